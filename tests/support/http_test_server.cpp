@@ -1,0 +1,53 @@
+#include "tests/support/http_test_server.h"
+
+#include <winsock2.h>
+#include <ws2tcpip.h>
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "tests/support/test_environment.h"
+
+namespace tovik::test {
+
+int HttpTestServerPort() {
+  const std::string path = EnvironmentValue("TOVIK_TEST_HTTP_PORT_FILE");
+  if (path.empty()) return 0;
+  FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return 0;
+  char buffer[16] = {};
+  const size_t n = std::fread(buffer, 1, sizeof buffer - 1, file);
+  std::fclose(file);
+  buffer[n] = '\0';
+  return std::atoi(buffer);
+}
+
+std::string HttpTestServerUrl(const std::string& path) {
+  return "http://127.0.0.1:" + std::to_string(HttpTestServerPort()) + path;
+}
+
+std::string RawHttpExchange(const std::string& request) {
+  WSADATA data;
+  if (WSAStartup(MAKEWORD(2, 2), &data) != 0) return {};
+  std::string answer;
+  SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+  if (s != INVALID_SOCKET) {
+    sockaddr_in address = {};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<u_short>(HttpTestServerPort()));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+        send(s, request.data(), static_cast<int>(request.size()), 0) ==
+            static_cast<int>(request.size())) {
+      char buffer[4096];
+      int n;
+      while ((n = recv(s, buffer, sizeof buffer, 0)) > 0) answer.append(buffer, n);
+    }
+    closesocket(s);
+  }
+  WSACleanup();
+  return answer;
+}
+
+}  // namespace tovik::test

@@ -1,0 +1,39 @@
+#include "tests/support/test_environment.h"
+
+#include <windows.h>
+
+namespace tovik::test {
+namespace {
+
+std::wstring FontReplacement(const wchar_t* face) {
+  HKEY key = nullptr;
+  if (RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\Wine\\Fonts\\Replacements", 0, KEY_READ,
+                    &key) != ERROR_SUCCESS) {
+    return {};
+  }
+  wchar_t value[128] = {};
+  DWORD size = sizeof value - sizeof(wchar_t);
+  DWORD type = 0;
+  const LONG status =
+      RegQueryValueExW(key, face, nullptr, &type, reinterpret_cast<BYTE*>(value), &size);
+  RegCloseKey(key);
+  return status == ERROR_SUCCESS && type == REG_SZ ? std::wstring(value) : std::wstring();
+}
+
+}  // namespace
+
+void MachineCheck::SetUp() {
+  ASSERT_EQ(GetACP(), 936u) << "the ANSI code page must be 936: run the tests through tools/test.sh";
+  for (const wchar_t* face : {L"\u5fae\u8f6f\u96c5\u9ed1", L"\u5b8b\u4f53", L"Microsoft YaHei"}) {
+    ASSERT_EQ(FontReplacement(face), L"WenQuanYi Micro Hei")
+        << "the CJK UI fonts are not mapped in this Wine prefix: run the tests through tools/test.sh";
+  }
+}
+
+std::string EnvironmentValue(const char* name) {
+  char buffer[1024];
+  const DWORD length = GetEnvironmentVariableA(name, buffer, sizeof buffer);
+  return length > 0 && length < sizeof buffer ? std::string(buffer, length) : std::string();
+}
+
+}  // namespace tovik::test

@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Builds both targets: build/i686 (the release) and build/x86_64 (the one the tests run).
+#   tools/build.sh [cmake --build arguments...]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+jobs=$(nproc)
+
+for arch in x86_64 i686; do
+  dir=$root/build/$arch
+  if [[ ! -f $dir/build.ninja ]]; then
+    cmake -S "$root" -B "$dir" -G Ninja \
+      -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-$arch.cmake" \
+      -DCMAKE_BUILD_TYPE=Release >/dev/null
+  fi
+  echo "== building $arch"
+  cmake --build "$dir" -j "$jobs" "$@"
+done

@@ -1,0 +1,155 @@
+#include "ui/core/callback_thunk.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <initializer_list>
+
+namespace tovik {
+namespace {
+
+constexpr int kMaxX86ArgumentWords = 31;  // 4 x 31 = 124 still fits the signed release byte
+constexpr int kMaxX64ArgumentWords = 4;
+
+void Put(Bytes& out, std::initializer_list<std::uint8_t> bytes) {
+  for (std::uint8_t byte : bytes) out.push_back(byte);
+}
+
+void PutLittleEndian(Bytes& out, std::uint64_t value, int size) {
+  for (int i = 0; i < size; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+}
+
+}  // namespace
+
+Bytes AssembleX86Thunk(std::uint32_t object, std::uint32_t operation, std::uint32_t epilogue,
+                       const ThunkOptions& options) {
+  if (static_cast<std::int32_t>(operation) <= 0) return {};
+  const int k = options.argumentWords;
+  if (k < 0 || k > kMaxX86ArgumentWords) return {};
+  const std::uint32_t byteCount = 4u * static_cast<std::uint32_t>(k);
+  const std::uint8_t releaseCount = options.callerCleans ? 0 : static_cast<std::uint8_t>(byteCount);
+
+  Bytes out;
+  Put(out, {0x55, 0x8B, 0xEC});             // push ebp; mov ebp, esp
+  Put(out, {0x6A, releaseCount});           // push release count (the epilogue reads it)
+  Put(out, {0x53, 0x56, 0x57});             // push ebx; push esi; push edi
+  Put(out, {0x6A, 0x00, 0xD9, 0x3C, 0x24}); // room for and save of the FPU control word
+  Put(out, {0xDB, 0xE3});                   // fninit
+  Put(out, {0x68});                         // push object: the temporary handle cell
+  PutLittleEndian(out, object, 4);
+  Put(out, {0x8B, 0xC4});                   // mov eax, esp (address of the cell)
+  if (k != 0) {
+    Put(out, {0xB9});                       // mov ecx, byte count
+    PutLittleEndian(out, byteCount, 4);
+    Put(out, {0x2B, 0xE1});                 // sub esp, ecx
+    Put(out, {0x8D, 0x75, 0x08});           // lea esi, [ebp+8]
+    Put(out, {0x8D, 0x3C, 0x24});           // lea edi, [esp]
+    Put(out, {0xFC, 0xF3, 0xA4});           // cld; rep movsb
+    Put(out, {0x8B, 0x4D, 0xF8});           // mov ecx, [ebp-8]
+    Put(out, {0x8B, 0x75, 0xF4});           // mov esi, [ebp-0Ch]
+    Put(out, {0x8B, 0x7D, 0xF0});           // mov edi, [ebp-10h]
+  }
+  Put(out, {0x50});                         // push eax: the handle goes first
+  Put(out, {0xB8});                         // mov eax, operation
+  PutLittleEndian(out, operation, 4);
+  Put(out, {0x68});                         // push epilogue: the operation returns into it
+  PutLittleEndian(out, epilogue, 4);
+  Put(out, {0xFF, 0xE0});                   // jmp eax
+  return out;
+}
+
+Bytes X86ThunkEpilogue() {
+  return {
+      0x8B, 0x4D, 0xFC,        // mov ecx, [ebp-4]      release count
+      0x8B, 0x5D, 0xF8,        // mov ebx, [ebp-8]
+      0x8B, 0x75, 0xF4,        // mov esi, [ebp-0Ch]
+      0x8B, 0x7D, 0xF0,        // mov edi, [ebp-10h]
+      0xD9, 0x6D, 0xEC,        // fldcw [ebp-14h]
+      0x8B, 0xE5,              // mov esp, ebp
+      0x5D,                    // pop ebp
+      0x8D, 0x64, 0x0C, 0x04,  // lea esp, [esp+ecx+4]  skip return address and arguments
+      0xF7, 0xD9,              // neg ecx
+      0x8B, 0x4C, 0x0C, 0xFC,  // mov ecx, [esp+ecx-4]  the caller's return address
+      0xFF, 0xE1,              // jmp ecx
+  };
+}
+
+Bytes AssembleX64Thunk(std::uint64_t object, std::uint64_t operation, const ThunkOptions& options) {
+  if (static_cast<std::int64_t>(operation) <= 0) return {};
+  if (options.argumentWords < 0 || options.argumentWords > kMaxX64ArgumentWords) return {};
+  Bytes out;
+  // On entry rsp is 8 off a 16-byte boundary; 0x38 restores the alignment and makes room for
+  // the callee's shadow space, its fifth argument and the handle cell.
+  Put(out, {0x48, 0x83, 0xEC, 0x38});        // sub rsp, 38h
+  Put(out, {0x48, 0xB8});                    // mov rax, object
+  PutLittleEndian(out, object, 8);
+  Put(out, {0x48, 0x89, 0x44, 0x24, 0x30});  // mov [rsp+30h], rax   the handle cell
+  Put(out, {0x4C, 0x89, 0x4C, 0x24, 0x20});  // mov [rsp+20h], r9    fourth word -> fifth arg
+  Put(out, {0x4D, 0x89, 0xC1});              // mov r9, r8
+  Put(out, {0x49, 0x89, 0xD0});              // mov r8, rdx
+  Put(out, {0x48, 0x89, 0xCA});              // mov rdx, rcx
+  Put(out, {0x48, 0x8D, 0x4C, 0x24, 0x30});  // lea rcx, [rsp+30h]   the handle goes first
+  Put(out, {0x48, 0xB8});                    // mov rax, operation
+  PutLittleEndian(out, operation, 8);
+  Put(out, {0xFF, 0xD0});                    // call rax
+  Put(out, {0x48, 0x83, 0xC4, 0x38});        // add rsp, 38h
+  Put(out, {0xC3});                          // ret
+  return out;
+}
+
+void* ToExecutableMemory(const Bytes& code) {
+  if (code.empty()) return nullptr;
+  void* block = VirtualAlloc(nullptr, code.size(), MEM_COMMIT, PAGE_EXECUTE_READWRITE);
+  if (!block) return nullptr;
+  std::copy(code.begin(), code.end(), static_cast<std::uint8_t*>(block));
+  FlushInstructionCache(GetCurrentProcess(), block, code.size());
+  return block;
+}
+
+void* SharedThunkEpilogue() {
+#if defined(_M_IX86) || defined(__i386__)
+  static void* const epilogue = ToExecutableMemory(X86ThunkEpilogue());
+  return epilogue;
+#else
+  return nullptr;
+#endif
+}
+
+std::uintptr_t TableEntry(const std::uintptr_t* table, int n) {
+  if (!table || n < 1) return 0;
+  return table[n - 1];
+}
+
+CallbackThunk::CallbackThunk(void* object, std::uintptr_t operation, const ThunkOptions& options) {
+#if defined(_M_IX86) || defined(__i386__)
+  void* epilogue = SharedThunkEpilogue();
+  if (!epilogue) return;
+  code_ = ToExecutableMemory(AssembleX86Thunk(reinterpret_cast<std::uintptr_t>(object),
+                                              static_cast<std::uint32_t>(operation),
+                                              reinterpret_cast<std::uintptr_t>(epilogue), options));
+#else
+  code_ = ToExecutableMemory(
+      AssembleX64Thunk(reinterpret_cast<std::uintptr_t>(object), operation, options));
+#endif
+}
+
+CallbackThunk CallbackThunk::FromTable(void* object, const std::uintptr_t* table, int n,
+                                       const ThunkOptions& options) {
+  return CallbackThunk(object, TableEntry(table, n), options);
+}
+
+CallbackThunk& CallbackThunk::operator=(CallbackThunk&& other) noexcept {
+  if (this != &other) {
+    Free();
+    code_ = other.code_;
+    other.code_ = nullptr;
+  }
+  return *this;
+}
+
+void CallbackThunk::Free() {
+  if (code_) VirtualFree(code_, 0, MEM_RELEASE);
+  code_ = nullptr;
+}
+
+}  // namespace tovik
