@@ -22,12 +22,14 @@ std::wstring FontReplacement(const wchar_t* face) {
 
 }  // namespace
 
-void MachineCheck::SetUp() {
-  ASSERT_EQ(GetACP(), 936u) << "the ANSI code page must be 936: run the tests through tools/test.sh";
+std::string MachineProblem() {
+  if (GetACP() != 936) return "the ANSI code page is " + std::to_string(GetACP()) + ", not 936";
   for (const wchar_t* face : {L"\u5fae\u8f6f\u96c5\u9ed1", L"\u5b8b\u4f53", L"Microsoft YaHei"}) {
-    ASSERT_EQ(FontReplacement(face), L"WenQuanYi Micro Hei")
-        << "the CJK UI fonts are not mapped in this Wine prefix: run the tests through tools/test.sh";
+    if (FontReplacement(face) != L"WenQuanYi Micro Hei") {
+      return "the CJK UI fonts are not mapped to WenQuanYi Micro Hei in this Wine prefix";
+    }
   }
+  return {};
 }
 
 std::string EnvironmentValue(const char* name) {

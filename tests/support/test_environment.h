@@ -1,18 +1,14 @@
 // What every test relies on about the machine it runs on.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <string>
 
 namespace tovik::test {
 
-// Fails every test when the ANSI code page is not 936 or the CJK UI fonts are not mapped: under
-// code page 1252 GBK texts still round-trip as raw bytes, so text tests could pass falsely.
-class MachineCheck : public testing::Environment {
- public:
-  void SetUp() override;
-};
+// Why this machine cannot run the tests, or empty. The ANSI code page must be 936 (under 1252
+// GBK texts still round-trip as raw bytes, so text tests could pass falsely) and the CJK UI
+// fonts must be mapped to an installed face.
+std::string MachineProblem();
 
 // Value of an environment variable, empty when unset.
 std::string EnvironmentValue(const char* name);

@@ -2,10 +2,19 @@
 // tests assume before any of them runs, so a wrong set-up fails loudly instead of passing by luck.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "tests/support/test_environment.h"
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
-  testing::AddGlobalTestEnvironment(new tovik::test::MachineCheck);
+  if (!testing::GTEST_FLAG(list_tests)) {
+    const std::string problem = tovik::test::MachineProblem();
+    if (!problem.empty()) {
+      std::fprintf(stderr, "TEST MACHINE NOT SET UP: %s\nRun the tests through tools/test.sh.\n",
+                   problem.c_str());
+      return 2;
+    }
+  }
   return RUN_ALL_TESTS();
 }
