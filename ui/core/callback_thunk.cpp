@@ -74,27 +74,37 @@ Bytes X86ThunkEpilogue() {
   };
 }
 
-Bytes AssembleX64Thunk(std::uint64_t object, std::uint64_t operation, const ThunkOptions& options) {
+Bytes AssembleX64Thunk(std::uint64_t object, std::uint64_t operation, std::uint64_t dispatcher,
+                       const ThunkOptions& options) {
   if (static_cast<std::int64_t>(operation) <= 0) return {};
   if (options.argumentWords < 0 || options.argumentWords > kMaxX64ArgumentWords) return {};
   Bytes out;
-  // On entry rsp is 8 off a 16-byte boundary; 0x38 restores the alignment and makes room for
-  // the callee's shadow space, its fifth argument and the handle cell.
-  Put(out, {0x48, 0x83, 0xEC, 0x38});        // sub rsp, 38h
-  Put(out, {0x48, 0xB8});                    // mov rax, object
+  Put(out, {0x49, 0xBA});  // mov r10, object
   PutLittleEndian(out, object, 8);
-  Put(out, {0x48, 0x89, 0x44, 0x24, 0x30});  // mov [rsp+30h], rax   the handle cell
-  Put(out, {0x4C, 0x89, 0x4C, 0x24, 0x20});  // mov [rsp+20h], r9    fourth word -> fifth arg
-  Put(out, {0x4D, 0x89, 0xC1});              // mov r9, r8
-  Put(out, {0x49, 0x89, 0xD0});              // mov r8, rdx
-  Put(out, {0x48, 0x89, 0xCA});              // mov rdx, rcx
-  Put(out, {0x48, 0x8D, 0x4C, 0x24, 0x30});  // lea rcx, [rsp+30h]   the handle goes first
-  Put(out, {0x48, 0xB8});                    // mov rax, operation
+  Put(out, {0x48, 0xB8});  // mov rax, operation
   PutLittleEndian(out, operation, 8);
-  Put(out, {0xFF, 0xD0});                    // call rax
-  Put(out, {0x48, 0x83, 0xC4, 0x38});        // add rsp, 38h
-  Put(out, {0xC3});                          // ret
+  Put(out, {0x49, 0xBB});  // mov r11, dispatcher
+  PutLittleEndian(out, dispatcher, 8);
+  Put(out, {0x41, 0xFF, 0xE3});  // jmp r11
   return out;
+}
+
+Bytes X64ThunkDispatcher() {
+  // r10 = object, rax = operation, rcx/rdx/r8/r9 = the caller's words. On entry rsp is 8 off a
+  // 16-byte boundary; 0x38 restores the alignment and makes room for the callee's shadow space,
+  // its fifth argument and the handle cell.
+  return {
+      0x48, 0x83, 0xEC, 0x38,        // sub rsp, 38h
+      0x4C, 0x89, 0x54, 0x24, 0x30,  // mov [rsp+30h], r10   the handle cell
+      0x4C, 0x89, 0x4C, 0x24, 0x20,  // mov [rsp+20h], r9    fourth word -> fifth argument
+      0x4D, 0x89, 0xC1,              // mov r9, r8
+      0x49, 0x89, 0xD0,              // mov r8, rdx
+      0x48, 0x89, 0xCA,              // mov rdx, rcx
+      0x48, 0x8D, 0x4C, 0x24, 0x30,  // lea rcx, [rsp+30h]   the handle goes first
+      0xFF, 0xD0,                    // call rax
+      0x48, 0x83, 0xC4, 0x38,        // add rsp, 38h
+      0xC3,                          // ret
+  };
 }
 
 void* ToExecutableMemory(const Bytes& code) {
@@ -108,11 +118,11 @@ void* ToExecutableMemory(const Bytes& code) {
 
 void* SharedThunkEpilogue() {
 #if defined(_M_IX86) || defined(__i386__)
-  static void* const epilogue = ToExecutableMemory(X86ThunkEpilogue());
-  return epilogue;
+  static void* const shared = ToExecutableMemory(X86ThunkEpilogue());
 #else
-  return nullptr;
+  static void* const shared = ToExecutableMemory(X64ThunkDispatcher());
 #endif
+  return shared;
 }
 
 std::uintptr_t TableEntry(const std::uintptr_t* table, int n) {
@@ -121,15 +131,15 @@ std::uintptr_t TableEntry(const std::uintptr_t* table, int n) {
 }
 
 CallbackThunk::CallbackThunk(void* object, std::uintptr_t operation, const ThunkOptions& options) {
+  void* shared = SharedThunkEpilogue();
+  if (!shared) return;
 #if defined(_M_IX86) || defined(__i386__)
-  void* epilogue = SharedThunkEpilogue();
-  if (!epilogue) return;
   code_ = ToExecutableMemory(AssembleX86Thunk(reinterpret_cast<std::uintptr_t>(object),
                                               static_cast<std::uint32_t>(operation),
-                                              reinterpret_cast<std::uintptr_t>(epilogue), options));
+                                              reinterpret_cast<std::uintptr_t>(shared), options));
 #else
-  code_ = ToExecutableMemory(
-      AssembleX64Thunk(reinterpret_cast<std::uintptr_t>(object), operation, options));
+  code_ = ToExecutableMemory(AssembleX64Thunk(reinterpret_cast<std::uintptr_t>(object), operation,
+                                              reinterpret_cast<std::uintptr_t>(shared), options));
 #endif
 }
 

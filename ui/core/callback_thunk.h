@@ -13,7 +13,12 @@
 // 32-bit: the stub and a shared epilogue are x86 code assembled byte for byte at run time; the
 // epilogue unwinds from the stub's frame, so the operation may use any calling convention.
 // 64-bit: an equivalent stub for the Microsoft x64 convention, taking at most four argument
-// words in registers (all Windows callbacks the library binds take four or fewer).
+// words in registers (all Windows callbacks the library binds take four or fewer). It only loads
+// its two addresses and jumps into a shared dispatcher that makes the call.
+//
+// On both, no code of a stub runs after the operation returns (it returns into the shared
+// epilogue or dispatcher, which are never freed), so an operation may free its own stub: a timer
+// that stops itself from its own tick, for example.
 //
 // Each stub is its own VirtualAlloc block; CallbackThunk owns it and frees it with VirtualFree.
 #pragma once
@@ -37,11 +42,15 @@ Bytes AssembleX86Thunk(std::uint32_t object, std::uint32_t operation, std::uint3
 // The 30-byte shared epilogue every 32-bit stub returns through.
 Bytes X86ThunkEpilogue();
 // The 64-bit stub; empty when the operation is 0 or negative, or for more than four words.
-Bytes AssembleX64Thunk(std::uint64_t object, std::uint64_t operation, const ThunkOptions& options);
+Bytes AssembleX64Thunk(std::uint64_t object, std::uint64_t operation, std::uint64_t dispatcher,
+                       const ThunkOptions& options);
+// The shared 64-bit dispatcher every 64-bit stub jumps into.
+Bytes X64ThunkDispatcher();
 
 // A new executable block holding a copy of the bytes; nullptr when the system refuses.
 void* ToExecutableMemory(const Bytes& code);
-// The 32-bit epilogue in executable memory, made once and kept for the process. nullptr on 64-bit.
+// The shared code of this build's stubs (the 32-bit epilogue or the 64-bit dispatcher) in
+// executable memory, made once and kept for the process.
 void* SharedThunkEpilogue();
 
 // Entry n (1-based) of a method table: destroy and copy first, then the operations.

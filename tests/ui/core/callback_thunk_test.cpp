@@ -136,7 +136,34 @@ TEST(CallbackThunk, MethodTableEntriesAndRefusals) {
   EXPECT_TRUE(CallbackThunk::FromTable(&recorder, table, 3, {.argumentWords = 4}));
   EXPECT_FALSE(CallbackThunk::FromTable(&recorder, table, 4, {.argumentWords = 4}));
   EXPECT_FALSE(CallbackThunk(&recorder, table[2], {.argumentWords = 5}));
-  EXPECT_TRUE(AssembleX64Thunk(1, 0, {}).empty());
+  EXPECT_TRUE(AssembleX64Thunk(1, 0, 2, {}).empty());
+}
+
+// Frees the very stub it was called through, as a timer that stops itself from its tick does.
+struct SelfFreeing {
+  CallbackThunk thunk;
+  int calls = 0;
+};
+
+LRESULT FreeOwnStub(void** handle, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  auto* self = static_cast<SelfFreeing*>(*handle);
+  if (msg != WM_APP) return DefWindowProcA(hwnd, msg, wp, lp);
+  ++self->calls;
+  SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&DefWindowProcA));
+  self->thunk.Free();
+  return 77;
+}
+
+TEST(CallbackThunk, AnOperationMayFreeItsOwnStub) {
+  SelfFreeing self;
+  self.thunk = CallbackThunk(&self, reinterpret_cast<std::uintptr_t>(&FreeOwnStub),
+                             {.argumentWords = 4});
+  ASSERT_TRUE(self.thunk);
+  test::TestWindow window(self.thunk.As<WNDPROC>());
+  ASSERT_NE(window.handle(), nullptr);
+  EXPECT_EQ(SendMessageA(window.handle(), WM_APP, 0, 0), 77);
+  EXPECT_EQ(self.calls, 1);
+  EXPECT_FALSE(self.thunk);
 }
 
 TEST(CallbackThunk, MovingTransfersOwnership) {
