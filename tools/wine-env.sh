@@ -31,7 +31,8 @@ tovik_env_start() {
     mkdir -p "$dir/locale"
     localedef -i zh_CN -f UTF-8 "$dir/locale/zh_CN.UTF-8" 2>/dev/null || true
   fi
-  export LOCPATH=$dir/locale LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8
+  export LOCPATH=$dir/locale
+  export LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8 2>/dev/null
 
   printf 'pcm.!default { type null }\nctl.!default { type hw card 0 }\n' >"$dir/asound.conf"
   export ALSA_CONFIG_PATH=/usr/share/alsa/alsa.conf:$dir/asound.conf

@@ -1,0 +1,87 @@
+#include "ui/controls/message_wait.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "tests/support/gui.h"
+
+namespace tovik {
+namespace {
+
+ULONGLONG Elapsed(ULONGLONG since) { return GetTickCount64() - since; }
+
+TEST(MessageWait, DueTimesByUnit) {
+  struct {
+    std::int64_t amount;
+    int unit;
+    std::int64_t due;
+  } cases[] = {
+      {100, 0, -1000000},      {2, 1, -20000000},    {3, 2, -1800000000},
+      {1, 3, -36000000000},    {250, 4, -2500000},   {0, 0, 0},
+      {40, 9, -400000},  // unknown units count as milliseconds
+  };
+  for (const auto& c : cases) EXPECT_EQ(WaitDueTime(c.amount, c.unit), c.due) << c.unit;
+}
+
+TEST(MessageWait, WaitsTheAmount) {
+  for (auto [amount, unit] : {std::pair{150, 0}, std::pair{250, 4}}) {
+    const ULONGLONG start = GetTickCount64();
+    EXPECT_EQ(SleepPumpingMessages(amount, unit), 1);
+    EXPECT_GE(Elapsed(start) + 16, static_cast<ULONGLONG>(amount));  // tick granularity
+    EXPECT_LT(Elapsed(start), static_cast<ULONGLONG>(amount) + 400);
+  }
+  const ULONGLONG start = GetTickCount64();
+  SleepPumpingMessages(0, 0);
+  EXPECT_LT(Elapsed(start), 100u);
+}
+
+int g_ticks = 0;
+void CALLBACK CountTick(HWND, UINT, UINT_PTR, DWORD) { ++g_ticks; }
+
+TEST(MessageWait, TheThreadKeepsRunningItsTimersAndWindows) {
+  g_ticks = 0;
+  const UINT_PTR timer = SetTimer(nullptr, 0, 20, &CountTick);
+  SleepPumpingMessages(400, 0);
+  KillTimer(nullptr, timer);
+  EXPECT_GE(g_ticks, 5);
+}
+
+LRESULT CALLBACK CountApp(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_APP) ++g_ticks;
+  return DefWindowProcA(hwnd, msg, wp, lp);
+}
+
+TEST(MessageWait, SleepModeHandlesNoMessages) {
+  g_ticks = 0;
+  test::TestWindow window(&CountApp);
+  PostMessageA(window.handle(), WM_APP, 0, 0);
+  WaitMilliseconds(50, 1);
+  EXPECT_EQ(g_ticks, 0);
+  WaitMilliseconds(50);
+  EXPECT_EQ(g_ticks, 1);
+}
+
+TEST(MessageWait, QuitIsKeptForTheOuterLoop) {
+  PostQuitMessage(7);
+  SleepPumpingMessages(30, 0);
+  MSG msg;
+  ASSERT_TRUE(PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+  EXPECT_EQ(msg.wParam, 7u);
+}
+
+TEST(MessageWait, WaitForHandle) {
+  HANDLE event = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  EXPECT_EQ(WaitForHandle(event, 50), 0);
+  std::thread signaller([event] {
+    Sleep(100);
+    SetEvent(event);
+  });
+  EXPECT_EQ(WaitForHandle(event, 0), 1);  // 0: no limit
+  signaller.join();
+  CloseHandle(event);
+  EXPECT_EQ(WaitForHandle(nullptr, 10), 0);
+}
+
+}  // namespace
+}  // namespace tovik

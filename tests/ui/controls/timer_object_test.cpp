@@ -1,0 +1,153 @@
+#include "ui/controls/timer_object.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <vector>
+
+#include "tests/support/gui.h"
+#include "ui/controls/message_wait.h"
+
+namespace tovik {
+namespace {
+
+struct Record {
+  std::atomic<int> calls{0};
+  std::atomic<int> active{0};
+  std::atomic<int> maxActive{0};
+  std::atomic<DWORD> thread{0};
+  std::vector<ULONGLONG> times;
+  INT_PTR userValue = 0;
+  UINT_PTR timerId = 0;
+  int workMs = 0;
+  bool pumpWhileWorking = false;
+  bool keepTimes = false;  // only for ticks on the UI thread: the list is not thread-safe
+  TimerObject* stopFromTick = nullptr;
+};
+Record* g_record = nullptr;
+
+void CALLBACK RecordTick(INT_PTR userValue, UINT_PTR timerId) {
+  Record& r = *g_record;
+  const int now = ++r.active;
+  int seen = r.maxActive;
+  while (now > seen && !r.maxActive.compare_exchange_weak(seen, now)) {}
+  r.userValue = userValue;
+  r.timerId = timerId;
+  r.thread = GetCurrentThreadId();
+  if (r.pumpWhileWorking) {
+    SleepPumpingMessages(r.workMs, 0);  // a tick that pumps must still not be re-entered
+  } else if (r.workMs) {
+    Sleep(r.workMs);
+  }
+  if (r.stopFromTick) r.stopFromTick->Stop();
+  --r.active;
+  if (r.keepTimes) r.times.push_back(GetTickCount64());
+  ++r.calls;
+}
+
+class TimerObjectTest : public testing::Test {
+ protected:
+  void SetUp() override { g_record = &record; }
+  void TearDown() override { g_record = nullptr; }
+  Record record;
+};
+
+TEST_F(TimerObjectTest, RefusedStartsLeaveItIdle) {
+  TimerObject timer;
+  EXPECT_EQ(timer.Start({.interval = 50, .handler = &RecordTick, .exclusive = 2}), 0);
+  EXPECT_FALSE(timer.Running());
+  EXPECT_EQ(timer.Start({.interval = 50, .handler = &RecordTick, .threaded = 3}), 0);
+  EXPECT_EQ(timer.Start({.interval = 50}), 0);  // plain mode without a procedure
+  EXPECT_FALSE(timer.Running());
+  EXPECT_EQ(timer.Stop(), 0);
+
+  ASSERT_EQ(timer.Start({.interval = 50, .handler = &RecordTick, .exclusive = 1}), 1);
+  EXPECT_EQ(timer.Interval(), 50);
+  EXPECT_EQ(timer.Start({.interval = 0}), 0);  // interval 0 stops a running timer
+  EXPECT_FALSE(timer.Running());
+  EXPECT_EQ(timer.Interval(), 0);
+}
+
+TEST_F(TimerObjectTest, ExclusiveTicksNeverOverlapAndWaitAFullInterval) {
+  record.workMs = 300;
+  record.pumpWhileWorking = true;
+  record.keepTimes = true;
+  TimerObject timer;
+  ASSERT_EQ(timer.Start({.userValue = 42, .interval = 100, .handler = &RecordTick,
+                         .exclusive = 1}),
+            1);
+  ASSERT_TRUE(test::PumpUntil([&] { return record.calls >= 3; }, 5000));
+  timer.Stop();
+  EXPECT_EQ(record.maxActive, 1);
+  EXPECT_EQ(record.userValue, 42);
+  EXPECT_EQ(record.timerId, 1u);  // no id given: 1
+  for (std::size_t i = 1; i < record.times.size(); ++i) {
+    EXPECT_GE(record.times[i] - record.times[i - 1] + 20, 400u) << i;  // 300 ms work + 100 ms
+  }
+}
+
+TEST_F(TimerObjectTest, AnExclusiveTickMayStopItsOwnTimer) {
+  TimerObject timer;
+  record.stopFromTick = &timer;
+  ASSERT_EQ(timer.Start({.interval = 20, .handler = &RecordTick, .exclusive = 1,
+                         .timerId = 9}),
+            1);
+  ASSERT_TRUE(test::PumpUntil([&] { return record.calls >= 1; }));
+  test::PumpFor(150);
+  EXPECT_EQ(record.calls, 1);
+  EXPECT_EQ(record.timerId, 9u);
+  EXPECT_FALSE(timer.Running());
+}
+
+int g_plainTicks = 0;
+void CALLBACK PlainTick(HWND hwnd, UINT msg, UINT_PTR, DWORD) {
+  if (hwnd == nullptr && msg == WM_TIMER) ++g_plainTicks;
+}
+
+TEST_F(TimerObjectTest, PlainModeCallsTheProcedureDirectly) {
+  g_plainTicks = 0;
+  TimerObject timer;
+  ASSERT_EQ(timer.Start({.interval = 10, .procedure = &PlainTick}), 1);
+  EXPECT_TRUE(test::PumpUntil([] { return g_plainTicks >= 3; }));
+  EXPECT_EQ(timer.Stop(), 1);
+}
+
+TEST_F(TimerObjectTest, ThreadModeRunsTicksOnOtherThreadsAndStopsPromptly) {
+  TimerObject timer;
+  ASSERT_EQ(timer.Start({.userValue = 5, .interval = 20, .handler = &RecordTick,
+                         .exclusive = 1, .threaded = 1, .timerId = 3}),
+            1);
+  ASSERT_TRUE(test::PumpUntil([&] { return record.calls >= 3; }));
+  const ULONGLONG start = GetTickCount64();
+  EXPECT_EQ(timer.Stop(), 1);
+  EXPECT_LT(GetTickCount64() - start, 200u);
+  EXPECT_NE(record.thread, GetCurrentThreadId());
+  EXPECT_EQ(record.timerId, 3u);
+  EXPECT_EQ(record.maxActive, 1);
+  const int calls = record.calls;
+  Sleep(100);
+  EXPECT_EQ(record.calls, calls);  // nothing after the stop
+}
+
+TEST_F(TimerObjectTest, ThreadModeStopsPromptlyInTheMiddleOfALongInterval) {
+  TimerObject timer;
+  ASSERT_EQ(timer.Start({.interval = 60000, .handler = &RecordTick, .threaded = 1}), 1);
+  Sleep(50);
+  const ULONGLONG start = GetTickCount64();
+  EXPECT_EQ(timer.Stop(), 1);
+  EXPECT_LT(GetTickCount64() - start, 200u);
+  EXPECT_EQ(record.calls, 0);
+}
+
+TEST_F(TimerObjectTest, NonExclusiveThreadTicksMayOverlap) {
+  record.workMs = 150;
+  {
+    TimerObject timer;
+    ASSERT_EQ(timer.Start({.interval = 20, .handler = &RecordTick, .threaded = 1}), 1);
+    ASSERT_TRUE(test::PumpUntil([&] { return record.maxActive >= 2; }));
+  }  // destroyed while running: the worker is stopped, running callbacks finish detached
+  ASSERT_TRUE(test::PumpUntil([&] { return record.active == 0; }));
+}
+
+}  // namespace
+}  // namespace tovik
