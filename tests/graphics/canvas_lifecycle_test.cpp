@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "graphics/canvas.h"
+#include "tests/graphics/graphics_test_support.h"
+#include "tests/support/gui.h"
+
+namespace tovik::test {
+namespace {
+
+class CanvasLifecycleTest : public GraphicsTest {};
+
+LRESULT CALLBACK PlainProc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProcA(h, m, w, l); }
+
+struct SolidBrush {
+  explicit SolidBrush(ARGB colour) { gdip::GdipCreateSolidFill(colour, &fill); holder.reset(fill); }
+  GpSolidFill* fill = nullptr;
+  GdiplusPtr<GpBrush> holder;
+  GpBrush* get() const { return fill; }
+};
+
+TEST_F(CanvasLifecycleTest, FreshCanvasHasNothingToEnd) {
+  Canvas canvas;
+  EXPECT_FALSE(canvas.EndDrawing());
+  EXPECT_EQ(canvas.Graphics(), nullptr);
+}
+
+TEST_F(CanvasLifecycleTest, ImageCanvasKeepsWhatWasDrawnAndIsNeverBound) {
+  ArgbBitmap bitmap(20, 10);
+  Canvas canvas;
+  ASSERT_TRUE(canvas.BeginOnImage(bitmap.image()));
+  EXPECT_NE(canvas.Graphics(), nullptr);
+  EXPECT_EQ(canvas.BoundDc(), nullptr);
+  SolidBrush red(0xFFFF0000);
+  EXPECT_TRUE(canvas.FillRectangleI(red.get(), 0, 0, 5, 5));
+  EXPECT_TRUE(canvas.EndDrawing());
+  EXPECT_EQ(canvas.Graphics(), nullptr);
+  EXPECT_EQ(bitmap.Pixel(2, 2), 0xFFFF0000u);
+  EXPECT_EQ(bitmap.Pixel(7, 7), 0u);
+}
+
+TEST_F(CanvasLifecycleTest, FailedBeginLeavesNoGraphicsAndDrawingReportsInvalidParameter) {
+  Canvas canvas;
+  EXPECT_FALSE(canvas.BeginOnImage(nullptr));
+  EXPECT_NE(lastGdiplusStatus, Gdiplus::Ok);
+  EXPECT_EQ(canvas.Graphics(), nullptr);
+  GdiplusPtr<GpPen> pen;
+  gdip::GdipCreatePen1(0xFF000000, 1, Gdiplus::UnitPixel, pen.Receive());
+  EXPECT_FALSE(canvas.DrawLine(pen.get(), 0, 0, 5, 5));
+  EXPECT_EQ(lastGdiplusStatus, Gdiplus::InvalidParameter);
+  EXPECT_FALSE(canvas.EndDrawing());
+}
+
+TEST_F(CanvasLifecycleTest, DcCanvasWithoutWindowDrawsUnbound) {
+  DibSurface surface(16, 16);
+  Canvas canvas;
+  ASSERT_TRUE(canvas.BeginOnDc(surface.dc()));
+  EXPECT_EQ(canvas.GivenDc(), surface.dc());
+  EXPECT_EQ(canvas.Window(), nullptr);
+  EXPECT_EQ(canvas.BoundDc(), nullptr);
+  SolidBrush green(0xFF00FF00);
+  EXPECT_TRUE(canvas.FillRectangleI(green.get(), 0, 0, 16, 16));
+  EXPECT_TRUE(canvas.EndDrawing());
+  EXPECT_EQ(surface.Rgb(8, 8), 0x00FF00u);
+}
+
+TEST_F(CanvasLifecycleTest, WindowCanvasBindsAndBeginningAgainReplacesTheGraphics) {
+  TestWindow window(PlainProc);
+  ASSERT_NE(window.handle(), nullptr);
+  FakeRegistry registry;
+  registry.Add(window.handle(), 2);
+  Canvas canvas;
+  ASSERT_TRUE(canvas.BeginOnWindow(window.handle(), {.item = 2}));
+  EXPECT_EQ(canvas.Window(), window.handle());
+  EXPECT_EQ(canvas.RegistryIndex(), 1);
+  EXPECT_EQ(canvas.ItemIndex(), 2);
+  EXPECT_NE(canvas.BoundDc(), nullptr);
+  ASSERT_TRUE(canvas.BeginOnWindow(window.handle()));
+  EXPECT_NE(canvas.Graphics(), nullptr);
+  EXPECT_EQ(canvas.ItemIndex(), 0);
+  EXPECT_TRUE(canvas.EndDrawing());
+  EXPECT_EQ(canvas.BoundDc(), nullptr);
+}
+
+TEST_F(CanvasLifecycleTest, ControlVisualStateOutsideTheControlsIsZero) {
+  TestWindow window(PlainProc);
+  FakeRegistry registry;
+  FakeWindow& record = registry.Add(window.handle(), 2);
+  record.controls[1].visualState = 2;
+  EXPECT_EQ(Canvas::ControlVisualState(window.handle(), 2), 2);
+  EXPECT_EQ(Canvas::ControlVisualState(window.handle(), 0), 0);
+  EXPECT_EQ(Canvas::ControlVisualState(window.handle(), 3), 0);
+  TestWindow stranger(PlainProc);
+  EXPECT_EQ(Canvas::ControlVisualState(stranger.handle(), 1), 0);
+}
+
+// GDI objects alive in the process. Windows answers GetGuiResources; Wine answers 0, so there
+// the handle table is probed: a batch of fresh brushes takes every free slot before new ones,
+// so the highest slot it reaches rises by one for each object that stayed alive since the last
+// probe (it never falls, which is all a leak check needs).
+unsigned GdiObjectsInUse() {
+  const DWORD counted = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
+  if (counted != 0) return counted;
+  std::vector<HBRUSH> batch;
+  unsigned highest = 0;
+  for (int i = 0; i < 3000; ++i) {
+    HBRUSH brush = CreateSolidBrush(RGB(1, 2, 3));
+    if (!brush) break;
+    batch.push_back(brush);
+    highest = std::max(highest, static_cast<unsigned>(reinterpret_cast<UINT_PTR>(brush) & 0xFFFF));
+  }
+  for (HBRUSH brush : batch) DeleteObject(brush);
+  return highest;
+}
+
+TEST_F(CanvasLifecycleTest, ObjectCountSeesKeptObjects) {
+  const unsigned before = GdiObjectsInUse();
+  std::vector<HBRUSH> kept;
+  for (int i = 0; i < 10; ++i) kept.push_back(CreateSolidBrush(RGB(9, 9, 9)));
+  EXPECT_GE(GdiObjectsInUse(), before + 10);
+  for (HBRUSH b : kept) DeleteObject(b);
+}
+
+TEST_F(CanvasLifecycleTest, ThousandBeginEndCyclesLeaveNoGdiObjectBehind) {
+  TestWindow window(PlainProc);
+  DibSurface surface(8, 8);
+  ArgbBitmap bitmap(8, 8);
+  SolidBrush brush(0xFF102030);
+  const auto cycle = [&] {
+    Canvas canvas;
+    canvas.BeginOnWindow(window.handle());
+    canvas.FillRectangleI(brush.get(), 0, 0, 4, 4);
+    canvas.EndDrawing();
+    canvas.BeginOnDc(surface.dc());
+    canvas.FillRectangleI(brush.get(), 0, 0, 4, 4);
+    canvas.EndDrawing();
+    canvas.BeginOnImage(bitmap.image());
+    canvas.EndDrawing();
+    // A canvas dropped while begun frees what it holds too.
+    canvas.BeginOnWindow(window.handle());
+  };
+  cycle();  // first use may create cached objects
+  const unsigned before = GdiObjectsInUse();
+  for (int i = 0; i < 1000; ++i) cycle();
+  EXPECT_EQ(GdiObjectsInUse(), before);
+}
+
+}  // namespace
+}  // namespace tovik::test
