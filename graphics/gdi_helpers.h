@@ -63,9 +63,11 @@ inline Gdiplus::RectF MakeRectRecord(float x, float y, float width, float height
 }
 
 struct LayeredPresentOptions {
-  std::optional<BYTE> alpha;           // 255
-  std::optional<int> x, y;             // the window's current position
-  std::optional<int> width, height;    // the window's current size
+  std::optional<BYTE> alpha = std::nullopt;   // 255
+  std::optional<int> x = std::nullopt;        // the window's current position
+  std::optional<int> y = std::nullopt;
+  std::optional<int> width = std::nullopt;    // the window's current size
+  std::optional<int> height = std::nullopt;
   int sourceX = 0, sourceY = 0;
 };
 // Puts the DC's pixels (premultiplied alpha) on a layered window with UpdateLayeredWindow.
