@@ -1,0 +1,1 @@
+"""Drawing, sound and file-format helpers of tools/make_assets.py."""
