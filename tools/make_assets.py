@@ -3,14 +3,17 @@
 embeds them, from code: nothing here is drawn or recorded by hand.
 
     tools/make_assets.py [output folder]     (default: the repository's assets/)
+    tools/make_assets.py --check [folder]    exit status 1 unless the folder is up to date
 
 The output is deterministic: running it again gives the same bytes, which a test checks. Each
 asset becomes an RCDATA resource named after its file (upper case, no extension); the program
 icon is icon group 129.
 """
 
+import filecmp
 import os
 import sys
+import tempfile
 import textwrap
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -92,16 +95,43 @@ def names_header():
     return "\n".join(lines) + "\n"
 
 
-def main():
-    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, "assets")
+def write(out, quiet=False):
     for path, data in generate().items():
         target = os.path.join(out, path)
         os.makedirs(os.path.dirname(target), exist_ok=True)
         with open(target, "wb") as f:
             f.write(data)
-        print("%8d  %s" % (len(data), path))
+        if not quiet:
+            print("%8d  %s" % (len(data), path))
+
+
+def check(committed):
+    """Makes everything afresh in a scratch folder and compares it byte for byte with the
+    committed folder; also reports committed files that nothing makes any more."""
+    with tempfile.TemporaryDirectory() as fresh:
+        write(fresh, quiet=True)
+        made = sorted(os.path.relpath(os.path.join(d, f), fresh)
+                      for d, _, files in os.walk(fresh) for f in files)
+        kept = sorted(os.path.relpath(os.path.join(d, f), committed)
+                      for d, _, files in os.walk(committed) for f in files)
+        problems = ["missing: " + p for p in made if p not in kept]
+        problems += ["not made by this script: " + p for p in kept if p not in made]
+        problems += ["differs: " + p for p in made if p in kept and not filecmp.cmp(
+            os.path.join(fresh, p), os.path.join(committed, p), shallow=False)]
+    for problem in problems:
+        print(problem)
+    print("%d files checked, %d problems" % (len(made), len(problems)))
+    return 1 if problems else 0
+
+
+def main():
+    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    args = sys.argv[1:]
+    if args[:1] == ["--check"]:
+        return check(args[1] if len(args) > 1 else os.path.join(root, "assets"))
+    write(args[0] if args else os.path.join(root, "assets"))
+    return 0
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

@@ -89,23 +89,14 @@ def sung_vowel(track, start, freq, seconds, formants, vibrato_hz=5.5, vibrato_de
         track.samples[first + n] += envelope * sum(a * math.sin(k * phase) for k, a in harmonics)
 
 
-def wav_bytes(track):
+def encode_mp3(track, bitrate_kbps=48):
     with tempfile.TemporaryDirectory() as tmp:
-        path = os.path.join(tmp, "t.wav")
-        with wave.open(path, "wb") as w:
+        source, target = os.path.join(tmp, "in.wav"), os.path.join(tmp, "out.mp3")
+        with wave.open(source, "wb") as w:
             w.setnchannels(1)
             w.setsampwidth(2)
             w.setframerate(RATE)
             w.writeframes(track.pcm())
-        with open(path, "rb") as f:
-            return f.read()
-
-
-def encode_mp3(track, bitrate_kbps=48):
-    with tempfile.TemporaryDirectory() as tmp:
-        source, target = os.path.join(tmp, "in.wav"), os.path.join(tmp, "out.mp3")
-        with open(source, "wb") as f:
-            f.write(wav_bytes(track))
         subprocess.run(["lame", "--quiet", "-m", "m", "--cbr", "-b", str(bitrate_kbps),
                         "--resample", str(RATE / 1000), source, target], check=True)
         with open(target, "rb") as f:

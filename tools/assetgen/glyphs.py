@@ -3,7 +3,7 @@ button. Strokes are 1.5 pixels wide so they stay crisp at that size."""
 
 import math
 
-from .raster import circle, outline, polygon, polyline, rounded_rect, segment, subtract, union
+from .raster import circle, outline, polygon, rounded_rect, segment, subtract, union
 
 STROKE = 0.75  # half width
 
@@ -61,10 +61,6 @@ def chat_bubble(cx, cy, r):
     tail = polygon([(cx - r * 0.45, cy + r * 0.3), (cx - r * 0.05, cy + r * 0.4),
                     (cx - r * 0.6, cy + r * 1.05)])
     return union(bubble, tail)
-
-
-def check_tick(points, half_width):
-    return polyline(points, half_width)
 
 
 def down_arrow(cx, top, bottom, half_width):

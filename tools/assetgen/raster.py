@@ -100,6 +100,9 @@ class Canvas:
     def __init__(self, width, height):
         self.width, self.height = width, height
         self.px = [[0.0, 0.0, 0.0, 0.0] for _ in range(width * height)]
+        # Colours of fully transparent pixels, where a reader looks at them (premultiplied
+        # storage would lose them); other transparent pixels are written as black.
+        self.hidden = {}
 
     def _clip(self, box):
         if box is None:
@@ -113,6 +116,7 @@ class Canvas:
         if alpha <= 0:
             return
         p = self.px[y * self.width + x]
+        self.hidden.pop(y * self.width + x, None)
         keep = 1.0 - alpha
         p[0] = rgb[0] / 255 * alpha + p[0] * keep
         p[1] = rgb[1] / 255 * alpha + p[1] * keep
@@ -123,6 +127,10 @@ class Canvas:
         """Replaces pixel (x, y) exactly; alpha 0..255."""
         a = alpha / 255
         self.px[y * self.width + x] = [rgb[0] / 255 * a, rgb[1] / 255 * a, rgb[2] / 255 * a, a]
+        if alpha == 0:
+            self.hidden[y * self.width + x] = tuple(int(c + 0.5) for c in rgb)
+        else:
+            self.hidden.pop(y * self.width + x, None)
 
     def fill(self, shape, rgb, alpha=1.0, box=None):
         """Fills a shape in one colour; box (x0, y0, x1, y1) limits the pixels looked at."""
@@ -157,7 +165,7 @@ class Canvas:
         r, g, b, a = self.px[y * self.width + x]
         alpha = int(clamp(a) * 255 + 0.5)
         if alpha == 0:
-            return 0, 0, 0, 0
+            return self.hidden.get(y * self.width + x, (0, 0, 0)) + (0,)
         return tuple(int(clamp(c / a) * 255 + 0.5) for c in (r, g, b)) + (alpha,)
 
     def png(self):
