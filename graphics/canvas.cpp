@@ -157,19 +157,17 @@ bool Canvas::CallDrawHandler(HWND window, int registryIndex, DrawWord item, HDC 
   args.op = op;
   if (bindMode_ == 0) {
     const CustomDrawRegistry* registry = CurrentCustomDrawRegistry();
-    const DrawParameterBlock* block = nullptr;
+    DrawParameterBlock block;
     if (item == 0) {
       block = registry->WindowBinding(registryIndex).parameters;
     } else if (item >= 1 && item <= registry->ControlCount(registryIndex)) {
       block = registry->ControlBinding(registryIndex, static_cast<int>(item)).parameters;
     }
-    if (block) {
-      args.value1 = block->values[0];
-      args.value2 = block->values[1];
-      args.value3 = block->values[2];
-      args.value4 = block->values[3];
-      args.valueNames = block->names;
-    }
+    args.value1 = block.values[0];
+    args.value2 = block.values[1];
+    args.value3 = block.values[2];
+    args.value4 = block.values[3];
+    args.valueNames = block.names;
     args.visualState = ControlVisualState(window, item);
   }
   return routine(args) != 0;

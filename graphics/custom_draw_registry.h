@@ -16,7 +16,8 @@
 
 namespace tovik {
 
-// An element's draw-parameter block: four values and the names text "a|b|c|d".
+// An element's draw-parameter block: four values and the names text "a|b|c|d" (owned by the
+// element's record, valid while the record lives).
 struct DrawParameterBlock {
   std::int32_t values[4] = {0, 0, 0, 0};
   const char* names = nullptr;
@@ -25,7 +26,7 @@ struct DrawParameterBlock {
 struct CustomDrawBinding {
   DrawHandler routine = nullptr;
   std::int32_t timing = 0;  // 1: offered every canvas operation
-  const DrawParameterBlock* parameters = nullptr;
+  DrawParameterBlock parameters;
 };
 
 class CustomDrawRegistry {

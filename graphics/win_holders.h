@@ -41,15 +41,16 @@ class WindowDc {
   HDC dc_ = nullptr;
 };
 
-// A memory DC from CreateCompatibleDC.
-class MemoryDc {
+// A DC from CreateCompatibleDC, deleted with the holder; whatever the caller selected into it
+// is the caller's (MemoryDc in gdi_helpers.h owns its DIB as well).
+class CompatibleDc {
  public:
-  explicit MemoryDc(HDC dc = nullptr) : dc_(dc) {}
-  ~MemoryDc() {
+  explicit CompatibleDc(HDC dc = nullptr) : dc_(dc) {}
+  ~CompatibleDc() {
     if (dc_) DeleteDC(dc_);
   }
-  MemoryDc(const MemoryDc&) = delete;
-  MemoryDc& operator=(const MemoryDc&) = delete;
+  CompatibleDc(const CompatibleDc&) = delete;
+  CompatibleDc& operator=(const CompatibleDc&) = delete;
   HDC get() const { return dc_; }
 
  private:

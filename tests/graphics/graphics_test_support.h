@@ -100,7 +100,7 @@ class DibSurface {
  private:
   int width_;
   int height_;
-  MemoryDc dc_;
+  CompatibleDc dc_;
   HBITMAP bitmap_ = nullptr;
   HGDIOBJ previous_ = nullptr;
   std::uint32_t* bits_ = nullptr;
@@ -192,7 +192,7 @@ class FakeRegistry : public CustomDrawRegistry {
  private:
   const FakeWindow& At(int r) const { return windows.at(static_cast<std::size_t>(r - 1)); }
   static CustomDrawBinding Binding(const FakeElement& e) {
-    return {e.routine, e.timing, &e.parameters};
+    return {e.routine, e.timing, e.parameters};
   }
 };
 

@@ -161,7 +161,7 @@ int IniDocument::Write(const tovik::Text& section, const tovik::Text& key, const
 int IniDocument::WriteBytesToFile(const tovik::Text& section, const tovik::Text& key, const Bytes& bytes,
                                   const tovik::Text& fileName) {
   if (section.empty() || key.empty()) return 0;
-  WriteFileBytes(fileName, bytes);
+  if (!WriteFileBytes(fileName, bytes)) return 0;  // a failed write is not reported as success
   Write(section, key, fileName);
   return 1;
 }

@@ -35,8 +35,8 @@ class IniDocument {
 
   // 0 when section or key is empty; otherwise stores (creating the section at the end) and 1.
   int Write(const tovik::Text& section, const tovik::Text& key, const tovik::Text& value);
-  // Writes the bytes to the file, then stores the file name as the value; 1 even when the file
-  // could not be written, 0 only for an empty section or key.
+  // Writes the bytes to the file, then stores the file name as the value. 0 for an empty
+  // section or key, or when the file could not be written (nothing is stored then).
   int WriteBytesToFile(const tovik::Text& section, const tovik::Text& key, const Bytes& bytes,
                        const tovik::Text& fileName);
 

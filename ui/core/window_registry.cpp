@@ -98,11 +98,6 @@ bool WindowRegistry::TrimLast() {
   return true;
 }
 
-int RegistryIndexOf(HWND window) {
-  if (!window) return 0;
-  return static_cast<int>(reinterpret_cast<INT_PTR>(GetPropA(window, kRegistryProperty)));
-}
-
 void SetRegistryIndex(HWND window, int index) {
   SetPropA(window, kRegistryProperty, reinterpret_cast<HANDLE>(static_cast<INT_PTR>(index)));
 }

@@ -10,6 +10,7 @@
 
 #include <memory>
 
+#include "graphics/custom_draw_registry.h"
 #include "services/array.h"
 #include "ui/core/window_records.h"
 
@@ -45,8 +46,7 @@ class WindowRegistry {
   Array<std::unique_ptr<WindowRecord>> records_;
 };
 
-// "Fc_lbID" of a window: its registry index, 0 when it has none.
-int RegistryIndexOf(HWND window);
+// RegistryIndexOf ("Fc_lbID" of a window) lives in the graphics layer, which reads it too.
 void SetRegistryIndex(HWND window, int index);
 // The record of a library window, or nullptr for any other window.
 WindowRecord* WindowRecordOf(HWND window);

@@ -187,6 +187,9 @@ TEST_F(IniFiles, MissingFilesAndFileValues) {
   EXPECT_EQ(document.ReadFileOfValue("s", "file"), (Bytes{1, 2, 3}));
   EXPECT_EQ(document.ReadFileOfValue("s", "k", Bytes{9}), Bytes{9});
   EXPECT_EQ(document.WriteBytesToFile("", "file", Bytes{1}, data), 0);
+  const Text unwritable = data + "\\no\\such\\folder\\x.bin";
+  EXPECT_EQ(document.WriteBytesToFile("s", "bad", Bytes{1}, unwritable), 0);
+  EXPECT_EQ(document.ReadText("s", "bad", "none"), "none");
 }
 
 }  // namespace
