@@ -39,6 +39,13 @@ std::optional<ARGB> FlatColour(GpBrush* brush, Gdiplus::BrushType type) {
   }
 }
 
+// The common words of a fill: shape, brush, brush type, then two more.
+auto FillWords(DrawWord shape, DrawWord third, DrawWord fourth) {
+  return [=](GpBrush* brush, Gdiplus::BrushType type) {
+    return std::array<DrawWord, 5>{shape, Word(brush), Word(static_cast<int>(type)), third, fourth};
+  };
+}
+
 template <typename T>
 INT CountOf(const std::vector<T>& list) {
   return static_cast<INT>(list.size());
@@ -79,15 +86,9 @@ bool Canvas::RunFill(GpBrush* brush, DrawOp op, MakeWords makeWords, Call call) 
   return lastGdiplusStatus == Gdiplus::Ok;
 }
 
-// The common words of a fill: shape, brush, type, then two more.
-#define TOVIK_FILL_WORDS(shape, third, fourth)                                   \
-  [&](GpBrush* b, Gdiplus::BrushType t) {                                        \
-    return std::array<DrawWord, 5>{shape, Word(b), Word(static_cast<int>(t)), third, fourth}; \
-  }
-
 bool Canvas::FillRectangle(GpBrush* brush, REAL x, REAL y, REAL width, REAL height) {
   RectF rect(x, y, width, height);
-  return RunFill(brush, DrawOp::FillRectangle, TOVIK_FILL_WORDS(Word(&rect), 0, 0),
+  return RunFill(brush, DrawOp::FillRectangle, FillWords(Word(&rect), 0, 0),
                  [&](GpBrush* b) {
                    return gdip::GdipFillRectangle(drawingGraphics_, b, x, y, width, height);
                  });
@@ -95,14 +96,14 @@ bool Canvas::FillRectangle(GpBrush* brush, REAL x, REAL y, REAL width, REAL heig
 
 bool Canvas::FillRectangleI(GpBrush* brush, INT x, INT y, INT width, INT height) {
   Rect rect(x, y, width, height);
-  return RunFill(brush, DrawOp::FillRectangleI, TOVIK_FILL_WORDS(Word(&rect), 0, 0),
+  return RunFill(brush, DrawOp::FillRectangleI, FillWords(Word(&rect), 0, 0),
                  [&](GpBrush* b) {
                    return gdip::GdipFillRectangleI(drawingGraphics_, b, x, y, width, height);
                  });
 }
 
 bool Canvas::FillRectangles(GpBrush* brush, const std::vector<RectF>& rects) {
-  return RunFill(brush, DrawOp::FillRectangles, TOVIK_FILL_WORDS(Word(&rects), CountOf(rects), 0),
+  return RunFill(brush, DrawOp::FillRectangles, FillWords(Word(&rects), CountOf(rects), 0),
                  [&](GpBrush* b) {
                    return gdip::GdipFillRectangles(drawingGraphics_, b, rects.data(),
                                                    CountOf(rects));
@@ -111,7 +112,7 @@ bool Canvas::FillRectangles(GpBrush* brush, const std::vector<RectF>& rects) {
 
 bool Canvas::FillRectanglesI(GpBrush* brush, const std::vector<Rect>& rects) {
   return RunFill(brush, DrawOp::FillRectanglesI,
-                 TOVIK_FILL_WORDS(Word(&rects), CountOf(rects), 0), [&](GpBrush* b) {
+                 FillWords(Word(&rects), CountOf(rects), 0), [&](GpBrush* b) {
                    return gdip::GdipFillRectanglesI(drawingGraphics_, b, rects.data(),
                                                     CountOf(rects));
                  });
@@ -120,7 +121,7 @@ bool Canvas::FillRectanglesI(GpBrush* brush, const std::vector<Rect>& rects) {
 bool Canvas::FillPolygon(GpBrush* brush, const std::vector<PointF>& points,
                          Gdiplus::FillMode mode) {
   return RunFill(brush, DrawOp::FillPolygon,
-                 TOVIK_FILL_WORDS(Word(&points), CountOf(points), static_cast<int>(mode)),
+                 FillWords(Word(&points), CountOf(points), static_cast<int>(mode)),
                  [&](GpBrush* b) {
                    return gdip::GdipFillPolygon(drawingGraphics_, b, points.data(),
                                                 CountOf(points), mode);
@@ -130,7 +131,7 @@ bool Canvas::FillPolygon(GpBrush* brush, const std::vector<PointF>& points,
 bool Canvas::FillPolygonI(GpBrush* brush, const std::vector<Point>& points,
                           Gdiplus::FillMode mode) {
   return RunFill(brush, DrawOp::FillPolygonI,
-                 TOVIK_FILL_WORDS(Word(&points), CountOf(points), static_cast<int>(mode)),
+                 FillWords(Word(&points), CountOf(points), static_cast<int>(mode)),
                  [&](GpBrush* b) {
                    return gdip::GdipFillPolygonI(drawingGraphics_, b, points.data(),
                                                  CountOf(points), mode);
@@ -148,7 +149,7 @@ bool Canvas::FillCircleI(GpBrush* brush, INT x, INT y, REAL diameter) {
 
 bool Canvas::FillEllipse(GpBrush* brush, REAL x, REAL y, REAL width, REAL height) {
   RectF rect(x, y, width, height);
-  return RunFill(brush, DrawOp::FillEllipse, TOVIK_FILL_WORDS(Word(&rect), 0, 0),
+  return RunFill(brush, DrawOp::FillEllipse, FillWords(Word(&rect), 0, 0),
                  [&](GpBrush* b) {
                    return gdip::GdipFillEllipse(drawingGraphics_, b, x, y, width, height);
                  });
@@ -156,7 +157,7 @@ bool Canvas::FillEllipse(GpBrush* brush, REAL x, REAL y, REAL width, REAL height
 
 bool Canvas::FillEllipseI(GpBrush* brush, INT x, INT y, INT width, INT height) {
   Rect rect(x, y, width, height);
-  return RunFill(brush, DrawOp::FillEllipseI, TOVIK_FILL_WORDS(Word(&rect), 0, 0),
+  return RunFill(brush, DrawOp::FillEllipseI, FillWords(Word(&rect), 0, 0),
                  [&](GpBrush* b) {
                    return gdip::GdipFillEllipseI(drawingGraphics_, b, x, y, width, height);
                  });
@@ -191,13 +192,13 @@ bool Canvas::FillPieI(GpBrush* brush, INT x, INT y, INT width, INT height, REAL 
 }
 
 bool Canvas::FillPath(GpBrush* brush, GpPath* path) {
-  return RunFill(brush, DrawOp::FillPath, TOVIK_FILL_WORDS(Word(path), 0, 0),
+  return RunFill(brush, DrawOp::FillPath, FillWords(Word(path), 0, 0),
                  [&](GpBrush* b) { return gdip::GdipFillPath(drawingGraphics_, b, path); });
 }
 
 bool Canvas::FillClosedCurve(GpBrush* brush, const std::vector<PointF>& points) {
   return RunFill(brush, DrawOp::FillClosedCurve,
-                 TOVIK_FILL_WORDS(Word(&points), CountOf(points), 0), [&](GpBrush* b) {
+                 FillWords(Word(&points), CountOf(points), 0), [&](GpBrush* b) {
                    return gdip::GdipFillClosedCurve(drawingGraphics_, b, points.data(),
                                                     CountOf(points));
                  });
@@ -205,7 +206,7 @@ bool Canvas::FillClosedCurve(GpBrush* brush, const std::vector<PointF>& points) 
 
 bool Canvas::FillClosedCurveI(GpBrush* brush, const std::vector<Point>& points) {
   return RunFill(brush, DrawOp::FillClosedCurveI,
-                 TOVIK_FILL_WORDS(Word(&points), CountOf(points), 0), [&](GpBrush* b) {
+                 FillWords(Word(&points), CountOf(points), 0), [&](GpBrush* b) {
                    return gdip::GdipFillClosedCurveI(drawingGraphics_, b, points.data(),
                                                      CountOf(points));
                  });
@@ -240,10 +241,8 @@ bool Canvas::FillClosedCurve2I(GpBrush* brush, const std::vector<Point>& points,
 }
 
 bool Canvas::FillRegion(GpBrush* brush, GpRegion* region) {
-  return RunFill(brush, DrawOp::FillRegion, TOVIK_FILL_WORDS(Word(region), 0, 0),
+  return RunFill(brush, DrawOp::FillRegion, FillWords(Word(region), 0, 0),
                  [&](GpBrush* b) { return gdip::GdipFillRegion(drawingGraphics_, b, region); });
 }
-
-#undef TOVIK_FILL_WORDS
 
 }  // namespace tovik

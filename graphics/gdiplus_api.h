@@ -32,5 +32,6 @@ using Gdiplus::PointF;
 using Gdiplus::Rect;
 using Gdiplus::RectF;
 using Gdiplus::REAL;
+using Gdiplus::SizeF;
 
 }  // namespace tovik

@@ -53,6 +53,23 @@ TEST_F(CanvasLifecycleTest, FailedBeginLeavesNoGraphicsAndDrawingReportsInvalidP
   EXPECT_FALSE(canvas.EndDrawing());
 }
 
+TEST_F(CanvasLifecycleTest, RedirectedDrawingGoesToTheNewGraphics) {
+  ArgbBitmap first(8, 8);
+  ArgbBitmap second(8, 8);
+  Canvas canvas;
+  ASSERT_TRUE(canvas.BeginOnImage(first.image()));
+  GpGraphics* original = canvas.Graphics();
+  GpGraphics* redirected = nullptr;
+  ASSERT_EQ(gdip::GdipGetImageGraphicsContext(second.image(), &redirected), Gdiplus::Ok);
+  canvas.SetDrawingGraphics(redirected);  // the canvas owns both now
+  EXPECT_EQ(canvas.Graphics(), original);
+  SolidBrush blue(0xFF0000FF);
+  EXPECT_TRUE(canvas.FillRectangleI(blue.get(), 0, 0, 8, 8));
+  EXPECT_TRUE(canvas.EndDrawing());
+  EXPECT_EQ(second.Pixel(4, 4), 0xFF0000FFu);
+  EXPECT_EQ(first.Pixel(4, 4), 0u);
+}
+
 TEST_F(CanvasLifecycleTest, DcCanvasWithoutWindowDrawsUnbound) {
   DibSurface surface(16, 16);
   Canvas canvas;
