@@ -1,5 +1,6 @@
 #include "services/variant.h"
 
+#include <cstring>
 #include <utility>
 
 #include "services/encoding.h"
@@ -71,6 +72,20 @@ Variant Variant::Missing() {
   return out;
 }
 
+Variant Variant::FromBytes(const Bytes& bytes) {
+  Variant out;
+  SAFEARRAY* array = SafeArrayCreateVector(VT_UI1, 0, static_cast<ULONG>(bytes.size()));
+  if (!array) return out;
+  void* data = nullptr;
+  if (SUCCEEDED(SafeArrayAccessData(array, &data))) {
+    if (!bytes.empty()) std::memcpy(data, bytes.data(), bytes.size());
+    SafeArrayUnaccessData(array);
+  }
+  out.value_.vt = VT_ARRAY | VT_UI1;
+  out.value_.parray = array;
+  return out;
+}
+
 Variant::Variant(const Variant& other) : Variant() { VariantCopy(&value_, const_cast<VARIANT*>(&other.value_)); }
 
 Variant::Variant(Variant&& other) noexcept : value_(other.value_) { VariantInit(&other.value_); }
@@ -120,6 +135,22 @@ long Variant::ToLong() const {
   Variant converted;
   if (FAILED(VariantChangeType(converted.Put(), const_cast<VARIANT*>(&value_), 0, VT_I4))) return 0;
   return converted.value_.lVal;
+}
+
+Bytes Variant::ToBytes() const {
+  if (value_.vt != (VT_ARRAY | VT_UI1) || !value_.parray) return {};
+  SAFEARRAY* array = value_.parray;
+  LONG lower = 0;
+  LONG upper = -1;
+  SafeArrayGetLBound(array, 1, &lower);
+  SafeArrayGetUBound(array, 1, &upper);
+  if (upper < lower) return {};
+  Bytes out(static_cast<std::size_t>(upper - lower + 1));
+  void* data = nullptr;
+  if (FAILED(SafeArrayAccessData(array, &data))) return {};
+  std::memcpy(out.data(), data, out.size());
+  SafeArrayUnaccessData(array);
+  return out;
 }
 
 }  // namespace tovik

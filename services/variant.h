@@ -44,6 +44,8 @@ class Variant {
   static Variant FromDispatch(IDispatch* object);
   // The "argument not given" marker of optional automation parameters.
   static Variant Missing();
+  // A byte array (VT_ARRAY | VT_UI1), the form binary bodies travel in.
+  static Variant FromBytes(const Bytes& bytes);
 
   Variant(const Variant& other);
   Variant(Variant&& other) noexcept;
@@ -64,6 +66,8 @@ class Variant {
   bool ToBool() const;
   double ToDouble() const;
   long ToLong() const;
+  // The bytes of a byte array; empty for any other value.
+  Bytes ToBytes() const;
   // Whether the value has a boolean form at all (a text that is no number or boolean has none).
   bool TryToBool(bool* out) const;
 

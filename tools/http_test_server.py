@@ -4,16 +4,40 @@
 Binds 127.0.0.1 on a port the system picks and writes that port to the file named on the
 command line, which the tests read. It answers only loopback clients.
 
+Every request is recorded as it arrived (request line and raw header lines, in order, then
+the body) under a tag: the first path segment after /t/ (/t/<tag>/hello records under <tag>
+and is then routed as /hello). GET /recorded/<tag> returns the records of that tag, each one
+followed by a line "=====".
+
 Routes:
-  /hello              200, body "hello"
-  /status/<n>         status n with a short body
-  /echo               200, body: the request line and the raw header lines as received,
-                      a blank line, then the request body
+  /                      as /echo
+  CONNECT <tag>:443      recorded under <tag>, answered 502 (for proxy tests)
+  /hello                 200, body "hello"
+  /status/<n>            status n with a short body
+  /echo                  200, body: the request line and the raw header lines as received,
+                         a blank line, then the request body
+  /redirect?to=P&code=N  status N (302 by default) with "Location: P"
+  /setcookie?c=V&c=W     200 with one "Set-Cookie: V" line per c, in order
+  /charset/<name>        an HTML page declaring the charset <name> in a meta tag, holding
+                         "中文页面" encoded in it (?late=1 puts the declaration after 1,100
+                         bytes; ?plain=1 declares nothing)
+  /zero                  200, body "abc", a zero byte, "def"
+  /slow?ms=N             waits N milliseconds (at most 10 s) before answering "slow"
+  /cut                   announces 100 body bytes, sends 10 and closes the connection
+  /date                  200 with the Date header "Mon, 01 Jan 2024 12:00:00 GMT"
+  /bigheaders            200 with about 6,000 bytes of headers, then "Set-Cookie: big=1"
 """
 import sys
+import threading
+import time
+from urllib.parse import parse_qs, urlsplit
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
 MAX_BODY = 16 * 1024 * 1024
+MAX_RECORDS = 200
+
+records = {}
+records_lock = threading.Lock()
 
 
 class RecordingReader:
@@ -37,6 +61,7 @@ class RecordingReader:
 
 class Handler(BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
+    fixed_date = None
 
     def setup(self):
         super().setup()
@@ -44,10 +69,17 @@ class Handler(BaseHTTPRequestHandler):
 
     def handle_one_request(self):
         self.rfile.lines = []
-        super().handle_one_request()
+        self.fixed_date = None
+        try:
+            super().handle_one_request()
+        except (BrokenPipeError, ConnectionResetError):
+            self.close_connection = True
 
     def log_message(self, fmt, *args):
         pass
+
+    def date_time_string(self, timestamp=None):
+        return self.fixed_date or super().date_time_string(timestamp)
 
     def _body(self):
         length = int(self.headers.get("Content-Length") or 0)
@@ -63,12 +95,43 @@ class Handler(BaseHTTPRequestHandler):
         if self.command != "HEAD":
             self.wfile.write(body)
 
+    def _record(self, tag, head, body):
+        with records_lock:
+            entries = records.setdefault(tag, [])
+            if len(entries) < MAX_RECORDS:
+                entries.append(head + b"\r\n" + body)
+
+    def _charset_page(self, name, query):
+        text = "中文页面"
+        try:
+            encoded = text.encode(name)
+        except LookupError:
+            encoded = text.encode("utf-8")
+        meta = b'<meta http-equiv="Content-Type" content="text/html; charset=' + name.encode() + b'">'
+        head = b"<html><head><title>t</title>"
+        if "plain" in query:
+            meta = b""
+        if "late" in query:
+            head += b"<!--" + b"x" * 1100 + b"-->"
+        return head + meta + b"</head><body>" + encoded + b"</body></html>"
+
     def _route(self):
         if self.client_address[0] != "127.0.0.1":
             self.close_connection = True
             return
         body = self._body()
-        path = self.path.split("?", 1)[0]
+        head = b"".join(self.rfile.lines).rstrip(b"\r\n") + b"\r\n"
+        parts = urlsplit(self.path)
+        path = parts.path
+        query = parse_qs(parts.query)
+        if path.startswith("/t/"):
+            tag, _, rest = path[3:].partition("/")
+            self._record(tag, head, body)
+            path = "/" + rest
+        if path.startswith("/recorded/"):
+            with records_lock:
+                entries = list(records.get(path[len("/recorded/"):], []))
+            return self._send(200, b"".join(e + b"=====\r\n" for e in entries))
         if path == "/hello":
             return self._send(200, b"hello")
         if path.startswith("/status/"):
@@ -77,12 +140,46 @@ class Handler(BaseHTTPRequestHandler):
             except ValueError:
                 code = 400
             return self._send(code, ("status %d" % code).encode())
-        if path == "/echo":
-            head = b"".join(self.rfile.lines).rstrip(b"\r\n") + b"\r\n"
+        if self.command == "CONNECT":
+            self._record(self.path.split(":", 1)[0], head, body)
+            self.close_connection = True
+            return self._send(502, b"no tunnels")
+        if path in ("/echo", "/"):
             return self._send(200, head + b"\r\n" + body)
+        if path == "/redirect":
+            code = int(query.get("code", ["302"])[0])
+            target = query.get("to", ["/hello"])[0]
+            return self._send(code, b"moved", extra=[("Location", target)])
+        if path == "/setcookie":
+            return self._send(200, b"cookies", extra=[("Set-Cookie", c) for c in query.get("c", [])])
+        if path.startswith("/charset/"):
+            name = path[len("/charset/"):]
+            return self._send(200, self._charset_page(name, query), content_type="text/html")
+        if path == "/zero":
+            return self._send(200, b"abc\x00def")
+        if path == "/slow":
+            time.sleep(min(int(query.get("ms", ["1000"])[0]), 10000) / 1000.0)
+            return self._send(200, b"slow")
+        if path == "/cut":
+            self.send_response(200)
+            self.send_header("Content-Type", "text/plain")
+            self.send_header("Content-Length", "100")
+            self.end_headers()
+            self.wfile.write(b"0123456789")
+            self.wfile.flush()
+            time.sleep(0.2)
+            self.close_connection = True
+            return
+        if path == "/date":
+            self.fixed_date = "Mon, 01 Jan 2024 12:00:00 GMT"
+            return self._send(200, b"date")
+        if path == "/bigheaders":
+            filler = [("X-Filler-%02d" % i, "f" * 100) for i in range(60)]
+            return self._send(200, b"big", extra=filler + [("Set-Cookie", "big=1; path=/")])
         return self._send(404, b"not found")
 
-    do_GET = do_POST = do_PUT = do_DELETE = do_HEAD = do_PATCH = do_OPTIONS = _route
+    do_GET = do_POST = do_PUT = do_DELETE = do_HEAD = do_PATCH = do_OPTIONS = do_TRACE = _route
+    do_CONNECT = _route
 
 
 def main():

@@ -37,5 +37,5 @@ status=0
 ctest --test-dir "$root/build/x86_64" -j "$(( $(nproc) + 1 ))" --output-on-failure \
   --timeout 180 "$@" >"$work/ctest.log" 2>&1 || status=$?
 # Failures in full, then the summary as the last lines.
-grep -v -E '^ *([0-9]+/[0-9]+ Test +#[0-9]+: .* Passed|Start +[0-9]+: )' "$work/ctest.log" || true
+grep -a -v -E '^ *([0-9]+/[0-9]+ Test +#[0-9]+: .* Passed|Start +[0-9]+: )' "$work/ctest.log" || true
 exit $status

@@ -50,4 +50,37 @@ std::string RawHttpExchange(const std::string& request) {
   return answer;
 }
 
+std::string UniqueTag(const std::string& prefix) {
+  static int counter = 0;
+  return prefix + "-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++counter);
+}
+
+std::vector<std::string> RecordedRequests(const std::string& tag) {
+  const std::string answer = RawHttpExchange("GET /recorded/" + tag + " HTTP/1.0\r\n\r\n");
+  std::vector<std::string> requests;
+  const auto bodyAt = answer.find("\r\n\r\n");
+  if (bodyAt == std::string::npos) return requests;
+  const std::string separator = "=====\r\n";
+  std::size_t position = bodyAt + 4;
+  for (;;) {
+    const auto end = answer.find(separator, position);
+    if (end == std::string::npos) break;
+    requests.push_back(answer.substr(position, end - position));
+    position = end + separator.size();
+  }
+  return requests;
+}
+
+std::vector<std::string> RecordedHeaderLines(const std::string& request) {
+  std::vector<std::string> lines;
+  const auto headEnd = request.find("\r\n\r\n");
+  std::size_t position = request.find("\r\n");
+  while (position != std::string::npos && position < headEnd) {
+    const auto next = request.find("\r\n", position + 2);
+    lines.push_back(request.substr(position + 2, next - position - 2));
+    position = next;
+  }
+  return lines;
+}
+
 }  // namespace tovik::test

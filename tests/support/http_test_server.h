@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace tovik::test {
 
@@ -13,5 +14,13 @@ std::string HttpTestServerUrl(const std::string& path);
 // One HTTP/1.0 exchange over a plain socket: the whole raw answer (status line, headers, body),
 // empty when the server cannot be reached. For checking the server itself, not the clients.
 std::string RawHttpExchange(const std::string& request);
+
+// A tag no other test uses: requests to HttpTestServerUrl("/t/" + tag + "/...") are recorded.
+std::string UniqueTag(const std::string& prefix);
+// The requests recorded under the tag, oldest first: request line and raw header lines as they
+// arrived (each ending in CR LF), a blank line, then the body.
+std::vector<std::string> RecordedRequests(const std::string& tag);
+// The header lines of one recorded request, without the request line.
+std::vector<std::string> RecordedHeaderLines(const std::string& request);
 
 }  // namespace tovik::test

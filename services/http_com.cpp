@@ -1,0 +1,137 @@
+#include "services/http_com.h"
+
+#include "services/automation.h"
+#include "services/base64.h"
+#include "services/com_init.h"
+#include "services/cookies.h"
+#include "services/http_headers.h"
+#include "services/text_markers.h"
+#include "services/text_search.h"
+
+namespace tovik {
+namespace {
+
+constexpr int kOptionSslErrorIgnoreFlags = 4;
+constexpr int kOptionEnableRedirects = 6;
+constexpr int kProxySettingProxy = 2;
+
+void SetHeader(IDispatch* request, const Text& line) {
+  CallMethod(request, L"SetRequestHeader", {Variant(HeaderName(line)), Variant(HeaderValue(line))});
+}
+
+}  // namespace
+
+Text ComHeaderBlock(const ComRequestOptions& options, const Text& url) {
+  Text block = options.headers;
+  if (options.addDefaultHeaders) {
+    struct DefaultLine {
+      const char* test;
+      Text line;
+      bool postOnly;
+    };
+    const DefaultLine defaults[] = {
+        {"Accept:", "Accept: */*", false},
+        {"Referer:", "Referer: " + url, false},
+        {"Accept-Language:", "Accept-Language: zh-cn", false},
+        {"User-Agent:", "User-Agent: Mozilla/4.0 (compatible; MSIE 9.0; Windows NT 6.1)", false},
+        {"Content-Type:", "Content-Type: application/x-www-form-urlencoded", true},
+    };
+    for (const DefaultLine& entry : defaults) {
+      if (entry.postOnly && !IsPost(options.method)) continue;
+      if (FindForward(block, entry.test, 1, true) < 0) block += "\r\n" + entry.line;
+    }
+  }
+  if (options.normalizeHeaderNames) block = NormalizeHeaderNames(block);
+  return block;
+}
+
+Bytes HttpRequestCom(const Text& url, const ComRequestOptions& options, ComExchange* exchange) {
+  ComExchange unused;
+  ComExchange& io = exchange ? *exchange : unused;
+  ComScope com;
+  ComPtr<IDispatch> request = options.requestObject
+                                  ? options.requestObject
+                                  : CreateAutomationObject(L"WinHttp.WinHttpRequest.5.1");
+  if (!request) return {};
+  IDispatch* object = request.get();
+
+  const int timeout = options.timeoutSeconds >= 1 ? options.timeoutSeconds * 1000 : 15000;
+  if (options.timeoutSeconds != -1) {
+    CallMethod(object, L"SetTimeouts", {Variant(timeout), Variant(timeout), Variant(timeout),
+                                        Variant(timeout)});
+  }
+  if (!options.proxy.empty()) {
+    CallMethod(object, L"SetProxy", {Variant(kProxySettingProxy), Variant(options.proxy)});
+  }
+  CallMethod(object, L"Open", {Variant(HttpMethodName(options.method)), Variant(url), Variant(false)});
+  if (options.noRedirect) {
+    InvokeMember(object, L"Option", DISPATCH_PROPERTYPUT,
+                 {Variant(kOptionEnableRedirects), Variant(false)}, nullptr);
+  }
+  if (TolerateCertificateErrors()) {
+    InvokeMember(object, L"Option", DISPATCH_PROPERTYPUT,
+                 {Variant(kOptionSslErrorIgnoreFlags), Variant(0x3300)}, nullptr);
+  }
+
+  const Text block = ComHeaderBlock(options, url);
+  if (!options.proxy.empty() && !options.proxyUser.empty()) {
+    CallMethod(object, L"SetCredentials",
+               {Variant(options.proxyUser), Variant(options.proxyPassword),
+                Variant(options.credentialTarget)});
+    if (options.credentialTarget == 1) {
+      CallMethod(object, L"SetRequestHeader",
+                 {Variant("Proxy-Authorization"),
+                  Variant("Basic " + Base64Encode(ToBytes(options.proxyUser + ":" +
+                                                          options.proxyPassword)))});
+    }
+  }
+  if (io.cookies) {
+    CallMethod(object, L"SetRequestHeader",
+               {Variant("Cookie"), Variant(ReplaceAll(*io.cookies, "Cookie:", "", true))});
+  }
+  if (FindForward(block, "\r\n") < 0) {
+    if (!block.empty()) SetHeader(object, block);
+  } else {
+    for (const Text& line : SplitText(block, "\r\n")) {
+      if (line.empty()) continue;
+      if (HeaderName(line) == "Connection" && HeaderValue(line) == "keep-alive") continue;
+      SetHeader(object, line);
+    }
+  }
+
+  if (!options.bodyBytes.empty()) {
+    CallMethod(object, L"Send", {Variant::FromBytes(options.bodyBytes)});
+  } else {
+    CallMethod(object, L"Send", {Variant(options.bodyText)});
+  }
+
+  const Bytes body = GetProperty(object, L"ResponseBody").ToBytes();
+  io.responseHeaders = CallMethod(object, L"GetAllResponseHeaders").ToText();
+  io.status = static_cast<int>(GetProperty(object, L"Status").ToLong());
+  GetProperty(object, L"StatusText");
+
+  io.receivedCookies = GatherReceivedCookies(io.responseHeaders);
+  if (options.mergeCookies && io.cookies) {
+    io.receivedCookies = MergeCookies(*io.cookies, io.receivedCookies);
+  }
+  return body;
+}
+
+DateTime NetworkTimeFailure() { return ParseHttpDate(""); }
+
+DateTime GetNetworkTime(const std::optional<Text>& url) {
+  ComRequestOptions options;
+  options.method = MethodIndex(HttpMethod::Head);
+  ComExchange exchange;
+  HttpRequestCom(url ? *url : NetworkTimeUrl(), options, &exchange);
+  return ParseHttpDate(TextBetween(exchange.responseHeaders, "Date:", "\r\n"));
+}
+
+Text NetworkTimestampText(bool secondsOnly) {
+  const DateTime now = GetNetworkTime();
+  // A failed request must not read as a timestamp (of the year 100).
+  if (now == NetworkTimeFailure()) return {};
+  return ToUnixTimestampText({now, secondsOnly});
+}
+
+}  // namespace tovik
