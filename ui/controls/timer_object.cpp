@@ -12,7 +12,7 @@ namespace detail {
 struct TimerWorker {
   std::atomic<bool> stopRequested{false};
   HANDLE stopEvent = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-  TimerHandler handler = nullptr;
+  TimerCallback handler = nullptr;
   INT_PTR userValue = 0;
   UINT_PTR timerId = 0;
   int interval = 0;
@@ -46,7 +46,7 @@ struct TimerWorker {
 namespace {
 
 struct CallbackCall {
-  TimerHandler handler;
+  TimerCallback handler;
   INT_PTR userValue;
   UINT_PTR timerId;
 };

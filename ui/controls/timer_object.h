@@ -27,12 +27,12 @@ struct TimerWorker;
 }
 
 // Called with the start's user value and timer id (in thread mode on a thread of its own).
-using TimerHandler = void(CALLBACK*)(INT_PTR userValue, UINT_PTR timerId);
+using TimerCallback = void(CALLBACK*)(INT_PTR userValue, UINT_PTR timerId);
 
 struct TimerStartOptions {
   INT_PTR userValue = 0;
   int interval = 0;                // milliseconds; below 1 stops the timer
-  TimerHandler handler = nullptr;  // exclusive and thread modes
+  TimerCallback handler = nullptr;  // exclusive and thread modes
   TIMERPROC procedure = nullptr;   // plain mode
   int exclusive = 0;               // 0 or 1; anything else refuses the start
   int threaded = 0;                // 0 or 1; anything else refuses the start
@@ -69,7 +69,7 @@ class TimerObject {
   INT_PTR userValue_ = 0;
   UINT_PTR timerId_ = 0;
   UINT_PTR systemTimerId_ = 0;
-  TimerHandler handler_ = nullptr;
+  TimerCallback handler_ = nullptr;
   unsigned generation_ = 0;  // changes at every Start and Stop, so a tick knows it was stopped
   CallbackThunk thunk_;
   std::shared_ptr<detail::TimerWorker> worker_;

@@ -57,6 +57,7 @@ INT_PTR HostXEntry(void** h) { return Self(h).HostX(); }
 INT_PTR HostYEntry(void** h) { return Self(h).HostY(); }
 INT_PTR HasWindowEntry(void** h) { return Self(h).HasWindow(); }
 void ResetEntry(void** h) { Self(h).Reset(); }
+void ResetSkinEntry(void** h) { Self(h).ResetSkin(); }
 INT_PTR VisibleFlagEntry(void** h) { return Self(h).VisibleFlag(); }
 void SetVisibleFlagEntry(void** h, INT_PTR v) {
   Self(h).SetVisibleFlag(static_cast<std::int32_t>(v));
@@ -145,6 +146,7 @@ std::array<std::uintptr_t, kUiSlotCount + 2> BuildMethodTable() {
   put(UiSlot::SetResizedHandler, Entry(&SetResizedHandlerEntry));
   put(UiSlot::HasWindow, Entry(&HasWindowEntry));
   put(UiSlot::Reset, Entry(&ResetEntry));
+  put(UiSlot::ResetSkin, Entry(&ResetSkinEntry));
   put(UiSlot::VisibleFlag, Entry(&VisibleFlagEntry));
   put(UiSlot::SetVisibleFlag, Entry(&SetVisibleFlagEntry));
   put(UiSlot::DisabledFlag, Entry(&DisabledFlagEntry));
@@ -266,6 +268,39 @@ std::int32_t UiElement::HostX() { return hostX; }
 std::int32_t UiElement::HostY() { return hostY; }
 std::int32_t UiElement::HasWindow() { return windowHandle ? 1 : 0; }
 
+std::int32_t UiElement::Skin(SkinPainter* copyTo, std::optional<std::int32_t> refreshShadow) {
+  if (copyTo) *copyTo = skin;
+  if (refreshShadow && !IsLayeredHost() && name == "0") RefreshShadowFromSkin();
+  return layoutMode;
+}
+
+void UiElement::ResetSkin() { skin.Reset(); }
+
+void UiElement::TimerTick(INT_PTR element, UINT_PTR timerId) {
+  auto* self = reinterpret_cast<UiElement*>(element);
+  if (auto handler = FromRoutine<TimerHandler>(self->HandlerSlot(ControlEvent::Timer))) {
+    handler(self->windowHandle, static_cast<INT_PTR>(timerId));
+  }
+}
+
+std::int32_t UiElement::Timer(std::optional<std::int32_t> interval, std::int32_t threaded) {
+  if (!interval) return 0;
+  if (*interval == 0) {
+    timer_.Stop();
+    return 0;
+  }
+  if (!HandlerSlot(ControlEvent::Timer)) return -1;
+  // The tick finds the element through the user value and calls its handler with
+  // (window handle, control index), as the handler expects.
+  timer_.Start({.userValue = reinterpret_cast<INT_PTR>(this),
+                .interval = *interval,
+                .handler = &UiElement::TimerTick,
+                .exclusive = 1,
+                .threaded = threaded == 1 ? 1 : 0,
+                .timerId = static_cast<UINT_PTR>(controlIndex)});
+  return 0;
+}
+
 void UiElement::Reset() {
   childIndices.Clear();
   windowHandle = nullptr;
@@ -275,9 +310,11 @@ void UiElement::Reset() {
   customDrawTiming = 0;
   messageFilter = nullptr;
   messageFilterTiming = 0;
+  timer_.Stop();
   childClipInset = visible = 0;
   caption.clear();
   layoutMode = 0;
+  skin.Reset();
   // The Destroyed handler outlives a reset: it is what reports the teardown.
   const Routine destroyed = HandlerSlot(ControlEvent::Destroyed);
   handlers.fill(nullptr);

@@ -18,8 +18,8 @@
 // - Where a root body needs host-window behaviour (re-applying the stored geometry, minimum
 //   width, layered, child host, the shadow), it calls a protected virtual hook that HostWindow
 //   overrides; the base answers as a plain window would.
-// - The skin painter and the user timer are not members yet: Skin, ResetSkin and Timer have
-//   slots but no bodies, and SetGeometry takes no painter (see SkinIsSet).
+// - The skin painter is a field (copied with the element); the user timer belongs to the object
+//   and is never copied (a copy starts with an idle timer), because it is bound to its owner.
 #pragma once
 
 #include <windows.h>
@@ -28,8 +28,10 @@
 #include <cstdint>
 #include <optional>
 
+#include "graphics/skin_painter.h"
 #include "services/array.h"
 #include "services/bytes.h"
+#include "ui/controls/timer_object.h"
 #include "ui/core/callback_thunk.h"
 #include "ui/core/control_types.h"
 #include "ui/core/handler_types.h"
@@ -91,6 +93,7 @@ struct GeometryUpdate {
   std::optional<std::int32_t> width = std::nullopt;
   std::optional<std::int32_t> height = std::nullopt;
   std::optional<std::int32_t> layoutMode = std::nullopt;
+  const SkinPainter* skin = nullptr;  // copied in when given
   std::optional<std::int32_t> visible = std::nullopt;
   std::optional<std::int32_t> disabled = std::nullopt;
   std::optional<std::int32_t> childClipInset = std::nullopt;
@@ -114,6 +117,7 @@ struct UiElementFields {
   std::int32_t visible = 0;
   Text caption;
   std::int32_t layoutMode = 0;
+  SkinPainter skin;
   Text name;
   std::array<Routine, kControlEventCount> handlers{};
   std::int32_t userValue = 0;
@@ -208,6 +212,14 @@ class UiElement : protected UiElementFields {
   virtual UiElement* ObjectPointer();
   virtual int BindTo(UiElement* object);
   virtual void SetTimerHandler(TimerHandler handler);
+  // Returns layoutMode; with `copyTo` the element's painter is copied into it; with
+  // `refreshShadow` given, a plain (not layered) window named "0" updates its shadow.
+  virtual std::int32_t Skin(SkinPainter* copyTo = nullptr,
+                            std::optional<std::int32_t> refreshShadow = std::nullopt);
+  virtual void ResetSkin();
+  // Interval not given: 0. Interval 0 stops the timer (0). No Timer handler: -1, nothing
+  // starts. Otherwise an exclusive timer calls the handler with (window, control index); 0.
+  virtual std::int32_t Timer(std::optional<std::int32_t> interval, std::int32_t threaded = 0);
   virtual std::int32_t UserValue(std::optional<std::int32_t> value = std::nullopt);
   virtual void SetMessageFilter(MessageFilterRoutine routine, std::int32_t timing);
   virtual MessageFilterRoutine MessageFilter();
@@ -229,8 +241,9 @@ class UiElement : protected UiElementFields {
   virtual bool IsChildHost() { return false; }
   virtual void FollowShadowOnShowChange() {}    // the window's shadow takes its visibility
   virtual void SetCloseRoutine(NotifyHandler) {}  // HostWindow.closeHandler
-  // Whether the element's skin painter is set; false until the painter is a member.
-  virtual bool SkinIsSet() { return false; }
+  virtual bool SkinIsSet() { return skin.IsSet() != 0; }
+  // The shadow refresh asked of Skin: HostWindow creates and updates its shadow window.
+  virtual void RefreshShadowFromSkin() {}
 
   // The host's registry index, looked up from "Fc_lbID" while not yet known.
   int CachedRegistryIndex();
@@ -239,7 +252,10 @@ class UiElement : protected UiElementFields {
   }
 
  private:
+  static void CALLBACK TimerTick(INT_PTR element, UINT_PTR timerId);
+
   ElementHandle<UiElement> home_{this};
+  TimerObject timer_;
 };
 
 struct WindowRecord;

@@ -57,6 +57,7 @@ void UiElement::SetGeometry(const GeometryUpdate& u) {
   apply(width, u.width);
   apply(height, u.height);
   apply(layoutMode, u.layoutMode);
+  if (u.skin && u.skin != &skin) skin = *u.skin;
   apply(visible, u.visible);
   apply(disabled, u.disabled);
   apply(childClipInset, u.childClipInset);
@@ -124,7 +125,7 @@ std::int32_t UiElement::Visible(std::optional<std::int32_t> value) {
   if (!ShowWindow(windowHandle, *value ? SW_SHOWNA : SW_HIDE)) {
     ShowWindowAsync(windowHandle, *value ? SW_SHOWNORMAL : SW_HIDE);
   }
-  if (!IsLayeredHost() && layoutMode == 1) FollowShadowOnShowChange();
+  if (!IsLayeredHost() && layoutMode == 1 && skin.IsSet()) FollowShadowOnShowChange();
   return *value;
 }
 

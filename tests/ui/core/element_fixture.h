@@ -40,14 +40,12 @@ class FakeHost : public UiElement {
   int layoutChanges = 0;
   int otherMessages = 0;
   int minimumWidth = 0;
-  bool skinSet = false;
   int geometryApplied = 0;
   NotifyHandler closeRoutine = nullptr;
 
  protected:
   void ApplyStoredGeometry() override { ++geometryApplied; }
   std::int32_t MinimumWidth() override { return minimumWidth; }
-  bool SkinIsSet() override { return skinSet; }
   void SetCloseRoutine(NotifyHandler handler) override { closeRoutine = handler; }
 };
 

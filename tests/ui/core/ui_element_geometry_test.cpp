@@ -21,17 +21,42 @@ TEST_F(ElementTest, LayoutChangeIsToldFromTheSecondGeometryUpdateOnly) {
       {true, 0, 1, 0},
       {true, 1, 0, 0},
   };
+  SkinPainter painter;
+  painter.SetColorMode(0xFF336699);
   for (const Case& c : cases) {
     host.Reset();
     host.SetWindowHandle(Host());
     host.layoutChanges = 0;
-    host.skinSet = c.skinSet;
-    host.SetGeometry({.layoutMode = c.layoutMode, .layoutNotify = c.layoutNotify});
+    host.SetGeometry({.layoutMode = c.layoutMode,
+                      .skin = c.skinSet ? &painter : nullptr,
+                      .layoutNotify = c.layoutNotify});
+    EXPECT_EQ(host.Skin(), c.layoutMode);  // Skin answers the layout mode
     EXPECT_EQ(host.layoutChanges, 0);
     host.SetGeometry({.width = 300});
     EXPECT_EQ(host.layoutChanges, c.expectedAfterTwoCalls)
         << c.skinSet << c.layoutNotify << c.layoutMode;
   }
+}
+
+TEST_F(ElementTest, SkinIsCopiedInAndOutAndResetWithTheElement) {
+  SkinPainter painter;
+  painter.SetColorMode(0xFF112233, {.borderWidth = 3});
+  host.SetGeometry({.layoutMode = 1, .skin = &painter});
+  painter.Reset();  // the element keeps its own copy
+  SkinPainter copy;
+  EXPECT_EQ(host.Skin(&copy), 1);
+  EXPECT_EQ(copy.IsSet(), 1);
+  EXPECT_EQ(copy.BorderWidth(), 3);
+  host.ResetSkin();
+  host.Skin(&copy);
+  EXPECT_EQ(copy.IsSet(), 0);
+
+  host.SetGeometry({.skin = &copy});
+  painter.SetColorMode(0xFF112233);
+  host.SetGeometry({.skin = &painter});
+  host.Reset();
+  host.Skin(&copy);
+  EXPECT_EQ(copy.IsSet(), 0);
 }
 
 TEST_F(ElementTest, GeometryKeepsWhatIsNotGiven) {

@@ -67,6 +67,48 @@ TEST(UiElement, ResetKeepsDestroyedHandlerNameDisabledAndUserValues) {
   EXPECT_EQ(f.geometryUpdates, 0);
 }
 
+struct TimerCalls {
+  int count = 0;
+  HWND window = nullptr;
+  INT_PTR id = -1;
+};
+TimerCalls g_timerCalls;
+void CALLBACK CountTimer(HWND window, INT_PTR id) {
+  ++g_timerCalls.count;
+  g_timerCalls.window = window;
+  g_timerCalls.id = id;
+}
+
+TEST(UiElement, TimerNeedsAHandlerAndCallsItWithWindowAndIndex) {
+  g_timerCalls = {};
+  FakeControl element;
+  EXPECT_EQ(element.Timer(std::nullopt), 0);
+  EXPECT_EQ(element.Timer(20), -1);  // no Timer handler: nothing starts
+  test::PumpFor(60);
+  EXPECT_EQ(g_timerCalls.count, 0);
+
+  HWND const window = reinterpret_cast<HWND>(static_cast<INT_PTR>(0x1234));
+  element.SetWindowHandle(window);
+  element.SetControlIndex(6);
+  element.SetTimerHandler(&CountTimer);
+  EXPECT_EQ(element.Timer(10), 0);
+  ASSERT_TRUE(test::PumpUntil([] { return g_timerCalls.count >= 2; }));
+  EXPECT_EQ(g_timerCalls.window, window);
+  EXPECT_EQ(g_timerCalls.id, 6);
+
+  EXPECT_EQ(element.Timer(0), 0);  // stops it
+  const int calls = g_timerCalls.count;
+  test::PumpFor(60);
+  EXPECT_EQ(g_timerCalls.count, calls);
+  EXPECT_EQ(element.Timer(0), 0);  // stopping an idle timer is fine too
+
+  element.Timer(10);
+  element.Reset();  // a reset stops the timer as well
+  const int afterReset = g_timerCalls.count;
+  test::PumpFor(60);
+  EXPECT_EQ(g_timerCalls.count, afterReset);
+}
+
 TEST(UiElement, WindowCloseHandlerNeverTouchesTheDestroyedSlot) {
   FakeHost window;
   window.SetCloseHandler(NotifyA);
