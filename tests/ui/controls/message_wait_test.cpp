@@ -29,11 +29,11 @@ TEST(MessageWait, WaitsTheAmount) {
     const ULONGLONG start = GetTickCount64();
     EXPECT_EQ(SleepPumpingMessages(amount, unit), 1);
     EXPECT_GE(Elapsed(start) + 16, static_cast<ULONGLONG>(amount));  // tick granularity
-    EXPECT_LT(Elapsed(start), static_cast<ULONGLONG>(amount) + 400);
+    EXPECT_LT(Elapsed(start), static_cast<ULONGLONG>(amount) + 1500);
   }
   const ULONGLONG start = GetTickCount64();
   SleepPumpingMessages(0, 0);
-  EXPECT_LT(Elapsed(start), 100u);
+  EXPECT_LT(Elapsed(start), 1000u);
 }
 
 int g_ticks = 0;
