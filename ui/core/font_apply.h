@@ -16,7 +16,7 @@ namespace tovik {
 
 // MakeFontSpec's arguments in their own order (not the record's); what is not set is 0.
 struct FontSpecArgs {
-  Text name;
+  Text name = {};
   COLORREF color = 0;
   COLORREF glowColor = 0;
   std::int32_t size = 0;
