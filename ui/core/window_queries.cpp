@@ -32,11 +32,40 @@ void ForEachChild(HWND window, Visit visit) {
 
 }  // namespace
 
+namespace {
+struct PendingDirectCall {
+  HWND window = nullptr;
+  UINT message = 0;
+  bool active = false;
+};
+thread_local PendingDirectCall pendingDirectCall;
+
+// Marks the one call about to be made; restores what an outer call had marked.
+class DirectCallScope {
+ public:
+  DirectCallScope(HWND window, UINT message) : saved_(pendingDirectCall) {
+    pendingDirectCall = {window, message, true};
+  }
+  ~DirectCallScope() { pendingDirectCall = saved_; }
+
+ private:
+  PendingDirectCall saved_;
+};
+}  // namespace
+
+bool TakeDirectCall(HWND window, UINT message) {
+  PendingDirectCall& call = pendingDirectCall;
+  if (!call.active || call.window != window || call.message != message) return false;
+  call.active = false;  // messages handled inside this one are not direct calls
+  return true;
+}
+
 LRESULT CallRegisteredHandler(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
                               std::optional<HWND> firstWord) {
   WindowRecord* record = WindowRecordOf(window);
   if (!record) return -1;
   const HWND first = firstWord.value_or(window);
+  const DirectCallScope scope(first, message);
   if (record->object) return record->object->HandleMessage(first, message, wParam, lParam);
   if (record->windowProcThunk) {
     return record->windowProcThunk.As<WNDPROC>()(first, message, wParam, lParam);

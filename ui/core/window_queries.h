@@ -16,6 +16,12 @@ namespace tovik {
 LRESULT CallRegisteredHandler(HWND window, UINT message, WPARAM wParam = 0, LPARAM lParam = 0,
                               std::optional<HWND> firstWord = std::nullopt);
 
+// For a handler at its entry: true when this message is the CallRegisteredHandler call being
+// made now, i.e. it comes from the program itself and not through the window procedure, which
+// any process can reach. Requests that store a routine or an index are honoured only then.
+// Answers true once per call.
+bool TakeDirectCall(HWND window, UINT message);
+
 // 1 when the state effect of the window (control index outside its list) or of the control is
 // active, else 0; 0 for a registry index outside the registry.
 int HasStateEffect(int registryIndex, int controlIndex);

@@ -1,0 +1,254 @@
+#include <gtest/gtest.h>
+
+#include "tests/support/gui.h"
+#include "ui/core/library_startup.h"
+#include "ui/core/window_registry.h"
+#include "ui/window/host_window.h"
+#include "ui/window/window_creation_helpers.h"
+#include "ui/window/window_style_helpers.h"
+
+namespace tovik {
+namespace {
+
+INT_PTR Prop(HWND window, const char* name) {
+  return reinterpret_cast<INT_PTR>(GetPropA(window, name));
+}
+
+RECT WindowRect(HWND window) {
+  RECT rect = {};
+  GetWindowRect(window, &rect);
+  return rect;
+}
+
+Text ClassOf(HWND window) {
+  char name[256] = {};
+  GetClassNameA(window, name, sizeof(name));
+  return name;
+}
+
+class CreateTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    WindowRegistry::Instance().Clear();
+    InitUiLibrary();
+  }
+  void TearDown() override { WindowRegistry::Instance().Clear(); }
+};
+
+TEST_F(CreateTest, CentresOnTheWorkAreaOrTheOwnerTruncating) {
+  HostWindow plain;
+  const HWND window = plain.Create({.width = 301, .height = 201, .layered = 0});
+  ASSERT_NE(window, nullptr);
+  RECT rect = WindowRect(window);
+  EXPECT_EQ(rect.left, (WorkAreaWidth() - 301) / 2);
+  EXPECT_EQ(rect.top, (WorkAreaHeight() - 201) / 2);
+
+  test::TestWindow owner(DefWindowProcA, WS_POPUP | WS_VISIBLE, 900, 400);
+  MoveWindow(owner.handle(), 100, 50, 900, 400, FALSE);
+  HostWindow owned;
+  const HWND child = owned.Create({.owner = owner.handle(), .width = 485, .height = 100,
+                                   .layered = 0});
+  rect = WindowRect(child);
+  EXPECT_EQ(rect.left, 307);  // 100 + (900 - 485) / 2 = 307.5
+  EXPECT_EQ(rect.top, 200);
+  EXPECT_EQ(owned.State().binding.ownerWindow, owner.handle());
+  EXPECT_EQ(GetWindow(child, GW_OWNER), owner.handle());
+}
+
+TEST_F(CreateTest, StylesFollowTheOptions) {
+  struct Case {
+    HostWindowOptions options;
+    DWORD style;
+    DWORD exStyle;
+  } cases[] = {
+      {{}, WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN | WS_MINIMIZEBOX | WS_SYSMENU,
+       WS_EX_LAYERED | WS_EX_APPWINDOW},
+      {{.visible = 0, .clickThrough = 1, .layered = 0, .topmost = 1, .inTaskbar = 0},
+       WS_POPUP | WS_CLIPCHILDREN | WS_MINIMIZEBOX | WS_SYSMENU,
+       WS_EX_TRANSPARENT | WS_EX_TOPMOST | WS_EX_TOOLWINDOW},
+      {{.layered = 0, .style = WS_POPUP | WS_BORDER}, WS_POPUP | WS_BORDER, WS_EX_APPWINDOW},
+  };
+  for (const Case& c : cases) {
+    HostWindow object;
+    const HWND window = object.Create(c.options);
+    ASSERT_NE(window, nullptr);
+    const DWORD style = static_cast<DWORD>(GetWindowLongPtrA(window, GWL_STYLE));
+    const DWORD exStyle = static_cast<DWORD>(GetWindowLongPtrA(window, GWL_EXSTYLE));
+    EXPECT_EQ(style & (c.style | WS_VISIBLE | WS_BORDER | WS_CLIPCHILDREN), c.style);
+    EXPECT_EQ(exStyle & (WS_EX_LAYERED | WS_EX_TRANSPARENT | WS_EX_TOPMOST | WS_EX_TOOLWINDOW |
+                         WS_EX_APPWINDOW),
+              c.exStyle);
+    EXPECT_EQ(Prop(window, "FC_Jytm"), c.options.layered ? 1 : 0);
+    EXPECT_EQ(object.State().size.awaitingFirstSize, 0);  // cleared by the attach
+  }
+}
+
+TEST_F(CreateTest, PropertiesAndRecordAfterAttach) {
+  HostWindow object;
+  const HWND window = object.Create({.layered = 1, .outlined = 1, .roundCorners = 1,
+                                     .cornerSize = 10});
+  ASSERT_NE(window, nullptr);
+  const int index = object.State().binding.registryIndex;
+  EXPECT_EQ(index, 1);
+  EXPECT_EQ(Prop(window, "Fc_lbID"), 1);
+  EXPECT_EQ(Prop(window, "CK_Fcck"), 1);
+  EXPECT_EQ(Prop(window, "Fc_hProc"),
+            reinterpret_cast<INT_PTR>(WindowRegistry::Instance()[1].windowProcThunk.Address()));
+  EXPECT_EQ(Prop(window, "Fc_hProc"), GetWindowLongPtrA(window, GWLP_WNDPROC));
+  EXPECT_EQ(Prop(window, "Ck_YGbzz"), static_cast<INT_PTR>(GetClassLongPtrA(window, GCLP_HCURSOR)));
+  EXPECT_EQ(Prop(window, "CK_bkdkd"), 1);   // outlined: border 2 less one
+  EXPECT_EQ(Prop(window, "Ck_tmyjd"), 10);  // layered, outlined, round: the corner size
+  EXPECT_EQ(ClassOf(window), "hbfcWindow_1");
+  EXPECT_EQ(WindowRegistry::Instance()[1].hwnd, window);
+  EXPECT_EQ(WindowRegistry::Instance()[1].object, &object);
+  EXPECT_EQ(object.Name(), "0");
+  const HostCaption& caption = object.State().caption;
+  EXPECT_EQ(caption.fontName, LibraryGlobals().defaultFontName);
+  EXPECT_EQ(caption.fontSize, 13);
+  EXPECT_EQ(caption.fontColor, 0xFFFFFFu);
+  EXPECT_EQ(caption.fontGlowColor, 0x808080u);
+  EXPECT_EQ(caption.fontGlow, 1);
+  EXPECT_EQ(object.State().paint.paintPending, 1);
+}
+
+TEST_F(CreateTest, StoredOptionsAndTheirZeroRules) {
+  HostWindow object;
+  object.Create({.backgroundPlacement = 3, .layered = 0, .captionHeight = 0, .outlineAlpha = 0});
+  const HostWindowFields& f = object.State();
+  EXPECT_EQ(f.caption.captionHeight, -1);
+  EXPECT_EQ(f.frame.outlineAlpha, 255);
+  EXPECT_EQ(f.background.backgroundPlacement, 0);  // no image: placement not kept
+  EXPECT_EQ(f.background.backgroundColor, -1);
+  EXPECT_EQ(f.background.backgroundAlpha, 255);
+  EXPECT_EQ(f.frame.dragMove, 1);
+  EXPECT_EQ(f.frame.sizingBorder, 3);
+  EXPECT_EQ(f.caption.showCaption, 1);
+  EXPECT_EQ(f.size.windowWidth, 420);
+  EXPECT_EQ(f.size.windowHeight, 300);
+}
+
+TEST_F(CreateTest, ClassNamesFollowTheRecordAndRecordsAreReused) {
+  auto first = std::make_unique<HostWindow>();
+  HostWindow second, third;
+  const HWND a = first->Create({.layered = 0});
+  const HWND b = second.Create({.layered = 0});
+  EXPECT_EQ(ClassOf(a), "hbfcWindow_1");
+  EXPECT_EQ(ClassOf(b), "hbfcWindow_2");
+  EXPECT_EQ(second.Create({.layered = 0}), nullptr);  // already owns a live window
+
+  DestroyWindow(a);
+  EXPECT_EQ(first->State().binding.hwnd, nullptr);
+  EXPECT_EQ(WindowRegistry::Instance()[1].released, 1);
+  EXPECT_FALSE(WindowRegistry::Instance()[1].windowProcThunk);
+  const HWND c = third.Create({.layered = 0});
+  EXPECT_EQ(ClassOf(c), "hbfcWindow_1");
+  EXPECT_EQ(third.State().binding.registryIndex, 1);
+
+  // A torn-down object creates again, and keeps its class name until then.
+  EXPECT_EQ(first->State().binding.className, "hbfcWindow_1");
+  EXPECT_EQ(first->State().caption.fontSize, 14);
+  EXPECT_NE(first->Create({.layered = 0}), nullptr);
+  EXPECT_EQ(first->State().binding.registryIndex, 3);
+}
+
+TEST_F(CreateTest, ATakenClassNameGetsTheProcedureAddressAppended) {
+  Text name;
+  ASSERT_EQ(RegisterWindowClass("TovikTakenClass", DefWindowProcA, &name), 1);
+  EXPECT_EQ(name, "TovikTakenClass");
+  ASSERT_EQ(RegisterWindowClass("TovikTakenClass", DefWindowProcW, &name), 1);
+  EXPECT_EQ(name, "TovikTakenClass" +
+                      std::to_string(reinterpret_cast<std::uintptr_t>(&DefWindowProcW)));
+  UnregisterWindowClass("TovikTakenClass");
+  UnregisterWindowClass(name);
+}
+
+TEST_F(CreateTest, AModalWindowDisablesExactlyTheEnabledWindowsAndGivesThemBack) {
+  test::TestWindow e1(DefWindowProcA), e2(DefWindowProcA), e3(DefWindowProcA),
+      off(DefWindowProcA);
+  EnableWindow(off.handle(), FALSE);
+  HostWindow modal;
+  const HWND window = modal.Create({.layered = 0, .modal = 1});
+  ASSERT_NE(window, nullptr);
+  const Array<HWND>& disabled = modal.State().modalState.disabledWindows;
+  for (HWND w : {e1.handle(), e2.handle(), e3.handle()}) {
+    EXPECT_FALSE(IsWindowEnabled(w));
+    bool listed = false;
+    for (HWND d : disabled) listed = listed || d == w;
+    EXPECT_TRUE(listed);
+  }
+  for (HWND d : disabled) EXPECT_NE(d, off.handle());
+  EXPECT_EQ(WindowRegistry::Instance()[1].modal, 1);
+
+  modal.State().binding.closing = 1;
+  SendMessageA(window, WM_CLOSE, 0, 0);
+  EXPECT_FALSE(IsWindow(window));
+  EXPECT_TRUE(IsWindowEnabled(e1.handle()));
+  EXPECT_TRUE(IsWindowEnabled(e3.handle()));
+  EXPECT_FALSE(IsWindowEnabled(off.handle()));
+}
+
+TEST_F(CreateTest, AFailedModalCreationEnablesTheWindowsAgainAndReleasesItsRecord) {
+  test::TestWindow other(DefWindowProcA);
+  HostWindow modal;
+  // A child style without a parent makes window creation fail.
+  EXPECT_EQ(modal.Create({.layered = 0, .modal = 1, .style = WS_CHILD}), nullptr);
+  EXPECT_TRUE(IsWindowEnabled(other.handle()));
+  EXPECT_EQ(WindowRegistry::Instance()[1].released, 1);
+}
+
+TEST_F(CreateTest, AFollowingWindowIsPlacedFromItsOwnerAndReusesAReleasedEntry) {
+  HostWindow owner, firstFollower, secondFollower;
+  const HWND ownerWindow = owner.Create({.left = 100, .top = 200, .layered = 0});
+  const HWND follower = firstFollower.Create({.owner = ownerWindow, .left = 20, .top = 30,
+                                              .width = 100, .height = 80, .followOwner = 1,
+                                              .layered = 0});
+  RECT rect = WindowRect(follower);
+  EXPECT_EQ(rect.left, 120);
+  EXPECT_EQ(rect.top, 230);
+  WindowRecord& record = WindowRegistry::Instance()[1];
+  ASSERT_EQ(record.attachedWindows.Count(), 1);
+  EXPECT_EQ(record.attachedWindows[1].window, follower);
+  EXPECT_EQ(record.attachedWindows[1].offsetX, 20);
+  EXPECT_EQ(record.attachedWindows[1].offsetY, 30);
+  EXPECT_EQ(firstFollower.State().binding.ownerSlot, 1);
+
+  DestroyWindow(follower);
+  EXPECT_EQ(record.attachedWindows[1].released, 1);
+  EXPECT_EQ(HostWindow::FreeAttachedSlot(ownerWindow), 1);
+  const HWND next = secondFollower.Create({.owner = ownerWindow, .left = 5, .top = 6,
+                                           .followOwner = 1, .layered = 0});
+  EXPECT_EQ(record.attachedWindows.Count(), 1);
+  EXPECT_EQ(record.attachedWindows[1].window, next);
+  EXPECT_EQ(record.attachedWindows[1].released, 0);
+  EXPECT_EQ(HostWindow::FreeAttachedSlot(GetDesktopWindow()), 0);
+}
+
+TEST(WindowStyleHelpers, LayeredStyleOnAndOffAndRectInParent) {
+  test::TestWindow parent(DefWindowProcA, WS_POPUP | WS_VISIBLE, 300, 200);
+  HWND child = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 10, 20, 50, 40,
+                               parent.handle(), nullptr, nullptr, nullptr);
+  const RECT r = WindowRectInParent(child);
+  EXPECT_EQ(r.left, 10);
+  EXPECT_EQ(r.top, 20);
+  EXPECT_EQ(r.right, 60);
+  EXPECT_EQ(r.bottom, 60);
+
+  HWND window = parent.handle();
+  auto exStyle = [window] { return GetWindowLongPtrA(window, GWL_EXSTYLE); };
+  SetLayeredStyle(window, 0);
+  EXPECT_EQ(exStyle() & (WS_EX_LAYERED | WS_EX_TRANSPARENT), WS_EX_LAYERED);
+  SetLayeredStyle(window, 1);
+  EXPECT_EQ(exStyle() & (WS_EX_LAYERED | WS_EX_TRANSPARENT), WS_EX_LAYERED | WS_EX_TRANSPARENT);
+  ClearLayeredStyle(window);
+  EXPECT_EQ(exStyle() & (WS_EX_LAYERED | WS_EX_TRANSPARENT), WS_EX_TRANSPARENT);
+  DestroyWindow(child);
+}
+
+TEST(WindowCreationHelpers, ExportsAreFoundByName) {
+  EXPECT_EQ(HasDllExport("user32.dll", "CreateWindowExA"), 1);
+  EXPECT_EQ(HasDllExport("user32.dll", "NoSuchFunctionAnywhere"), 0);
+  EXPECT_EQ(HasDllExport("no_such_library_here.dll", "X"), 0);
+}
+
+}  // namespace
+}  // namespace tovik

@@ -1,0 +1,159 @@
+#include "ui/core/library_startup.h"
+
+#include <string>
+
+#include "graphics/gdiplus_session.h"
+#include "graphics/image_holder.h"
+#include "services/encoding.h"
+#include "ui/core/message_loop.h"
+
+namespace tovik {
+namespace {
+
+int CALLBACK StopFontEnum(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) {
+  *reinterpret_cast<int*>(found) = 1;
+  return 0;  // the first font is enough
+}
+
+Bytes ResourceBytes(const char* name) {
+  HMODULE module = GetModuleHandleA(nullptr);
+  HRSRC resource = FindResourceA(module, name, MAKEINTRESOURCEA(10));  // RT_RCDATA
+  if (!resource) return {};
+  HGLOBAL loaded = LoadResource(module, resource);
+  const auto* data = static_cast<const std::uint8_t*>(LockResource(loaded));
+  if (!data) return {};
+  return Bytes(data, data + SizeofResource(module, resource));
+}
+
+void CopyBuiltInImages(BuiltInImages& images) {
+  images.dropArrowImage = ResourceBytes("DROP_ARROW");
+  images.checkGlyphImage = ResourceBytes("CHECK_GLYPH");
+  images.pointerArrowImage = ResourceBytes("POINTER_ARROW");
+  images.radioMarkImage = ResourceBytes("RADIO_MARK");
+  images.checkMarkImage = ResourceBytes("CHECK_MARK");
+  images.scrollArrowImage = ResourceBytes("SCROLL_ARROW");
+  images.progressGlowImage1 = ResourceBytes("PROGRESS_GLOW_SMALL");
+  images.progressGlowImage2 = ResourceBytes("PROGRESS_GLOW_WIDE");
+  images.progressGlowImage3 = ResourceBytes("PROGRESS_GLOW_CYAN");
+  images.captionStripStyle0 = ResourceBytes("CAPTION_STRIP_STYLE0");
+  images.captionStripStyle1 = ResourceBytes("CAPTION_STRIP_STYLE1");
+  images.tvLightImage = ResourceBytes("TV_LIGHT_BAR");
+}
+
+Text DefaultFaceName() {
+  if (IsFontInstalled("微软雅黑")) return "微软雅黑";
+  if (IsFontInstalled("黑体")) return "黑体";
+  return "宋体";
+}
+
+}  // namespace
+
+UiLibraryGlobals& LibraryGlobals() {
+  static UiLibraryGlobals globals;
+  return globals;
+}
+
+std::vector<ImageHolder>& StripImageHolders() {
+  static std::vector<ImageHolder> holders;
+  return holders;
+}
+
+int StartGdiPlus() {
+  UiLibraryGlobals& globals = LibraryGlobals();
+  if (!globals.gdiPlusStarted) globals.gdiPlusStarted = EnsureGdiplus() ? 1 : 0;
+  return globals.gdiPlusStarted;
+}
+
+int RegisterWindowClass(const Text& className, WNDPROC procedure, Text* registeredName) {
+  WNDCLASSEXA windowClass = {};
+  windowClass.cbSize = sizeof(windowClass);
+  windowClass.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
+  windowClass.lpfnWndProc = procedure;
+  windowClass.hInstance = GetModuleHandleA(nullptr);
+  windowClass.hIcon = LibraryGlobals().libraryIcon;
+  windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
+  windowClass.lpszMenuName = "";
+  Text name = className;
+  windowClass.lpszClassName = name.c_str();
+  int result = 0;
+  if (RegisterClassExA(&windowClass)) {
+    result = 1;
+  } else {
+    const Text longer =
+        className + std::to_string(reinterpret_cast<std::uintptr_t>(procedure));
+    windowClass.lpszClassName = longer.c_str();
+    if (RegisterClassExA(&windowClass)) {
+      name = longer;
+      result = 1;
+    }
+  }
+  if (registeredName) *registeredName = name;
+  return result;
+}
+
+int IsFontInstalled(const Text& face, const Bytes& faceUtf16) {
+  std::wstring name;
+  if (!face.empty()) {
+    name = ToWide(face);
+  } else {
+    for (std::size_t i = 0; i + 1 < faceUtf16.size(); i += 2) {
+      const wchar_t unit = static_cast<wchar_t>(faceUtf16[i] | (faceUtf16[i + 1] << 8));
+      if (unit == 0) break;
+      name.push_back(unit);
+    }
+  }
+  if (name.empty()) return 0;
+  HDC screen = GetDC(nullptr);
+  int found = 0;
+  EnumFontsW(screen, name.c_str(), &StopFontEnum, reinterpret_cast<LPARAM>(&found));
+  ReleaseDC(nullptr, screen);
+  return found;
+}
+
+void InitModuleGlobals() {
+  UiLibraryGlobals& globals = LibraryGlobals();
+  StripImageHolders().clear();
+  globals.leftMoveRect = globals.topMoveRect = globals.rectReplyBuffer = RECT{};
+  globals.moveRect = globals.childPlacedRect = RECT{};
+}
+
+void FreeModuleGlobals() {
+  UiLibraryGlobals& globals = LibraryGlobals();
+  StripImageHolders().clear();
+  globals.leftMoveRect = globals.topMoveRect = globals.rectReplyBuffer = RECT{};
+  globals.moveRect = globals.childPlacedRect = RECT{};
+}
+
+int InitUiLibrary() {
+  UiLibraryGlobals& globals = LibraryGlobals();
+  StartGdiPlus();
+  globals.routedMessageList.Clear();
+  HINSTANCE module = GetModuleHandleA(nullptr);
+  globals.libraryIcon = static_cast<HICON>(
+      LoadImageA(module, MAKEINTRESOURCEA(129), IMAGE_ICON, 16, 16, LR_DEFAULTCOLOR));
+  if (!globals.libraryIcon) {
+    globals.libraryIcon = static_cast<HICON>(
+        LoadImageA(module, "DEFAULT_ICON", IMAGE_ICON, 16, 16, LR_DEFAULTCOLOR));
+  }
+  globals.sizeWeCursor = LoadCursorA(nullptr, IDC_SIZEWE);
+  CopyBuiltInImages(globals.images);
+  RegisterWindowClass("FCckyy", &ShadowWindowClassProc);
+  registryQuitFlag = 0;
+  globals.defaultFontName = DefaultFaceName();
+  globals.defaultFontSpec = FontSpec{.name = globals.defaultFontName,
+                                     .size = 12,
+                                     .style = 0,
+                                     .color = 0,
+                                     .glow = 0,
+                                     .glowColor = 0xFFFFFF,
+                                     .glowRadius = 4};
+  globals.paintDoneText = "绘画完毕";
+  return 0;
+}
+
+LRESULT CALLBACK ShadowWindowClassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+}  // namespace tovik

@@ -1,0 +1,218 @@
+// HostWindow's life as an object: construction, copies, binding variables to window objects,
+// the own-operation stubs, and the small operations every other part relies on.
+#include "ui/window/host_window.h"
+
+#include <array>
+#include <cstring>
+
+#include "ui/core/library_startup.h"
+#include "ui/core/send_to_control.h"
+#include "ui/core/window_registry.h"
+#include "ui/window/window_style_helpers.h"
+
+namespace tovik {
+namespace {
+
+constexpr std::int32_t kMinimumWindowHeight = 30;
+
+HostWindow& Self(void** handle) { return *static_cast<HostWindow*>(*handle); }
+
+// The caption bar calls this with (host window, bar's control index, item position).
+LRESULT OnCaptionCommandEntry(void** h, HWND window, INT_PTR controlIndex, INT_PTR item) {
+  return Self(h).OnCaptionCommand(window, controlIndex, item);
+}
+
+std::array<std::uintptr_t, kHostWindowMethodTableSize> BuildHostTable() {
+  std::array<std::uintptr_t, kHostWindowMethodTableSize> table{};
+  const std::uintptr_t* base = UiElementMethodTable();
+  std::memcpy(table.data(), base, sizeof(std::uintptr_t) * (kUiSlotCount + 2));
+  table[TableEntryOf(HostSlot::OnCaptionCommand) - 1] =
+      reinterpret_cast<std::uintptr_t>(&OnCaptionCommandEntry);
+  return table;
+}
+
+// The address as a HostWindow, when it is an element that exists now and is one.
+HostWindow* AsLiveHost(const void* address) {
+  if (!IsLiveElement(address)) return nullptr;
+  return dynamic_cast<HostWindow*>(static_cast<UiElement*>(const_cast<void*>(address)));
+}
+
+HostWindow* BindVariable(ElementHandle<HostWindow>& variable, HostWindow* object) {
+  HostWindow* previous = variable.ObjectPointer();
+  variable.BindTo(object);
+  return previous;
+}
+
+INT_PTR Property(HWND window, const char* name) {
+  return reinterpret_cast<INT_PTR>(GetPropA(window, name));
+}
+
+}  // namespace
+
+const std::uintptr_t* HostWindowMethodTable() {
+  static const auto table = BuildHostTable();
+  return table.data();
+}
+
+HostWindow::HostWindow() = default;
+
+// A copy has the same settings but no window: binding, timers and resources stay with the
+// original, so nothing of the window can be freed twice.
+HostWindow::HostWindow(const HostWindow& other) : UiElement(other), fields_(other.fields_) {
+  fields_.binding.hwnd = nullptr;
+  fields_.binding.registryIndex = 0;
+  fields_.paint.fadeTimer = 0;
+  fields_.input.mouseIdleTimer = 0;
+  SetWindowHandle(nullptr);
+  registryIndex = 0;
+}
+
+HostWindow& HostWindow::operator=(const HostWindow& other) {
+  if (this == &other) return *this;
+  const HostBinding binding = fields_.binding;
+  const UINT_PTR fadeTimer = fields_.paint.fadeTimer;
+  const UINT_PTR idleTimer = fields_.input.mouseIdleTimer;
+  const HWND window = WindowHandle();
+  const std::int32_t index = registryIndex;
+  UiElement::operator=(other);
+  fields_ = other.fields_;
+  fields_.binding = binding;
+  fields_.paint.fadeTimer = fadeTimer;
+  fields_.input.mouseIdleTimer = idleTimer;
+  SetWindowHandle(window);
+  registryIndex = index;
+  return *this;
+}
+
+HostWindow::~HostWindow() {
+  // The window's procedure stub is bound to this object: the window must not outlive it.
+  HWND window = fields_.binding.hwnd;
+  if (window && IsWindow(window)) {
+    WindowRecord* record = WindowRecordOf(window);
+    if (record && record->object == this) DestroyWindow(window);
+  }
+}
+
+HostWindow* HostWindow::ObjectFromHandle(ElementHandle<HostWindow>& variable, HWND window,
+                                         INT_PTR fallback) {
+  WindowRegistry& registry = WindowRegistry::Instance();
+  if (WindowRecord* record = registry.Find(RegistryIndexOf(window))) {
+    HostWindow* host = AsLiveHost(record->object);
+    return host ? BindVariable(variable, host) : nullptr;
+  }
+  if (fallback > 0 && fallback <= registry.Count()) {
+    HostWindow* host = AsLiveHost(registry[static_cast<int>(fallback)].object);
+    return host ? BindVariable(variable, host) : nullptr;
+  }
+  if (fallback == 0 || fallback == -1) return nullptr;
+  HostWindow* host = AsLiveHost(reinterpret_cast<const void*>(fallback));
+  return host ? BindVariable(variable, host) : nullptr;
+}
+
+HostWindow* HostWindow::FromHandle(ElementHandle<HostWindow>& variable, HWND window) {
+  WindowRecord* record = WindowRecordOf(window);
+  if (!record) return nullptr;
+  HostWindow* host = AsLiveHost(record->object);
+  return host ? BindVariable(variable, host) : nullptr;
+}
+
+int HostWindow::AssignIfSet(ElementHandle<HostWindow>& variable, HostWindow* object) {
+  if (!object || !AsLiveHost(object)) return 0;
+  variable.BindTo(object);
+  return 1;
+}
+
+int HostWindow::AssignIfSetCopy(ElementHandle<HostWindow>& variable, HostWindow* object) {
+  return AssignIfSet(variable, object);
+}
+
+void* HostWindow::OwnMethodThunk(std::int32_t n, std::int32_t k) {
+  for (const OwnMethodThunkEntry& entry : resources_.ownMethodThunks) {
+    if (entry.method == n) return entry.thunk.Address();
+  }
+  if (n < 1 || n > kHostOwnSlotCount) return nullptr;
+  const int tableEntry = kUiSlotCount + 2 + n;
+  if (TableEntry(HostWindowMethodTable(), tableEntry) == 0) return nullptr;
+  CallbackThunk thunk =
+      CallbackThunk::FromTable(this, HostWindowMethodTable(), tableEntry, {.argumentWords = k});
+  if (!thunk) return nullptr;
+  void* address = thunk.Address();
+  resources_.ownMethodThunks.push_back({n, std::move(thunk)});
+  return address;
+}
+
+void HostWindow::SetFont(const CaptionFontUpdate& update) {
+  HostCaption& caption = fields_.caption;
+  caption.fontName = LibraryGlobals().defaultFontName;
+  if (update.color) caption.fontColor = *update.color;
+  if (update.size) caption.fontSize = *update.size;
+  if (update.style) caption.fontStyle = *update.style;
+  if (update.glow) caption.fontGlow = *update.glow;
+  if (update.glowColor) caption.fontGlowColor = *update.glowColor;
+  if (update.glowRadius) caption.fontGlowRadius = *update.glowRadius;
+  if (caption.fontSize < 1) caption.fontSize = 14;
+  if (update.redraw != 0 && RegistryIndexOf(fields_.binding.hwnd) >= 1) {
+    RedrawCaption();
+  }
+}
+
+std::int32_t HostWindow::Move(const MoveUpdate& update) {
+  HWND window = fields_.binding.hwnd;
+  if (!window || !IsWindow(window)) return 0;
+  RECT current = {left, top, left + width, top + height};
+  if (GetParent(window)) current = WindowRectInParent(window);
+  std::int32_t newLeft = update.left.value_or(current.left);
+  std::int32_t newTop = update.top.value_or(current.top);
+  std::int32_t newWidth = update.width.value_or(current.right - current.left);
+  std::int32_t newHeight = update.height.value_or(current.bottom - current.top);
+  if (newWidth <= fields_.size.minWidth) newWidth = fields_.size.minWidth;
+  if (newHeight <= kMinimumWindowHeight) newHeight = kMinimumWindowHeight;
+  SetGeometry({.hostX = current.left, .hostY = current.top, .left = newLeft, .top = newTop,
+               .width = newWidth, .height = newHeight});
+  if (Property(window, "FC_Jytm") == 0) fields_.paint.paintPending = 1;
+  const HWND owner = fields_.binding.ownerWindow;
+  if (owner && fields_.binding.followsOwner) {
+    if (Property(owner, "CK_Fcck") == 1 && fields_.binding.ownerSlot >= 1) {
+      WindowRecord* ownerRecord = WindowRecordOf(owner);
+      if (ownerRecord && fields_.binding.ownerSlot <= ownerRecord->attachedWindows.Count()) {
+        AttachedWindow& entry = ownerRecord->attachedWindows[fields_.binding.ownerSlot];
+        entry.offsetX = newLeft;
+        entry.offsetY = newTop;
+      }
+    }
+    RECT ownerRect = {};
+    GetWindowRect(owner, &ownerRect);
+    newLeft += ownerRect.left;
+    newTop += ownerRect.top;
+  }
+  return MoveWindow(window, newLeft, newTop, newWidth, newHeight, TRUE) ? 1 : 0;
+}
+
+void HostWindow::RouteRegisteredMessage(HWND window, UINT message, WPARAM wParam,
+                                        LPARAM lParam) {
+  const Array<UINT>& routed = LibraryGlobals().routedMessageList;
+  bool listed = false;
+  for (int i = 1; i <= routed.Count() && !listed; ++i) listed = routed[i] == message;
+  if (!listed) return;
+  int target = 0;
+  if (WindowRecord* record = WindowRecordOf(window)) target = record->capturedControl;
+  if (target < 1) target = fields_.input.focusedControl;
+  if (target < 1) target = fields_.input.hoveredControl;
+  if (target >= 1) SendToControl(target, window, message, wParam, lParam);
+}
+
+void HostWindow::FollowShadowOnShowChange() { SyncShadowWindow(visible != 0 ? 1 : 0); }
+
+int ListThreadWindows(Array<HWND>& windows) {
+  const DWORD thread = GetCurrentThreadId();
+  int added = 0;
+  for (HWND window = FindWindowExA(nullptr, nullptr, nullptr, nullptr); window;
+       window = FindWindowExA(nullptr, window, nullptr, nullptr)) {
+    if (GetWindowThreadProcessId(window, nullptr) != thread) continue;
+    windows.Append(window);
+    ++added;
+  }
+  return added;
+}
+
+}  // namespace tovik
