@@ -4,7 +4,10 @@
 
 #include "graphics/gdiplus_session.h"
 #include "graphics/image_holder.h"
+#include "assets/asset_names.h"
 #include "services/encoding.h"
+#include "services/resource_bytes.h"
+#include "ui/core/registry_draw_lookup.h"
 #include "ui/core/message_loop.h"
 
 namespace tovik {
@@ -15,29 +18,19 @@ int CALLBACK StopFontEnum(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM fou
   return 0;  // the first font is enough
 }
 
-Bytes ResourceBytes(const char* name) {
-  HMODULE module = GetModuleHandleA(nullptr);
-  HRSRC resource = FindResourceA(module, name, MAKEINTRESOURCEA(10));  // RT_RCDATA
-  if (!resource) return {};
-  HGLOBAL loaded = LoadResource(module, resource);
-  const auto* data = static_cast<const std::uint8_t*>(LockResource(loaded));
-  if (!data) return {};
-  return Bytes(data, data + SizeofResource(module, resource));
-}
-
 void CopyBuiltInImages(BuiltInImages& images) {
-  images.dropArrowImage = ResourceBytes("DROP_ARROW");
-  images.checkGlyphImage = ResourceBytes("CHECK_GLYPH");
-  images.pointerArrowImage = ResourceBytes("POINTER_ARROW");
-  images.radioMarkImage = ResourceBytes("RADIO_MARK");
-  images.checkMarkImage = ResourceBytes("CHECK_MARK");
-  images.scrollArrowImage = ResourceBytes("SCROLL_ARROW");
-  images.progressGlowImage1 = ResourceBytes("PROGRESS_GLOW_SMALL");
-  images.progressGlowImage2 = ResourceBytes("PROGRESS_GLOW_WIDE");
-  images.progressGlowImage3 = ResourceBytes("PROGRESS_GLOW_CYAN");
-  images.captionStripStyle0 = ResourceBytes("CAPTION_STRIP_STYLE0");
-  images.captionStripStyle1 = ResourceBytes("CAPTION_STRIP_STYLE1");
-  images.tvLightImage = ResourceBytes("TV_LIGHT_BAR");
+  images.dropArrowImage = ResourceBytes(asset::kDropArrow);
+  images.checkGlyphImage = ResourceBytes(asset::kCheckGlyph);
+  images.pointerArrowImage = ResourceBytes(asset::kPointerArrow);
+  images.radioMarkImage = ResourceBytes(asset::kRadioMark);
+  images.checkMarkImage = ResourceBytes(asset::kCheckMark);
+  images.scrollArrowImage = ResourceBytes(asset::kScrollArrow);
+  images.progressGlowImage1 = ResourceBytes(asset::kProgressGlowSmall);
+  images.progressGlowImage2 = ResourceBytes(asset::kProgressGlowWide);
+  images.progressGlowImage3 = ResourceBytes(asset::kProgressGlowCyan);
+  images.captionStripStyle0 = ResourceBytes(asset::kCaptionStripStyle0);
+  images.captionStripStyle1 = ResourceBytes(asset::kCaptionStripStyle1);
+  images.tvLightImage = ResourceBytes(asset::kTvLightBar);
 }
 
 Text DefaultFaceName() {
@@ -128,6 +121,7 @@ void FreeModuleGlobals() {
 int InitUiLibrary() {
   UiLibraryGlobals& globals = LibraryGlobals();
   StartGdiPlus();
+  InstallRegistryDrawLookup();
   globals.routedMessageList.Clear();
   HINSTANCE module = GetModuleHandleA(nullptr);
   globals.libraryIcon = static_cast<HICON>(
