@@ -6,6 +6,7 @@
 #include "ui/core/font_apply.h"
 #include "ui/core/ini_document.h"
 #include "ui/core/send_to_control.h"
+#include "graphics/custom_draw_registry.h"
 #include "ui/core/window_registry.h"
 #include "tests/ui/core/element_fixture.h"
 
@@ -27,6 +28,14 @@ TEST(LibraryStartup, StartsGdiPlusOnceAndPicksTheFirstInstalledFace) {
   WNDCLASSEXA shadowClass = {};
   shadowClass.cbSize = sizeof(shadowClass);
   EXPECT_TRUE(GetClassInfoExA(GetModuleHandleA(nullptr), "FCckyy", &shadowClass));
+  // The built-in images come from the program's resources; the caption strips are PNGs.
+  const BuiltInImages& images = globals.images;
+  for (const Bytes* image : {&images.captionStripStyle0, &images.captionStripStyle1,
+                             &images.tvLightImage, &images.dropArrowImage}) {
+    ASSERT_GT(image->size(), 8u);
+    EXPECT_EQ(Bytes(image->begin(), image->begin() + 4), (Bytes{0x89, 'P', 'N', 'G'}));
+  }
+  EXPECT_EQ(CurrentCustomDrawRegistry() != nullptr, true);  // canvases can find custom draw
 }
 
 TEST(LibraryStartup, FontsAreFoundByNameOrUtf16Bytes) {
