@@ -1,5 +1,7 @@
 #include "ui/core/ui_element.h"
 
+#include "ui/core/library_startup.h"
+
 #include <unordered_set>
 
 #include "ui/core/control_message.h"
@@ -177,9 +179,15 @@ bool IsLiveElement(const void* address) {
   return address && LiveElements().count(address) != 0;
 }
 
-UiElement::UiElement() { LiveElements().insert(this); }
+// Every element starts GDI+ when it is not started yet, so the application's global windows and
+// controls can draw whatever order they are built in.
+UiElement::UiElement() {
+  StartGdiPlus();
+  LiveElements().insert(this);
+}
 
 UiElement::UiElement(const UiElement& other) : UiElementFields(other) {
+  StartGdiPlus();
   LiveElements().insert(this);
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/ui/core/element_fixture.h"
+#include "ui/core/library_startup.h"
 #include "ui/core/window_queries.h"
 
 namespace tovik {
@@ -16,6 +17,12 @@ LRESULT CALLBACK MouseA(HWND, INT_PTR, int, int, int) { return 1; }
 LRESULT CALLBACK NotifyA(HWND, INT_PTR) { return 1; }
 LRESULT CALLBACK KeyA(HWND, INT_PTR, WPARAM, int) { return 1; }
 LRESULT CALLBACK SizeA(HWND, int, int) { return 1; }
+
+TEST(UiElement, ConstructionStartsGdiPlus) {
+  // ctest runs each test in a process of its own, so nothing else has started it here.
+  FakeControl element;
+  EXPECT_EQ(LibraryGlobals().gdiPlusStarted, 1);
+}
 
 TEST(UiElement, ChildList) {
   FakeControl element;
