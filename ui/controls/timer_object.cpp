@@ -63,6 +63,7 @@ DWORD WINAPI RunWorker(void* parameter) {
       static_cast<std::shared_ptr<detail::TimerWorker>*>(parameter));
   detail::TimerWorker& worker = **holder;
   while (worker.WaitInterval()) {
+    if (worker.stopRequested) break;  // asked to stop while the interval ran out
     HANDLE thread = nullptr;
     if (worker.handler) {
       thread = CreateThreadPlain(&RunCallback,

@@ -131,7 +131,7 @@ std::optional<LRESULT> HostWindow::HandleControlRequest(HWND window, UINT messag
       Refresh(wParam == 1 ? 1 : 0);
       return std::nullopt;
     case ControlMessage::LayoutChanged:
-      // Border, corners and the caption bar follow the skin: nothing to do without a painter.
+      OnSkinLayoutChanged(window);
       return std::nullopt;
     case ControlMessage::ResetTrackedControls: {
       RECT& reference = in.trackReferenceRect;

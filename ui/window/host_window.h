@@ -169,6 +169,8 @@ class HostWindow : public UiElement {
   void ReenableDisabledWindows();
   void ResetAfterTeardown();
   void StoreCreationOptions(const HostWindowOptions& options);
+  // ControlMessage::LayoutChanged: border width, corner and caption follow the skin painter.
+  void OnSkinLayoutChanged(HWND window);
 
   HostWindowFields fields_;
   HostWindowResources resources_;

@@ -129,7 +129,8 @@ HWND HostWindow::Create(const HostWindowOptions& options) {
   }
   LoadBackgroundImage(back.backgroundImage);
   binding.followsOwner = owner ? options.followOwner : 0;
-  fields_.frame.borderWidth = options.outlined ? 2 : 0;
+  fields_.frame.borderWidth =
+      options.skin.IsSet() ? options.skin.BorderWidth() : (options.outlined ? 2 : 0);
 
   WindowRegistry& registry = WindowRegistry::Instance();
   const int index = registry.Take(this);
@@ -147,7 +148,8 @@ HWND HostWindow::Create(const HostWindowOptions& options) {
   registry.PrepareForNewWindow(index);
 
   SetGeometry({.left = x, .top = y, .width = windowWidth, .height = windowHeight,
-               .layoutMode = 0, .layoutNotify = 1});
+               .layoutMode = options.skin.IsSet() ? 1 : 0, .skin = &options.skin,
+               .layoutNotify = 1});
   SetCaptionText(options.caption);
   fields_.size.floatRect = FloatRect{static_cast<float>(x), static_cast<float>(y),
                                      static_cast<float>(windowWidth),
@@ -217,10 +219,14 @@ void HostWindow::Attach(HWND window) {
     record->object = this;
   }
   const HostFrame& frame = fields_.frame;
-  // Without a skin painter the border comes only from the outline.
-  if (frame.borderWidth > 0 && frame.outlined) {
-    SetProperty(window, "CK_bkdkd", frame.borderWidth - 1);
-    if (frame.roundCorners) SetProperty(window, "Ck_tmyjd", 5);
+  if (frame.borderWidth > 0) {
+    if (frame.outlined) {
+      SetProperty(window, "CK_bkdkd", frame.borderWidth - 1);
+      if (frame.roundCorners) SetProperty(window, "Ck_tmyjd", 5);
+    } else {
+      SetProperty(window, "CK_bkdkd", frame.borderWidth);
+      SetProperty(window, "Ck_tmyjd", skin.Radius());
+    }
   }
   ApplyWindowRegion();
 

@@ -2,6 +2,8 @@
 // set it gets. Call sites name the fields they set, so no call depends on positions.
 #pragma once
 
+#include "graphics/skin_painter.h"
+
 #include <windows.h>
 
 #include <cstdint>
@@ -56,6 +58,7 @@ struct HostWindowOptions {
   std::int32_t sizingBorder = 3;
   Text className = {};                          // empty = "hbfcWindow_" + registry index
   DWORD style = 0;                         // non-zero replaces the computed style
+  SkinPainter skin = {};                   // set: the frame follows it (layout mode 1)
 };
 
 }  // namespace tovik

@@ -40,9 +40,9 @@ void CALLBACK RecordTick(INT_PTR userValue, UINT_PTR timerId) {
     Sleep(r.workMs);
   }
   if (r.stopFromTick) r.stopFromTick->Stop();
-  --r.active;
   if (r.keepTimes) r.times.push_back(GetTickCount64());
   ++r.calls;
+  --r.active;  // last, so a tick that is no longer active has been counted
 }
 
 class TimerObjectTest : public testing::Test {
@@ -120,13 +120,15 @@ TEST_F(TimerObjectTest, ThreadModeRunsTicksOnOtherThreadsAndStopsPromptly) {
   ASSERT_TRUE(test::PumpUntil([&] { return record.calls >= 3; }));
   const ULONGLONG start = GetTickCount64();
   EXPECT_EQ(timer.Stop(), 1);
+  const int callsAtStop = record.calls;
   EXPECT_LT(GetTickCount64() - start, 1500u);  // generous: the machine may be loaded
   EXPECT_NE(record.thread, GetCurrentThreadId());
   EXPECT_EQ(record.timerId, 3u);
   EXPECT_EQ(record.maxActive, 1);
-  const int calls = record.calls;
-  Sleep(100);
-  EXPECT_EQ(record.calls, calls);  // nothing after the stop
+  // A callback already started when the timer stopped may still finish on its own thread;
+  // nothing after it may come.
+  Sleep(200);
+  EXPECT_LE(record.calls, callsAtStop + 1);
 }
 
 TEST_F(TimerObjectTest, ThreadModeStopsPromptlyInTheMiddleOfALongInterval) {

@@ -252,3 +252,75 @@ TEST(WindowCreationHelpers, ExportsAreFoundByName) {
 
 }  // namespace
 }  // namespace tovik
+
+namespace tovik {
+namespace {
+
+class SkinnedCreateTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    WindowRegistry::Instance().Clear();
+    InitUiLibrary();
+    skin.SetColorMode(0xFF4080C0, {.borderWidth = 4, .radius = 9});
+  }
+  void TearDown() override { WindowRegistry::Instance().Clear(); }
+  static INT_PTR Prop(HWND window, const char* name) {
+    return reinterpret_cast<INT_PTR>(GetPropA(window, name));
+  }
+  SkinPainter skin;
+};
+
+TEST_F(SkinnedCreateTest, APlainSkinnedWindowLeavesItsBorderToTheShadow) {
+  HostWindow window;
+  const HWND hwnd = window.Create({.visible = 0, .layered = 0, .skin = skin});
+  ASSERT_NE(hwnd, nullptr);
+  EXPECT_EQ(window.Skin(), 1);  // layout mode 1: the frame follows the skin
+  // Attach takes the skin's radius for the corners; its geometry update then tells the host
+  // that the layout changed, and a plain window draws no border of its own (its shadow window
+  // carries the skin's frame).
+  EXPECT_EQ(Prop(hwnd, "Ck_tmyjd"), 9);
+  EXPECT_EQ(window.State().frame.borderWidth, 0);
+  EXPECT_EQ(Prop(hwnd, "CK_bkdkd"), 0);
+}
+
+TEST_F(SkinnedCreateTest, ALayeredSkinnedWindowKeepsTheSkinsBorderLessOne) {
+  HostWindow window;
+  const HWND hwnd = window.Create({.visible = 0, .layered = 1, .skin = skin});
+  ASSERT_NE(hwnd, nullptr);
+  EXPECT_EQ(window.State().frame.borderWidth, 3);
+  EXPECT_EQ(Prop(hwnd, "CK_bkdkd"), 3);
+  EXPECT_EQ(Prop(hwnd, "Ck_tmyjd"), 9);
+}
+
+TEST_F(SkinnedCreateTest, ALayoutChangeRereadsTheBorderFromTheNewSkin) {
+  HostWindow window;
+  const HWND hwnd = window.Create({.visible = 0, .layered = 1, .skin = skin});
+  ASSERT_NE(hwnd, nullptr);
+  SkinPainter wider;
+  wider.SetColorMode(0xFF4080C0, {.borderWidth = 7, .radius = 3});
+  window.SetGeometry({.skin = &wider});  // a later geometry update tells the host
+  EXPECT_EQ(window.State().frame.borderWidth, 6);  // layered: the skin's width less one
+  EXPECT_EQ(Prop(hwnd, "CK_bkdkd"), 6);
+  EXPECT_EQ(Prop(hwnd, "Ck_tmyjd"), 3);
+
+  window.State().size.maximized = 1;  // maximised windows keep their border
+  SkinPainter thin;
+  thin.SetColorMode(0xFF4080C0, {.borderWidth = 2});
+  window.SetGeometry({.skin = &thin});
+  EXPECT_EQ(window.State().frame.borderWidth, 6);
+  window.State().size.maximized = 0;
+}
+
+TEST_F(SkinnedCreateTest, WithoutASkinTheBorderComesFromTheOutline) {
+  HostWindow window;
+  const HWND hwnd = window.Create({.visible = 0, .layered = 0, .outlined = 1,
+                                   .roundCorners = 1});
+  ASSERT_NE(hwnd, nullptr);
+  EXPECT_EQ(window.Skin(), 0);
+  EXPECT_EQ(window.State().frame.borderWidth, 2);
+  EXPECT_EQ(Prop(hwnd, "CK_bkdkd"), 1);
+  EXPECT_EQ(Prop(hwnd, "Ck_tmyjd"), 5);
+}
+
+}  // namespace
+}  // namespace tovik
