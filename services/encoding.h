@@ -48,6 +48,8 @@ inline std::uint8_t* BytesPointer(Bytes& bytes) { return bytes.empty() ? nullptr
 inline const std::uint8_t* BytesPointer(const Bytes& bytes) {
   return bytes.empty() ? nullptr : bytes.data();
 }
+// The first data byte's address even for an empty buffer, for calls that take a length with it.
+inline std::uint8_t* BytesPointerUnchecked(Bytes& bytes) { return bytes.data(); }
 template <typename T>
 T* VariableAddress(T& variable) { return &variable; }
 
