@@ -36,6 +36,7 @@ echo "== running the tests"
 status=0
 ctest --test-dir "$root/build/x86_64" -j "$(( $(nproc) + 1 ))" --output-on-failure \
   --timeout 180 "$@" >"$work/ctest.log" 2>&1 || status=$?
-# Failures in full, then the summary as the last lines.
+cp "$work/ctest.log" "$root/build/last-ctest.log" 2>/dev/null || true
+# Failures in full, then the summary as the last lines (the whole log: build/last-ctest.log).
 grep -a -v -E '^ *([0-9]+/[0-9]+ Test +#[0-9]+: .* Passed|Start +[0-9]+: )' "$work/ctest.log" || true
 exit $status
