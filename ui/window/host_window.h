@@ -126,7 +126,18 @@ class HostWindow : public UiElement {
   // The window's shadow follows it: shown (1), hidden (0) or moved (no mode).
   virtual void SyncShadowWindow(std::optional<int> showMode);
   virtual void PlayHideEffect();
+  // The modal window's own loop inside Create: returns when the window is gone or asked to
+  // close (a WM_NULL posted to it), or on WM_QUIT, which is posted again for the outer loop.
   virtual void RunModalLoop(HWND owner);
+  // Asks the window to close: SC_CLOSE, or for a modal window a WM_NULL that ends its loop.
+  // Non-zero when the request was posted.
+  virtual BOOL Close();
+  // Closes the window for good (file dropping off first); nothing without a window.
+  virtual void Shutdown();
+  // A loop serving this window only; returns once the window is torn down or on WM_QUIT.
+  virtual void RunMessageLoop();
+  // Open modal windows of the registry, -1 when there is none.
+  virtual std::int32_t CountModalWindows();
 
   // The object's state, for the library's own parts and tests.
   HostWindowFields& State() { return fields_; }

@@ -59,10 +59,8 @@ void HostWindow::FocusNextControl() {}
 void HostWindow::BuildCaptionButtons(std::int32_t, std::int32_t) {}
 void HostWindow::UpdateMaximizeButton(bool) {}
 
-// Shadows, the hide animation and the modal loop: with their own work. Until then a modal
-// window's Create returns at once, with the window open and the others disabled.
+// Shadows and the hide animation: with their own work.
 void HostWindow::SyncShadowWindow(std::optional<int>) {}
 void HostWindow::PlayHideEffect() {}
-void HostWindow::RunModalLoop(HWND) {}
 
 }  // namespace tovik
