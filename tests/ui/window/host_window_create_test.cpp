@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "tests/support/gui.h"
 #include "ui/core/library_startup.h"
 #include "ui/core/window_registry.h"
@@ -162,26 +164,49 @@ TEST_F(CreateTest, ATakenClassNameGetsTheProcedureAddressAppended) {
   UnregisterWindowClass(name);
 }
 
+struct ModalSeen {
+  HostWindow* modal = nullptr;
+  std::vector<HWND> expectedDisabled;
+  HWND alreadyOff = nullptr;
+  bool disabledAsExpected = false;
+  bool offNotListed = false;
+  int recordModal = 0;
+};
+ModalSeen g_modalSeen;
+
+// Runs inside the modal loop: looks at the other windows, then asks the modal window to close.
+void CALLBACK InspectAndClose(HWND, UINT, UINT_PTR id, DWORD) {
+  KillTimer(nullptr, id);
+  ModalSeen& seen = g_modalSeen;
+  const Array<HWND>& disabled = seen.modal->State().modalState.disabledWindows;
+  seen.disabledAsExpected = true;
+  for (HWND w : seen.expectedDisabled) {
+    bool listed = false;
+    for (HWND d : disabled) listed = listed || d == w;
+    seen.disabledAsExpected = seen.disabledAsExpected && listed && !IsWindowEnabled(w);
+  }
+  seen.offNotListed = true;
+  for (HWND d : disabled) seen.offNotListed = seen.offNotListed && d != seen.alreadyOff;
+  seen.recordModal = WindowRegistry::Instance()[1].modal;
+  seen.modal->Close();
+}
+
 TEST_F(CreateTest, AModalWindowDisablesExactlyTheEnabledWindowsAndGivesThemBack) {
   test::TestWindow e1(DefWindowProcA), e2(DefWindowProcA), e3(DefWindowProcA),
       off(DefWindowProcA);
   EnableWindow(off.handle(), FALSE);
   HostWindow modal;
-  const HWND window = modal.Create({.layered = 0, .modal = 1});
+  g_modalSeen = {.modal = &modal,
+                 .expectedDisabled = {e1.handle(), e2.handle(), e3.handle()},
+                 .alreadyOff = off.handle()};
+  SetTimer(nullptr, 0, 20, &InspectAndClose);
+  const HWND window = modal.Create({.layered = 0, .modal = 1});  // returns after Close
   ASSERT_NE(window, nullptr);
-  const Array<HWND>& disabled = modal.State().modalState.disabledWindows;
-  for (HWND w : {e1.handle(), e2.handle(), e3.handle()}) {
-    EXPECT_FALSE(IsWindowEnabled(w));
-    bool listed = false;
-    for (HWND d : disabled) listed = listed || d == w;
-    EXPECT_TRUE(listed);
-  }
-  for (HWND d : disabled) EXPECT_NE(d, off.handle());
-  EXPECT_EQ(WindowRegistry::Instance()[1].modal, 1);
+  EXPECT_TRUE(g_modalSeen.disabledAsExpected);
+  EXPECT_TRUE(g_modalSeen.offNotListed);
+  EXPECT_EQ(g_modalSeen.recordModal, 1);
 
-  modal.State().binding.closing = 1;
-  SendMessageA(window, WM_CLOSE, 0, 0);
-  EXPECT_FALSE(IsWindow(window));
+  EXPECT_TRUE(test::PumpUntil([&] { return !IsWindow(window); }));
   EXPECT_TRUE(IsWindowEnabled(e1.handle()));
   EXPECT_TRUE(IsWindowEnabled(e3.handle()));
   EXPECT_FALSE(IsWindowEnabled(off.handle()));
