@@ -114,6 +114,18 @@ class HostWindow : public UiElement {
   virtual void Restore();
   virtual std::int32_t FocusControl(std::int32_t index);
   virtual void FocusNextControl();
+  // Gives the focus remembered at the last press (or activation) and forgets it.
+  virtual void ApplyPendingFocus();
+  std::int32_t IsFocusedControl(std::int32_t index) {
+    return index == input().focusedControl ? 1 : 0;
+  }
+  std::int32_t HoveredControl() { return input().hoveredControl; }
+  // 1 when the mouse passes through control n at the cursor, 0 when the control takes it.
+  std::int32_t HitTestControl(std::int32_t index);
+  // The window image composed for one control's screen update (its index) or for an area of
+  // the window (`area`), with a running background cross-fade; empty when nothing was
+  // composed. The composition work fills it.
+  virtual MemoryDc ComposeForUpdate(std::int32_t controlIndex, const RECT* area);
   virtual void StepBackgroundFade(std::int32_t alpha);
   virtual void Present(HWND window);
   virtual void OnPaint(HWND window, HDC paintDc);

@@ -14,15 +14,13 @@ LRESULT HostWindow::OnCaptionCommand(HWND, INT_PTR, INT_PTR) {
 // Showing and hiding child windows and the background cache: with the rendering work.
 void HostWindow::OnShowWindow(HWND, WPARAM, LPARAM) {}
 
-// Hit testing: with the rendering work. Until then no control is ever under the mouse.
-std::int32_t HostWindow::ControlAtPoint(int, int) { return 0; }
-
 // Rendering, caption layout and drawing, presenting and painting: with the rendering work.
 void HostWindow::Render(std::optional<int>, std::optional<int>) {}
 std::int32_t HostWindow::LayoutCaption() { return 0; }
 void HostWindow::RedrawCaption() {}
 void HostWindow::Refresh(std::optional<int>) {}
 void HostWindow::StepBackgroundFade(std::int32_t) {}
+MemoryDc HostWindow::ComposeForUpdate(std::int32_t, const RECT*) { return MemoryDc(); }
 void HostWindow::Present(HWND) {}
 void HostWindow::OnPaint(HWND, HDC) {}
 COLORREF HostWindow::PixelAt(int, int) { return CLR_INVALID; }
@@ -33,16 +31,6 @@ void HostWindow::LoadBackgroundImage(const Bytes&) {}
 void HostWindow::OnFrameDrag(HWND, LPARAM) {}
 void HostWindow::UpdateFrameCursor(HWND, LPARAM) {}
 
-// Mouse relays to controls: with the mouse-input work. Until then nothing is cancelled.
-void HostWindow::TrackHover(HWND, LPARAM, WPARAM) {}
-void HostWindow::ForwardMouse(HWND, UINT, WPARAM, LPARAM) {}
-LRESULT HostWindow::OnLeftButtonDown(HWND, UINT, WPARAM, LPARAM) { return 1; }
-LRESULT HostWindow::OnLeftButtonUp(HWND, UINT, WPARAM, LPARAM) { return 1; }
-LRESULT HostWindow::OnLeftDoubleClick(HWND, UINT, WPARAM, LPARAM) { return 1; }
-LRESULT HostWindow::OnRightButtonDown(HWND, UINT, WPARAM, LPARAM) { return 1; }
-LRESULT HostWindow::OnRightButtonUp(HWND, UINT, WPARAM, LPARAM) { return 1; }
-LRESULT HostWindow::OnRightDoubleClick(HWND, UINT, WPARAM, LPARAM) { return 1; }
-
 // Size and move notifications (tracked controls, Resized and Moved events): with that work.
 void HostWindow::OnSize(HWND, UINT, WPARAM, LPARAM) {}
 void HostWindow::OnMove(HWND, UINT, WPARAM, LPARAM) {}
@@ -50,10 +38,6 @@ void HostWindow::OnMove(HWND, UINT, WPARAM, LPARAM) {}
 // Maximise and restore: with the size-state work.
 void HostWindow::Maximize() {}
 void HostWindow::Restore() {}
-
-// Keyboard focus: with the focus work. Until then every focus request is refused.
-std::int32_t HostWindow::FocusControl(std::int32_t) { return 0; }
-void HostWindow::FocusNextControl() {}
 
 // The caption bar: with ButtonBar.
 void HostWindow::BuildCaptionButtons(std::int32_t, std::int32_t) {}

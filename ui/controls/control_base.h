@@ -1,0 +1,238 @@
+// ControlBase: the windowless control every control class extends.
+//
+// Design
+// - A control has no window. It is a ControlRecord in its host's WindowRecord, addressed as
+//   (host window, 1-based index); messages reach the object through the stub stored for that
+//   index (SendToControl). Every class's HandleMessage ends in CallDefaultHandler, whose
+//   default handling (HandleDefaultMessage) answers the standard messages and the private
+//   ControlMessage requests every control understands.
+// - State lives twice and is kept in step: the object (geometry relative to the parent, visible
+//   and disabled flags, own font, background) and the record (host rectangle, effective
+//   visibility, visual state, record font, drawing buffer), which is all the host reads.
+// - Options structs stand for the original given-flags: a std::nullopt is "not given".
+// - The drawing buffer is a memory DC that owns its DIB (OwnedBufferDc); the record holds it.
+// - A copy of a control object copies its values but is no control of any host, owns no stubs
+//   and never destroys the cursor of the original.
+// - The fade list, method callbacks, timers, binding and borrowing, snapshots and the skin
+//   setter belong to later work and are not members yet.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <optional>
+
+#include "graphics/skin_painter.h"
+#include "services/array.h"
+#include "services/bytes.h"
+#include "ui/core/font_spec.h"
+#include "ui/core/ui_element.h"
+#include "ui/core/window_registry.h"
+
+namespace tovik {
+
+class Canvas;
+
+// The order of the operations ControlBase adds after UiElement's.
+enum class ControlSlot : int {
+  HandleDefaultMessage = kUiSlotCount + 1, UserTag, SetUserTag, SetFont, SetFontDefaultFace,
+  SetBackground, Font, Move, SetBounds, Refresh, Attach, BackColor, BackAlpha, HasFocus,
+  TakeFocus, IsHovered, BackAlphaValue, CallDefaultHandler, ClipOutChildrenGdiplus,
+  ClipOutChildren, ResetFields, Destroy, Teardown, UpdateOnScreen, CreateBufferDc, Create,
+  StartTimer, StopTimer, FindFinishedFade, FindFade, StartFade, DrawFadeFrame, FinishFades,
+  ToLocalX, ToLocalY, HostHasUpdateRegion, MessageCallback, HookMessageCallback,
+  ControlTimerCallback, AnimationTimerCallback, SpareHookCallback, RedrawCallback,
+  RebuildBuffer, SetCursor, BindToIndex, BindToObject, MethodCallback, SetUserMark,
+  ClearUserMark, UserMark, ParentControl, SetSkin, RefreshBuffer, Snapshot, HitTestMode,
+  SetZOrder, PaintDc, CommitPaintDc, SnapshotData, SetBoundsDeferred, Topmost, RegistryIndex,
+  BorrowControl, EndBorrow,
+};
+
+// What ControlBase::Create takes; the defaults are what a caller that gives nothing gets.
+struct ControlCreateOptions {
+  std::int32_t parentIndex = 0;
+  std::int32_t left = 0, top = 0;  // relative to the parent (the host's client area for 0)
+  std::int32_t width = 100, height = 60;
+  Text caption = {};
+  std::int32_t backColor = -1;  // -1 = no background
+  std::int32_t backAlpha = 0;
+  std::int32_t tabStop = 0;
+  std::int32_t visible = 1;
+  std::int32_t disabled = 0;
+  const SkinPainter* skin = nullptr;  // copied in; none = an unset painter
+  std::int32_t type = 0;              // a ControlType code; any code may be given
+  std::int32_t childClipInset = 0;
+  std::int32_t childClipRadius = 0;
+};
+
+// Placing a control; what is not given keeps its current value.
+struct BoundsUpdate {
+  std::optional<std::int32_t> left = std::nullopt;
+  std::optional<std::int32_t> top = std::nullopt;
+  std::optional<std::int32_t> width = std::nullopt;
+  std::optional<std::int32_t> height = std::nullopt;
+  std::optional<std::int32_t> show = std::nullopt;
+  std::optional<std::int32_t> redraw = std::nullopt;
+};
+
+struct DeferredBoundsUpdate {
+  std::optional<std::int32_t> left = std::nullopt;
+  std::optional<std::int32_t> top = std::nullopt;
+  std::optional<std::int32_t> width = std::nullopt;
+  std::optional<std::int32_t> height = std::nullopt;
+  std::int32_t tellHost = 0;       // ControlMessage::Redraw to the host afterwards
+  std::int32_t children = 1;       // the subtree recomputes its host positions too
+};
+
+// A control's own font; what is not given keeps the field (the face: see SetFont).
+struct FontUpdate {
+  std::optional<Text> name = std::nullopt;
+  std::optional<COLORREF> color = std::nullopt;
+  std::optional<std::int32_t> size = std::nullopt;
+  std::optional<std::int32_t> style = std::nullopt;
+  std::optional<std::int32_t> glow = std::nullopt;
+  std::optional<COLORREF> glowColor = std::nullopt;
+  std::optional<std::int32_t> glowRadius = std::nullopt;
+};
+
+// The fields ControlBase adds to UiElement's (copied with the object, see the class note).
+struct ControlBaseFields {
+  std::int32_t userTag = 0;
+  Text fontName;
+  COLORREF fontColor = 0;
+  std::int32_t fontSize = 0;
+  std::int32_t fontStyle = 0;
+  std::int32_t fontGlow = 0;
+  COLORREF fontGlowColor = 0;
+  std::int32_t fontGlowRadius = 0;
+  std::int32_t backColor = 0;  // -1 = none (what Create gives when no colour is given)
+  std::int32_t backAlpha = 0;
+  WNDPROC savedHostProc = nullptr;  // the host's "Fc_hProc" when the control was created
+  std::int32_t tabStop = 0;
+  HCURSOR cursor = nullptr;
+  bool cursorOwned = false;  // true only for a cursor this control made (and may destroy)
+  std::int32_t userMark = 0;
+  Text captionCopy;
+  Text nameCopy;
+  Text className;  // the ControlType as decimal text
+  Array<std::int32_t> childListCopy;
+  std::int32_t wheelToParent = 0;
+  std::int32_t pixelHitTest = 0;
+  std::int32_t mousePassThrough = 0;
+  std::int32_t zOrderCode = 0;
+};
+
+class ControlBase : public UiElement, protected ControlBaseFields {
+ public:
+  ControlBase() = default;
+  ControlBase(const ControlBase& other);
+  ControlBase& operator=(const ControlBase& other);
+  ~ControlBase() override = default;
+
+  // Creation (control_base.cpp).
+  std::int32_t Create(HWND host, const ControlCreateOptions& options = {});
+  virtual std::int32_t Attach(HWND host, std::int32_t type, const RECT& rectInHost,
+                              std::int32_t parentIndex, const NewControlOptions& options = {});
+
+  // Default message handling (control_base_messages.cpp).
+  virtual LRESULT HandleDefaultMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT CallDefaultHandler(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+  // Geometry and visibility (control_base_geometry.cpp). `show` given and not 1: the buffer is
+  // redrawn but the screen is not updated.
+  std::int32_t Left(std::optional<std::int32_t> value) override { return Left(value, {}); }
+  std::int32_t Left(std::optional<std::int32_t> value, std::optional<std::int32_t> show);
+  std::int32_t Top(std::optional<std::int32_t> value) override { return Top(value, {}); }
+  std::int32_t Top(std::optional<std::int32_t> value, std::optional<std::int32_t> show);
+  std::int32_t Width(std::optional<std::int32_t> value) override { return Width(value, {}); }
+  std::int32_t Width(std::optional<std::int32_t> value, std::optional<std::int32_t> show);
+  std::int32_t Height(std::optional<std::int32_t> value) override { return Height(value, {}); }
+  std::int32_t Height(std::optional<std::int32_t> value, std::optional<std::int32_t> show);
+  std::int32_t Disabled(std::optional<std::int32_t> value) override;
+  std::int32_t Visible(std::optional<std::int32_t> value) override { return Visible(value, {}); }
+  std::int32_t Visible(std::optional<std::int32_t> value, std::optional<std::int32_t> redraw);
+  // The second value is the redraw flag here (default 1); the caption is stored in any case.
+  Text Caption(std::optional<Text> text = std::nullopt,
+               std::optional<std::int32_t> redraw = std::nullopt) override;
+  // Show defaults to 0 and redraw to show here.
+  virtual std::int32_t Move(const BoundsUpdate& update = {});
+  virtual void SetBounds(const BoundsUpdate& update = {});
+  void SetBoundsDeferred(const DeferredBoundsUpdate& update = {});
+  std::int32_t ToLocalX(std::int32_t hostX);
+  std::int32_t ToLocalY(std::int32_t hostY);
+  std::int32_t HostHasUpdateRegion();
+
+  // Fonts (control_base_fonts.cpp).
+  virtual void SetFont(const FontUpdate& update = {});
+  virtual void SetFontDefaultFace(const FontUpdate& update = {});
+  virtual FontSpec Font();
+
+  // Background, focus and hover (control_base.cpp).
+  virtual std::int32_t SetBackground(std::optional<std::int32_t> color,
+                                     std::optional<std::int32_t> alpha);
+  virtual std::int32_t BackColor(std::optional<std::int32_t> value = std::nullopt,
+                                 std::optional<std::int32_t> refresh = std::nullopt);
+  virtual std::int32_t BackAlpha(std::optional<std::int32_t> value = std::nullopt,
+                                 std::optional<std::int32_t> refresh = std::nullopt);
+  std::int32_t BackAlphaValue() { return backAlpha; }
+  // The class's Redraw with state 9.
+  virtual void Refresh();
+  // The class's Redraw with state 0: the buffer is painted again but not shown.
+  void RefreshBuffer();
+  std::int32_t HasFocus();
+  std::int32_t IsHovered();
+  std::int32_t TakeFocus(std::int32_t activate);
+  void SetCloseHandler(NotifyHandler handler) override;
+  std::int32_t ParentControl() { return ParentIndex(); }
+  std::int32_t RegistryIndex();
+  // Pixel and pass-through hit testing; refused (0) for a control with a background colour
+  // unless the mouse is to pass through.
+  std::int32_t HitTestMode(std::optional<std::int32_t> pixel,
+                           std::optional<std::int32_t> passThrough);
+
+  // Teardown (control_base.cpp).
+  void Destroy();
+  virtual void Teardown();
+  virtual void ResetFields();
+
+  // Drawing buffer and screen update (control_base_buffer.cpp).
+  HDC CreateBufferDc();
+  HDC RebuildBuffer(int updateScreen);
+  virtual void UpdateOnScreen();
+  HDC PaintDc(std::int32_t newDc = 0);
+  std::int32_t CommitPaintDc(HDC dc, std::int32_t mode = 0);
+  void ClipOutChildrenGdiplus(Canvas& canvas);
+  void ClipOutChildren(HDC dc);
+
+  // Draw order and z-order (control_base_zorder.cpp).
+  std::int32_t SetZOrder(std::int32_t code);
+  std::int32_t Topmost(std::optional<std::int32_t> add = std::nullopt);
+
+  // For the host and tests.
+  const ControlBaseFields& ControlFields() const { return *this; }
+  ControlRecord* Record();
+
+ protected:
+  // The module-wide scratch rectangle of an operation, handed to the control by address.
+  LRESULT SendToSelf(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+  // The rectangle the parent answers GetRectInHost with; nullopt when it gives none.
+  std::optional<RECT> ParentRectInHost();
+
+ private:
+  LRESULT HandleStandardMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                bool& handled);
+  LRESULT HandleRequest(HWND window, UINT message, WPARAM wParam, LPARAM lParam, bool& handled);
+  void RaiseEvent(ControlEvent event);
+  void TellScreenAfterResize();
+  void ReloadFontFromRecord();
+  void InsertIntoDrawOrder(WindowRecord& window, std::int32_t index, std::int32_t parent);
+};
+
+// The window procedure a control puts into its host's "Fc_hProc" while it holds the focus.
+LRESULT CALLBACK FocusWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// A copy of the spec with its gaps filled from the library default.
+FontSpec CompleteFontSpec(const FontSpec& spec);
+// 1 for "真" and "1", else 0.
+int TextIsTrue(const Text& text);
+
+}  // namespace tovik

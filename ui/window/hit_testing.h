@@ -1,0 +1,25 @@
+// Which control lies under a point of a host window, and the cursor relative to a control.
+//
+// The cursor helpers read the live cursor position (converted to the window's client
+// coordinates), not a message's point.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+
+namespace tovik {
+
+// 1 when the cursor lies inside the control's rectangle and every ancestor's (edges
+// inclusive); 0 for an unknown window or index.
+int IsMouseInControl(HWND window, int index);
+// The cursor in client coordinates less the control rectangle's top-left; (0, 0) for an
+// unknown window or index.
+POINT MousePosInControl(HWND window, int index);
+// 1 when the control's picture is see-through (fully transparent, or pure black) under the
+// cursor; 0 otherwise or when the control has no picture there.
+int ControlPixelHit(HWND window, int index);
+// 1 and the bounding box of a and b in `out` when they overlap in a non-empty rectangle.
+int IntersectRectRegions(const RECT& a, const RECT& b, RECT& out);
+
+}  // namespace tovik

@@ -1,0 +1,124 @@
+// The host window's hit test: topmost controls first, then the draw order from the top down,
+// skipping hidden, disabled and released controls and the frame's border and sizing corners.
+#include "ui/core/control_message.h"
+#include "ui/core/input_helpers.h"
+#include "ui/core/send_to_control.h"
+#include "ui/core/window_registry.h"
+#include "ui/window/hit_testing.h"
+#include "ui/window/host_window.h"
+
+namespace tovik {
+namespace {
+
+constexpr int kCornerZone = 6;
+
+bool Takes(const ControlRecord& record) {
+  return record.shown != 0 && record.disabled == 0 && record.released == 0;
+}
+
+bool Inside(const RECT& r, LONG x, LONG y) {
+  return x >= r.left && x <= r.right && y >= r.top && y <= r.bottom;
+}
+
+}  // namespace
+
+int IsMouseInControl(HWND window, int index) {
+  WindowRecord* record = WindowRecordOf(window);
+  const ControlRecord* control = record ? record->Control(index) : nullptr;
+  if (!control) return 0;
+  const POINT p = CursorPosInClient(window);
+  for (const ControlRecord* at = control; at; at = record->Control(at->parentIndex)) {
+    if (!Inside(at->rect, p.x, p.y)) return 0;
+    if (at->parentIndex < 1) break;
+  }
+  return 1;
+}
+
+POINT MousePosInControl(HWND window, int index) {
+  const ControlRecord* control = ControlRecordAt(window, index);
+  if (!control) return POINT{0, 0};
+  POINT p = CursorPosInClient(window);
+  p.x -= control->rect.left;
+  p.y -= control->rect.top;
+  return p;
+}
+
+int IntersectRectRegions(const RECT& a, const RECT& b, RECT& out) {
+  HRGN first = CreateRectRgnIndirect(&a);
+  HRGN second = CreateRectRgnIndirect(&b);
+  HRGN both = CreateRectRgn(0, 0, 0, 0);
+  int result = 0;
+  if (CombineRgn(both, first, second, RGN_AND) == SIMPLEREGION) {
+    GetRgnBox(both, &out);
+    result = 1;
+  }
+  DeleteObject(first);
+  DeleteObject(second);
+  DeleteObject(both);
+  return result;
+}
+
+int ControlPixelHit(HWND window, int index) {
+  const ControlRecord* control = ControlRecordAt(window, index);
+  if (!control || !control->bufferDc) return 0;
+  const POINT p = MousePosInControl(window, index);
+  // The buffer holds premultiplied pixels: a see-through pixel has no colour left.
+  const COLORREF pixel = GetPixel(control->bufferDc, p.x, p.y);
+  return pixel == 0 ? 1 : 0;
+}
+
+std::int32_t HostWindow::HitTestControl(std::int32_t index) {
+  const HWND window = fields_.binding.hwnd;
+  if (SendToControl(index, window, ToMessage(ControlMessage::GetSolidHitTest), 0, 0) != 0) {
+    return 1;
+  }
+  if (SendToControl(index, window, ToMessage(ControlMessage::PixelHitTest), 0, 1) == 0) return 0;
+  return ControlPixelHit(window, index);
+}
+
+std::int32_t HostWindow::ControlAtPoint(int x, int y) {
+  const HWND window = fields_.binding.hwnd;
+  WindowRecord* record = WindowRecordOf(window);
+  if (!record) return 0;
+  const int width = fields_.size.windowWidth, height = fields_.size.windowHeight;
+  const int border = fields_.frame.borderWidth;
+  if (fields_.frame.resizable && border > 0 && y >= height - kCornerZone &&
+      (x >= width - kCornerZone || x <= kCornerZone)) {
+    return 0;  // the sizing corners belong to the frame
+  }
+  // The handlers called below may change the lists: walk copies.
+  const Array<std::int32_t> topmost = record->topmostControls;
+  for (int i = topmost.Count(); i >= 1; --i) {
+    const ControlRecord* control = record->Control(topmost[i]);
+    if (!control || !Takes(*control)) continue;
+    const int index = topmost[i];
+    if (IsMouseInControl(window, index) == 1 && HitTestControl(index) == 0) return index;
+    if (!(record = WindowRecordOf(window))) return 0;
+  }
+  const Array<std::int32_t> order = record->drawOrder;
+  for (int i = order.Count(); i >= 1; --i) {
+    if (order[i] <= 0) return 0;
+    const ControlRecord* control = record->Control(order[i]);
+    if (!control || !Takes(*control)) continue;
+    if (!(x > border + 1 && x < width - border - 1 && y > border + 1 && y < height - border - 1)) {
+      continue;
+    }
+    const int s = control->stateEffect.size;
+    RECT picture = control->rect;
+    OffsetRect(&picture, s, s);
+    if (!Inside(picture, x, y)) continue;
+    bool ancestorsTake = true;
+    for (const ControlRecord* up = record->Control(control->parentIndex); up;
+         up = record->Control(up->parentIndex)) {
+      if (!Inside(up->rect, x, y) || up->disabled != 0) {
+        ancestorsTake = false;
+        break;
+      }
+    }
+    if (ancestorsTake && HitTestControl(order[i]) == 0) return order[i];
+    if (!(record = WindowRecordOf(window))) return 0;
+  }
+  return 0;
+}
+
+}  // namespace tovik
