@@ -8,6 +8,7 @@
 #include "services/encoding.h"
 #include "services/resource_bytes.h"
 #include "ui/core/registry_draw_lookup.h"
+#include "ui/core/host_shadow_window.h"
 #include "ui/core/message_loop.h"
 
 namespace tovik {
@@ -147,7 +148,7 @@ int InitUiLibrary() {
 }
 
 LRESULT CALLBACK ShadowWindowClassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  return DefWindowProcA(window, message, wParam, lParam);
+  return ShadowWindowProc(window, message, wParam, lParam);
 }
 
 }  // namespace tovik

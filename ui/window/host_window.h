@@ -161,6 +161,7 @@ class HostWindow : public UiElement {
   bool IsLayeredHost() override { return fields_.frame.layered != 0; }
   bool IsChildHost() override { return fields_.binding.isChildHost != 0; }
   void FollowShadowOnShowChange() override;
+  void RefreshShadowFromSkin() override;
   void SetCloseRoutine(NotifyHandler handler) override { fields_.handlers.closeRoutine = handler; }
 
  private:

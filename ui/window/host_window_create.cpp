@@ -2,6 +2,7 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include "ui/core/host_shadow_window.h"
 #include "ui/core/library_startup.h"
 #include "ui/core/window_registry.h"
 #include "ui/window/host_window.h"
@@ -229,6 +230,7 @@ void HostWindow::Attach(HWND window) {
     }
   }
   ApplyWindowRegion();
+  if (!frame.layered && skin.IsSet()) CreateShadowWindow(window, &skin, 0);
 
   RECT rect = {};
   GetWindowRect(window, &rect);

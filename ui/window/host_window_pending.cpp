@@ -43,8 +43,7 @@ void HostWindow::Restore() {}
 void HostWindow::BuildCaptionButtons(std::int32_t, std::int32_t) {}
 void HostWindow::UpdateMaximizeButton(bool) {}
 
-// Shadows and the hide animation: with their own work.
-void HostWindow::SyncShadowWindow(std::optional<int>) {}
+// The hide animation: with its own work.
 void HostWindow::PlayHideEffect() {}
 
 }  // namespace tovik

@@ -1,5 +1,7 @@
 #include "ui/window/host_window.h"
 
+#include "ui/core/host_shadow_window.h"
+
 namespace tovik {
 namespace {
 
@@ -28,6 +30,18 @@ void HostWindow::OnSkinLayoutChanged(HWND window) {
   }
   if (!frame.layered) Skin(nullptr, 1);  // a plain window gets or updates its shadow
   LayoutCaption();
+}
+
+void HostWindow::SyncShadowWindow(std::optional<int> showMode) {
+  if (const HWND window = fields_.binding.hwnd) tovik::SyncShadowWindow(window, showMode);
+}
+
+// A plain window's skin frame lives in its shadow window: make it, or take the new painter.
+void HostWindow::RefreshShadowFromSkin() {
+  const HWND window = fields_.binding.hwnd;
+  if (!window || !skin.IsSet()) return;
+  CreateShadowWindow(window, &skin, IsWindowVisible(window) ? 1 : 0);
+  UpdateShadowWindow(window, &skin, 1);
 }
 
 }  // namespace tovik

@@ -306,6 +306,13 @@ TEST_F(SkinnedCreateTest, APlainSkinnedWindowLeavesItsBorderToTheShadow) {
   EXPECT_EQ(Prop(hwnd, "Ck_tmyjd"), 9);
   EXPECT_EQ(window.State().frame.borderWidth, 0);
   EXPECT_EQ(Prop(hwnd, "CK_bkdkd"), 0);
+  // ... which it has: an owned "FCckyy" window.
+  const HWND shadow = reinterpret_cast<HWND>(Prop(hwnd, "Yyck_yyWxck"));
+  ASSERT_TRUE(IsWindow(shadow));
+  char name[32] = {};
+  GetClassNameA(shadow, name, sizeof name);
+  EXPECT_STREQ(name, "FCckyy");
+  EXPECT_EQ(GetWindow(shadow, GW_OWNER), hwnd);
 }
 
 TEST_F(SkinnedCreateTest, ALayeredSkinnedWindowKeepsTheSkinsBorderLessOne) {
@@ -315,6 +322,7 @@ TEST_F(SkinnedCreateTest, ALayeredSkinnedWindowKeepsTheSkinsBorderLessOne) {
   EXPECT_EQ(window.State().frame.borderWidth, 3);
   EXPECT_EQ(Prop(hwnd, "CK_bkdkd"), 3);
   EXPECT_EQ(Prop(hwnd, "Ck_tmyjd"), 9);
+  EXPECT_EQ(Prop(hwnd, "Yyck_yyWxck"), 0);  // a layered window draws its own frame: no shadow
 }
 
 TEST_F(SkinnedCreateTest, ALayoutChangeRereadsTheBorderFromTheNewSkin) {
