@@ -38,12 +38,15 @@ void MemoryDc::Reset() {
 }
 
 MemoryDc CreateMemoryDc(const RECT& rect) {
+  return AdoptIntoMemoryDc(CreateDib32(rect.right - rect.left, rect.bottom - rect.top));
+}
+
+MemoryDc AdoptIntoMemoryDc(BitmapHandle bitmap) {
   MemoryDc result;
-  BitmapHandle dib = CreateDib32(rect.right - rect.left, rect.bottom - rect.top);
   result.dc_ = CreateCompatibleDC(nullptr);
-  if (result.dc_ && dib) {
-    result.previous_ = SelectObject(result.dc_, dib.get());
-    result.dib_ = dib.release();
+  if (result.dc_ && bitmap) {
+    result.previous_ = SelectObject(result.dc_, bitmap.get());
+    result.dib_ = bitmap.release();
   }
   return result;
 }

@@ -42,7 +42,7 @@ class MemoryDc {
   void Reset();
 
  private:
-  friend MemoryDc CreateMemoryDc(const RECT& rect);
+  friend MemoryDc AdoptIntoMemoryDc(BitmapHandle bitmap);
   HDC dc_ = nullptr;
   HBITMAP dib_ = nullptr;
   HGDIOBJ previous_ = nullptr;
@@ -51,6 +51,9 @@ class MemoryDc {
 // A memory DC holding a new 32-bit DIB of the rectangle's size. When the DIB cannot be made
 // the DC has none selected, so drawing into it shows nothing.
 MemoryDc CreateMemoryDc(const RECT& rect);
+// A screen-compatible memory DC that takes over the bitmap (selected into it, freed with it).
+// Without a bitmap the DC has none selected.
+MemoryDc AdoptIntoMemoryDc(BitmapHandle bitmap);
 
 // Adds a rectangle with rounded corners of diameter d (clamped to 1..100) to a GDI+ path; d of
 // 0 or -1 adds a plain rectangle. Returns the status of the last path call.

@@ -69,6 +69,14 @@ void SetDisabledFlagEntry(void** h, INT_PTR v) {
 void SetUserValuesEntry(void** h, INT_PTR a, INT_PTR b) {
   Self(h).SetUserValues(static_cast<std::int32_t>(a), static_cast<std::int32_t>(b));
 }
+void SetCustomDrawEntry(void** h, Routine routine, INT_PTR timing, INT_PTR ignored,
+                        INT_PTR children) {
+  Self(h).SetCustomDraw(routine, static_cast<std::int32_t>(timing), ignored,
+                        static_cast<std::int32_t>(children));
+}
+INT_PTR CustomDrawEntry(void** h, INT_PTR which) {
+  return Self(h).CustomDraw(static_cast<std::int32_t>(which));
+}
 // The handle operations work on the cell the stub was called through, as any caller's would.
 void* ObjectPointerEntry(void** h) { return *h; }
 INT_PTR BindToEntry(void** h, UiElement* object) {
@@ -155,6 +163,8 @@ std::array<std::uintptr_t, kUiSlotCount + 2> BuildMethodTable() {
   put(UiSlot::ObjectPointer, Entry(&ObjectPointerEntry));
   put(UiSlot::BindTo, Entry(&BindToEntry));
   put(UiSlot::SetTimerHandler, Entry(&SetTimerHandlerEntry));
+  put(UiSlot::SetCustomDraw, Entry(&SetCustomDrawEntry));
+  put(UiSlot::CustomDraw, Entry(&CustomDrawEntry));
   put(UiSlot::VariableAddress, Entry(&VariableAddressEntry));
   put(UiSlot::ReadObjectPointer, Entry(&ObjectPointerEntry));
   put(UiSlot::VariableAddressCopy, Entry(&VariableAddressEntry));

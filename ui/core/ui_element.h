@@ -18,8 +18,11 @@
 // - Where a root body needs host-window behaviour (re-applying the stored geometry, minimum
 //   width, layered, child host, the shadow), it calls a protected virtual hook that HostWindow
 //   overrides; the base answers as a plain window would.
-// - The skin painter is a field (copied with the element); the user timer belongs to the object
-//   and is never copied (a copy starts with an idle timer), because it is bound to its owner.
+// - The skin painter is a field (copied with the element); a window's state effect puts it in
+//   colour or image mode. The user timer belongs to the object and is never copied (a copy
+//   starts with an idle timer), because it is bound to its owner.
+// - Custom-draw registrations and state effects live twice: in the element and in the host's
+//   registry records, where drawing code finds them by (window, control index).
 #pragma once
 
 #include <windows.h>
@@ -130,6 +133,19 @@ struct UiElementFields {
   std::int32_t registryIndex = 0;  // cached "Fc_lbID" of the host; 0 or less: not looked up
 };
 
+// Values given to StateEffect; what is not given keeps the stored value.
+struct StateEffectUpdate {
+  std::optional<std::int32_t> size = std::nullopt;
+  std::optional<std::int32_t> mode = std::nullopt;  // 0 outline, 1 glow images
+  // Outline colours in mode 0, ARGB glow centre colours in mode 1.
+  std::optional<std::int32_t> normalColor = std::nullopt;
+  std::optional<std::int32_t> hoverColor = std::nullopt;
+  std::optional<std::int32_t> pressedColor = std::nullopt;
+  std::optional<std::int32_t> disabledColor = std::nullopt;
+  std::optional<std::int32_t> dashStyle = std::nullopt;  // GDI+ DashStyle of the outline
+  std::int32_t redraw = 1;
+};
+
 class UiElement : protected UiElementFields {
  public:
   UiElement();
@@ -227,6 +243,18 @@ class UiElement : protected UiElementFields {
   virtual UiElement** VariableAddress();
   virtual UiElement* ReadObjectPointer();
   virtual UiElement** VariableAddressCopy();
+  // Registers the routine the drawing code calls for this element; timing is a truth value
+  // (1: offered every canvas operation). With `children` the controls below get it too.
+  virtual void SetCustomDraw(Routine routine, std::int32_t timing, INT_PTR ignored = 0,
+                             std::int32_t children = 0);
+  // 0: the routine, 1: its timing.
+  virtual INT_PTR CustomDraw(std::int32_t which);
+  // 1, or 0 when the host window is not registered.
+  virtual std::int32_t StateEffect(const StateEffectUpdate& update);
+  // Values handed to the custom-draw routine; kept only while one is registered with timing 1.
+  virtual void SetDrawParameters(std::int32_t value1 = 0, std::int32_t value2 = 0,
+                                 std::int32_t value3 = 0, std::int32_t value4 = 0,
+                                 const Text& text = {});
 
   // The handler stored in an event's slot, without inheritance or side effects.
   Routine HandlerSlot(ControlEvent event) const {
