@@ -3,6 +3,7 @@
 #include "ui/window/host_window.h"
 
 #include "ui/core/window_registry.h"
+#include "ui/window/host_present.h"
 
 namespace tovik {
 
@@ -17,17 +18,11 @@ void HostWindow::OnShowWindow(HWND, WPARAM, LPARAM) {}
 // Hit testing: with the rendering work. Until then no control is ever under the mouse.
 std::int32_t HostWindow::ControlAtPoint(int, int) { return 0; }
 
-// Rendering, caption layout and drawing, presenting and painting: with the rendering work.
-void HostWindow::Render(std::optional<int>, std::optional<int>) {}
-std::int32_t HostWindow::LayoutCaption() { return 0; }
-void HostWindow::RedrawCaption() {}
-void HostWindow::Refresh(std::optional<int>) {}
-void HostWindow::StepBackgroundFade(std::int32_t) {}
-void HostWindow::Present(HWND) {}
-void HostWindow::OnPaint(HWND, HDC) {}
+// Pixel queries: with the window-property work.
 COLORREF HostWindow::PixelAt(int, int) { return CLR_INVALID; }
-void HostWindow::ApplyWindowRegion() {}
-void HostWindow::LoadBackgroundImage(const Bytes&) {}
+
+// Show effects: with the animation work. Until then the window simply appears.
+void HostWindow::PlayShowEffect(std::int32_t) { PresentComposition(State().binding.hwnd); }
 
 // Frame dragging and sizing: with the frame work.
 void HostWindow::OnFrameDrag(HWND, LPARAM) {}
