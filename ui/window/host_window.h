@@ -14,8 +14,12 @@
 // - Some operations belong to work not built yet (rendering, caption bar, animations, modal and
 //   focus loops, shadows). They are virtual members whose bodies live in
 //   host_window_pending.cpp and do only the default step named there; later work fills them.
-// - The caption ButtonBar, the background SkinPainter, the caption ImageList and the layer list
-//   (its records hold painters) are not members yet.
+// - Drawing: Render rebuilds the background image (renderDc, "Fcsx_bjcj"); ComposeWindowImage
+//   (window_compose.h) lays the controls over it into the composite cache ("Fcsx_gycj"), which
+//   is patched in place for a partial update, and the present routines push the cache (a dirty
+//   rectangle for a layered window) or blit it. Scratch images keep their DIB between renders
+//   while the size stays the same.
+// - The caption ButtonBar and the caption ImageList are not members yet.
 #pragma once
 
 #include <windows.h>
@@ -24,7 +28,9 @@
 #include <optional>
 
 #include "services/bytes.h"
+#include "graphics/canvas.h"
 #include "ui/core/ui_element.h"
+#include "ui/window/host_background_options.h"
 #include "ui/window/host_slot.h"
 #include "ui/window/host_window_fields.h"
 #include "ui/window/host_window_options.h"
@@ -138,6 +144,8 @@ class HostWindow : public UiElement {
   // The window's shadow follows it: shown (1), hidden (0) or moved (no mode).
   virtual void SyncShadowWindow(std::optional<int> showMode);
   virtual void PlayHideEffect();
+  // Plays show effect `effect` once; ends with the window on screen.
+  virtual void PlayShowEffect(std::int32_t effect);
   // The modal window's own loop inside Create: returns when the window is gone or asked to
   // close (a WM_NULL posted to it), or on WM_QUIT, which is posted again for the outer loop.
   virtual void RunModalLoop(HWND owner);
@@ -150,6 +158,41 @@ class HostWindow : public UiElement {
   virtual void RunMessageLoop();
   // Open modal windows of the registry, -1 when there is none.
   virtual std::int32_t CountModalWindows();
+
+  // Drawing steps of Render, in the order it calls them.
+  virtual void DrawBackground(Canvas& canvas);
+  virtual void DrawTitleIcon(Canvas& canvas);
+  // partOfRender 0: begins `canvas` on the render DC itself and presents afterwards.
+  virtual void DrawCaption(Canvas& canvas, std::int32_t partOfRender);
+
+  // Background, picture and layers.
+  void SetBackground(const BackgroundUpdate& update);
+  void SetBackgroundImageOffset(std::int32_t x, std::int32_t y);
+  void SetBackgroundPlacement(std::optional<std::int32_t> placement, std::int32_t redraw);
+  void SetOutline(std::int32_t color, std::int32_t alpha);
+  std::int32_t AddImageLayer(const Bytes& image, const LayerPlacement& placement = {});
+  std::int32_t AddDcLayer(HDC dc, std::int32_t sourceWidth, std::int32_t sourceHeight,
+                          const LayerPlacement& placement = {});
+  std::int32_t SetLayerBounds(const LayerBoundsUpdate& update = {});
+  std::int32_t BackgroundPlacement() { return background().backgroundPlacement; }
+  Bytes BackgroundImageBytes() { return background().backgroundImage; }
+  HDC BackgroundDc();
+
+  // Layered mode, region and round corners.
+  void SetLayeredMode(std::int32_t on);
+  RECT InnerRect();
+  static std::int32_t AddRoundRectPath(GpPath* path, float x, float y, float width,
+                                       float height, std::int32_t percent);
+  void SetRoundCorners(std::int32_t on) { fields_.frame.roundCorners = on; }
+  std::int32_t Layered(HWND window, std::optional<std::int32_t> on, std::int32_t redraw);
+  void UpdateLayered(const RECT& rect);
+  static std::int32_t ModifyWindowLong(HWND window, int index, LONG clearBits, LONG setBits,
+                                       UINT posFlags);
+
+  // The cross-fade from fadeOldDc to the current background, `interval` ms per step.
+  void StartBackgroundFade(UINT interval);
+  // Copies the DC's window-sized area into the existing composite cache.
+  void StoreComposite(HDC dc);
 
   // The object's state, for the library's own parts and tests.
   HostWindowFields& State() { return fields_; }
@@ -181,6 +224,9 @@ class HostWindow : public UiElement {
   std::optional<LRESULT> HandleControlRequest(HWND window, UINT message, WPARAM wParam,
                                               LPARAM lParam);
   void StopIdleTimerIfMoved(UINT message);
+  // The layers, in order, onto a W x H target; the window outline.
+  void DrawLayers(HDC target, int W, int H);
+  void DrawOutline(Canvas& canvas, int W, int H);
   void CaptionDoubleClickToggle(LPARAM lParam);
   LRESULT Fallback(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT EndOfHandling(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

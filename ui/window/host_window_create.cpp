@@ -66,6 +66,7 @@ void HostWindow::StoreCreationOptions(const HostWindowOptions& o) {
   back.backgroundPlacement = 0;
   if (!back.backgroundImage.empty()) {
     back.backgroundIsNineGrid = HasNineGridGuides(back.backgroundImage);
+    if (back.backgroundIsNineGrid) back.backgroundSkin.SetNineGridMode(back.backgroundImage);
     back.backgroundPlacement = o.backgroundPlacement;
   }
   back.backgroundColor = o.backgroundColor;
@@ -210,6 +211,7 @@ void HostWindow::Attach(HWND window) {
   const int index = binding.registryIndex;
   SetWindowHandle(window);
   if (window) binding.hwnd = window;
+  fields_.background.layers.clear();
   SetProperty(window, "Fc_hProc", reinterpret_cast<INT_PTR>(binding.baseWindowProc));
   SetProperty(window, "Fc_lbID", index);
   SetProperty(window, "CK_Fcck", 1);
@@ -323,6 +325,7 @@ void HostWindow::Teardown() {
   }
   resources_.renderDc.Reset();
   resources_.compositeDc.Reset();
+  resources_.renderSize = resources_.compositeSize = SIZE{};
   resources_.captionDc.Reset();
   if (window) SetWindowLongPtrA(window, GWLP_WNDPROC, Property(window, "Fc_hProc"));
   const int index = RegistryIndexOf(window);
@@ -344,6 +347,7 @@ void HostWindow::ResetAfterTeardown() {
   binding.ownerWindow = binding.hwnd = nullptr;
   size.restoreMaximized = size.maximized = size.minimized = 0;
   back.backgroundImage.clear();
+  back.layers.clear();
   back.backgroundPlacement = back.backgroundIsNineGrid = 0;
   back.backgroundColor = back.backgroundAlpha = 0;
   in.previousHoveredControl = in.hoveredControl = in.focusedControl = in.mouseTracked = 0;

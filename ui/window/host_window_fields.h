@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "graphics/gdi_helpers.h"
+#include "graphics/skin_painter.h"
 #include "services/array.h"
 #include "services/bytes.h"
 #include "ui/core/callback_thunk.h"
@@ -56,8 +57,24 @@ struct HostModalState {
   Array<HWND> disabledWindows;
 };
 
+// Where a background image that is not nine-grid goes (see DrawBackground).
+enum class BackgroundPlacementMode : std::int32_t {
+  AtOffset = 0, RightAligned = 1, Centred = 2, Stretched = 3, Tiled = 4,
+};
+
+// One layer painted over the background: an image held by its painter, or a caller's DC.
+struct LayerRecord {
+  SkinPainter skin;  // image layer: nine-grid painter of the image; DC layer: unset
+  std::int32_t x = 0, y = 0, width = 0, height = 0;
+  std::int32_t kind = 0;  // 0 image, 1 DC
+  HDC dc = nullptr;       // the caller's, must outlive the layer
+  std::int32_t sourceWidth = 0, sourceHeight = 0;
+  std::int32_t alpha = 255;
+};
+
 struct HostBackground {
   Bytes backgroundImage;
+  SkinPainter backgroundSkin;  // holds a nine-grid image
   std::int32_t backgroundPlacement = 0;
   std::int32_t backgroundIsNineGrid = 0;
   std::int32_t backgroundColor = 0;  // COLORREF; -1 = none
@@ -66,6 +83,7 @@ struct HostBackground {
   std::int32_t backgroundPictureHeight = 0;
   std::int32_t backgroundPictureX = 0;
   std::int32_t backgroundPictureY = 0;
+  std::vector<LayerRecord> layers;
 };
 
 // Frame, outline and shape.
@@ -94,7 +112,7 @@ struct HostCaption {
   std::int32_t showCaption = 0;
   RECT captionRect{};
   Bytes titleIcon;
-  RECT titleIconRect{};
+  RECT titleIconRect{};  // x, y, width, height (not edges); 0 = not set
   std::int32_t titleIconLayout = 0;
   std::int32_t captionHeight = 0;  // -1 = no caption strip
   std::int32_t captionButtons = 0;  // CaptionButtonMask bits
@@ -198,6 +216,8 @@ struct HostWindowResources {
   MemoryDc fadeOldDc;            // old background of a cross-fade ("Fc_Jbcj")
   MemoryDc captionDc;
   MemoryDc backgroundPictureDc;
+  SIZE compositeSize{};          // of compositeDc's DIB
+  SIZE renderSize{};             // of renderDc's DIB
   std::vector<OwnMethodThunkEntry> ownMethodThunks;
 };
 

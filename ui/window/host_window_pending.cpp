@@ -3,6 +3,8 @@
 #include "ui/window/host_window.h"
 
 #include "ui/core/window_registry.h"
+#include "ui/window/host_present.h"
+#include "ui/window/window_compose.h"
 
 namespace tovik {
 
@@ -14,18 +16,24 @@ LRESULT HostWindow::OnCaptionCommand(HWND, INT_PTR, INT_PTR) {
 // Showing and hiding child windows and the background cache: with the rendering work.
 void HostWindow::OnShowWindow(HWND, WPARAM, LPARAM) {}
 
-// Rendering, caption layout and drawing, presenting and painting: with the rendering work.
-void HostWindow::Render(std::optional<int>, std::optional<int>) {}
-std::int32_t HostWindow::LayoutCaption() { return 0; }
-void HostWindow::RedrawCaption() {}
-void HostWindow::Refresh(std::optional<int>) {}
-void HostWindow::StepBackgroundFade(std::int32_t) {}
-MemoryDc HostWindow::ComposeForUpdate(std::int32_t, const RECT*) { return MemoryDc(); }
-void HostWindow::Present(HWND) {}
-void HostWindow::OnPaint(HWND, HDC) {}
+// A control's screen update composes through the window's own composition. It hands back a
+// copy of the whole image; presenting the dirty area straight from the cache
+// (PresentComposition) is the faster path the control update should move to.
+MemoryDc HostWindow::ComposeForUpdate(std::int32_t controlIndex, const RECT* area) {
+  ComposeOptions options;
+  if (area) {
+    options.rect = *area;
+  } else if (controlIndex > 0) {
+    options.control = controlIndex;
+  }
+  return ComposeWindowImage(State().binding.hwnd, WithFadeOf(State().binding.hwnd, options));
+}
+
+// Pixel queries: with the window-property work.
 COLORREF HostWindow::PixelAt(int, int) { return CLR_INVALID; }
-void HostWindow::ApplyWindowRegion() {}
-void HostWindow::LoadBackgroundImage(const Bytes&) {}
+
+// Show effects: with the animation work. Until then the window simply appears.
+void HostWindow::PlayShowEffect(std::int32_t) { PresentComposition(State().binding.hwnd); }
 
 // Frame dragging and sizing: with the frame work.
 void HostWindow::OnFrameDrag(HWND, LPARAM) {}

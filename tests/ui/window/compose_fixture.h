@@ -1,0 +1,120 @@
+// Host windows with hand-made control images, and reading the premultiplied pixels of the
+// images they compose: Xvfb has no compositor, so images are checked where they are made.
+#pragma once
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/gui.h"
+#include "ui/core/library_startup.h"
+#include "ui/core/window_registry.h"
+#include "ui/window/host_window.h"
+#include "ui/window/window_compose.h"
+
+namespace tovik::test {
+
+// 0xAARRGGBB as stored in a 32-bit DIB (premultiplied); 0 outside the image.
+inline std::uint32_t PixelOf(HDC dc, int x, int y) {
+  DIBSECTION section = {};
+  auto* bitmap = static_cast<HBITMAP>(GetCurrentObject(dc, OBJ_BITMAP));
+  if (GetObjectA(bitmap, sizeof section, &section) != static_cast<int>(sizeof section)) return 0;
+  const int width = section.dsBm.bmWidth, height = section.dsBm.bmHeight;
+  if (x < 0 || y < 0 || x >= width || y >= height) return 0;
+  GdiFlush();
+  const auto* bits = static_cast<const std::uint32_t*>(section.dsBm.bmBits);
+  const int row = section.dsBmih.biHeight > 0 ? height - 1 - y : y;
+  return bits[row * width + x];
+}
+
+inline SIZE DcImageSizeOf(HDC dc) { return DcImageSize(dc); }
+
+inline std::vector<std::uint32_t> PixelsOf(HDC dc, SIZE size) {
+  std::vector<std::uint32_t> pixels;
+  for (int y = 0; y < size.cy; ++y) {
+    for (int x = 0; x < size.cx; ++x) pixels.push_back(PixelOf(dc, x, y));
+  }
+  return pixels;
+}
+
+// Fills a DC's DIB with one premultiplied pixel, or with `column(x)` per column.
+template <typename Column>
+void FillColumns(HDC dc, Column column) {
+  DIBSECTION section = {};
+  GetObjectA(GetCurrentObject(dc, OBJ_BITMAP), sizeof section, &section);
+  GdiFlush();
+  auto* bits = static_cast<std::uint32_t*>(section.dsBm.bmBits);
+  for (int y = 0; y < section.dsBm.bmHeight; ++y) {
+    for (int x = 0; x < section.dsBm.bmWidth; ++x) bits[y * section.dsBm.bmWidth + x] = column(x);
+  }
+}
+inline void Fill(HDC dc, std::uint32_t pixel) {
+  FillColumns(dc, [pixel](int) { return pixel; });
+}
+
+// GDI objects alive in the process. Wine answers GetGuiResources with 0, so there the handle
+// table is probed: a batch of new brushes fills the free slots first, so its highest slot only
+// rises when objects stayed alive since the last probe.
+inline unsigned GdiObjectsInUse() {
+  const DWORD counted = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
+  if (counted != 0) return counted;
+  std::vector<HBRUSH> batch;
+  unsigned highest = 0;
+  for (int i = 0; i < 3000; ++i) {
+    HBRUSH brush = CreateSolidBrush(RGB(1, 2, 3));
+    if (!brush) break;
+    batch.push_back(brush);
+    highest = std::max(highest, static_cast<unsigned>(reinterpret_cast<UINT_PTR>(brush) & 0xFFFF));
+  }
+  for (HBRUSH brush : batch) DeleteObject(brush);
+  return highest;
+}
+
+class ComposeFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    WindowRegistry::Instance().Clear();
+    InitUiLibrary();
+  }
+  void TearDown() override {
+    hosts_.clear();
+    buffers_.clear();
+    WindowRegistry::Instance().Clear();
+  }
+
+  // A hidden popup host; the options given replace the test defaults.
+  HostWindow& MakeHost(HostWindowOptions options = {}) {
+    hosts_.push_back(std::make_unique<HostWindow>());
+    hosts_.back()->Create(options);
+    return *hosts_.back();
+  }
+  static HostWindowOptions Plain(int width, int height, int layered) {
+    return {.left = 10, .top = 10, .width = width, .height = height, .visible = 0,
+            .backgroundColor = -1, .layered = layered, .showCaption = 0,
+            .style = WS_POPUP};
+  }
+
+  // A shown control at `rect` whose image is one pixel value, drawn in order.
+  int AddControl(HWND host, RECT rect, std::uint32_t pixel, int parent = 0,
+                 NewControlOptions options = {}) {
+    const int index = NewControlRecord(host, 1, rect, parent, options);
+    ControlRecord* control = ControlRecordAt(host, index);
+    buffers_.push_back(CreateMemoryDc(RECT{0, 0, rect.right - rect.left, rect.bottom - rect.top}));
+    Fill(buffers_.back().Get(), pixel);
+    control->bufferDc = buffers_.back().Get();
+    control->shown = 1;
+    WindowRecordOf(host)->drawOrder.Append(index);
+    return index;
+  }
+
+ private:
+  std::vector<std::unique_ptr<HostWindow>> hosts_;
+  std::vector<MemoryDc> buffers_;
+};
+
+}  // namespace tovik::test

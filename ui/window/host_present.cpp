@@ -1,0 +1,71 @@
+#include "ui/window/host_present.h"
+
+namespace tovik {
+namespace {
+
+INT_PTR Property(HWND window, const char* name) {
+  return reinterpret_cast<INT_PTR>(GetPropA(window, name));
+}
+
+}  // namespace
+
+HDC GetWindowDcWithoutChildren(HWND window) {
+  HDC dc = GetWindowDC(window);
+  RECT outer = {};
+  GetWindowRect(window, &outer);
+  for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    if (!IsWindowVisible(child)) continue;
+    RECT r = {};
+    GetWindowRect(child, &r);
+    OffsetRect(&r, -outer.left, -outer.top);
+    ExcludeClipRect(dc, r.left, r.top, r.right, r.bottom);
+  }
+  return dc;
+}
+
+void PushLayered(HWND window, HDC image, SIZE size, const RECT* dirty) {
+  RECT rect = {};
+  GetWindowRect(window, &rect);
+  POINT position = {rect.left, rect.top};
+  POINT origin = {0, 0};
+  BLENDFUNCTION blend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+  UPDATELAYEREDWINDOWINFO info = {};
+  info.cbSize = sizeof info;
+  info.pptDst = &position;
+  info.psize = &size;
+  info.hdcSrc = image;
+  info.pptSrc = &origin;
+  info.pblend = &blend;
+  info.dwFlags = ULW_ALPHA;
+  info.prcDirty = dirty;
+  if (!UpdateLayeredWindowIndirect(window, &info) && dirty) {
+    // A window whose size changed since the image was made refuses a dirty rectangle.
+    info.prcDirty = nullptr;
+    UpdateLayeredWindowIndirect(window, &info);
+  }
+}
+
+void BlitToWindow(HWND window, HDC image, const RECT& area) {
+  HDC dc = GetWindowDcWithoutChildren(window);
+  BitBlt(dc, area.left, area.top, area.right - area.left, area.bottom - area.top, image,
+         area.left, area.top, SRCCOPY);
+  ReleaseDC(window, dc);
+}
+
+void PresentComposition(HWND window, const ComposeOptions& options) {
+  const bool partial = options.rect.has_value() || options.control.has_value();
+  ComposedArea composed = ComposeInPlace(window, WithFadeOf(window, options));
+  MemoryDc uncached;
+  if (!composed.dc) {
+    uncached = ComposeWindowImage(window, WithFadeOf(window, options));
+    composed.dc = uncached.Get();
+  }
+  if (!composed.dc || IsRectEmpty(&composed.area)) return;
+  if (Property(window, "FC_Jytm") == 1) {
+    PushLayered(window, composed.dc, composed.size, partial ? &composed.area : nullptr);
+  } else {
+    BlitToWindow(window, composed.dc, composed.area);
+  }
+}
+
+}  // namespace tovik

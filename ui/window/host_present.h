@@ -1,0 +1,25 @@
+// Putting a composed window image on screen: pushed to a layered window, blitted into a plain
+// one. A partial composition is pushed with its dirty rectangle, which leaves the rest of the
+// window's screen image as it was, the same screen a whole push of the cache gives.
+#pragma once
+
+#include <windows.h>
+
+#include <optional>
+
+#include "ui/window/window_compose.h"
+
+namespace tovik {
+
+// GetWindowDC with every visible child window clipped out; the caller releases it.
+HDC GetWindowDcWithoutChildren(HWND window);
+// UpdateLayeredWindowIndirect of the image at alpha 255 at the window's position and size;
+// with `dirty`, only that part of the screen image is replaced.
+void PushLayered(HWND window, HDC image, SIZE size, const RECT* dirty = nullptr);
+// BitBlt of the image's area into the window (children clipped out).
+void BlitToWindow(HWND window, HDC image, const RECT& area);
+// Composes the window (with its fade) for the options and puts what changed on screen: pushed
+// when "FC_Jytm" is 1, else blitted. The partial update of a control or rectangle.
+void PresentComposition(HWND window, const ComposeOptions& options = {});
+
+}  // namespace tovik
