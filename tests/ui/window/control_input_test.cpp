@@ -239,6 +239,8 @@ TEST_F(ControlInputTest, TabWalksTheIndexOrderSkippingWhatCannotTakeTheFocusAndW
 TEST_F(ControlInputTest, ScreenUpdatesAreGuardedAndWaitForTheFirstPaint) {
   TestControl a;
   a.Create(window, {.left = 10, .top = 10, .width = 40, .height = 20});
+  // The window has painted by now; take it back to before its first paint.
+  RemovePropA(window, "Fc_Ckscxswc");
   host.composedFor.clear();
   a.Refresh();
   EXPECT_TRUE(host.composedFor.empty());  // before the first paint nothing is composed
