@@ -3,6 +3,7 @@
 // UpdateOnScreen guards against nested updates of one host with the "Fc_Gxzy" property and
 // drops updates until the host's first paint ("Fc_Ckscxswc"); the host composes the image.
 #include "graphics/canvas.h"
+#include "ui/core/window_property.h"
 #include "graphics/gdiplus_api.h"
 #include "graphics/gdiplus_session.h"
 #include "ui/controls/control_base.h"
@@ -17,10 +18,6 @@ namespace {
 HostWindow* HostObject(HWND window) {
   WindowRecord* record = WindowRecordOf(window);
   return record ? dynamic_cast<HostWindow*>(record->object) : nullptr;
-}
-
-void SetProperty(HWND window, const char* name, INT_PTR value) {
-  SetPropA(window, name, reinterpret_cast<HANDLE>(value));
 }
 
 // A composed image straight onto a layered window at its own position and size.

@@ -1,4 +1,5 @@
 #include "ui/core/drop_shadow.h"
+#include "ui/core/window_property.h"
 
 #include <algorithm>
 
@@ -18,12 +19,6 @@ constexpr char kProcProp[] = "Morwa.WndShadow.Proc";
 constexpr char kColorProp[] = "Morwa.WndShadow.Color";
 constexpr char kSizeProp[] = "Morwa.WndShadow.Size";
 
-INT_PTR Property(HWND window, const char* name) {
-  return reinterpret_cast<INT_PTR>(GetPropA(window, name));
-}
-void SetProperty(HWND window, const char* name, INT_PTR value) {
-  SetPropA(window, name, reinterpret_cast<HANDLE>(value));
-}
 HWND ShadowOf(HWND window) { return reinterpret_cast<HWND>(Property(window, kShadowProp)); }
 
 // The built-in images, decoded on first use and kept for the program's life.

@@ -1,20 +1,13 @@
 // The geometry side of the host window's message handler: size queries, size and position
 // bookkeeping, the caption bar's place, owners, attached windows, shadows and repaints.
 #include "ui/core/attached_windows.h"
+#include "ui/core/window_property.h"
 #include "ui/core/control_message.h"
 #include "ui/core/window_queries.h"
 #include "ui/core/window_registry.h"
 #include "ui/window/host_window.h"
 
 namespace tovik {
-namespace {
-
-INT_PTR Property(HWND window, const char* name) {
-  return window ? reinterpret_cast<INT_PTR>(GetPropA(window, name)) : 0;
-}
-
-}  // namespace
-
 std::optional<LRESULT> HostWindow::HandleGeometryMessage(HWND window, UINT message,
                                                          WPARAM wParam, LPARAM lParam) {
   HostBinding& binding = fields_.binding;

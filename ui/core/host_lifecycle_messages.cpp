@@ -1,6 +1,7 @@
 // The window side of the host window's message handler: creation, closing, destruction,
 // showing, restoring, painting, system commands and the background cross-fade tick.
 #include "ui/core/attached_windows.h"
+#include "ui/core/window_property.h"
 #include "ui/core/control_message.h"
 #include "ui/core/send_to_control.h"
 #include "ui/core/window_queries.h"
@@ -11,10 +12,6 @@ namespace tovik {
 namespace {
 
 constexpr LPARAM kPresentOnly = 5;  // a WM_PAINT the library posts to present again
-
-INT_PTR Property(HWND window, const char* name) {
-  return reinterpret_cast<INT_PTR>(GetPropA(window, name));
-}
 
 }  // namespace
 

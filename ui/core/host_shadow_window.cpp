@@ -1,4 +1,5 @@
 #include "ui/core/host_shadow_window.h"
+#include "ui/core/window_property.h"
 
 #include "graphics/canvas.h"
 #include "graphics/gdi_helpers.h"
@@ -13,12 +14,6 @@ constexpr char kWidthProp[] = "Yyck_yykd";
 constexpr char kRadiusProp[] = "Yyck_yyysd";
 constexpr char kSkinProp[] = "Yyck_txbkzz";
 
-INT_PTR Property(HWND window, const char* name) {
-  return reinterpret_cast<INT_PTR>(GetPropA(window, name));
-}
-void SetProperty(HWND window, const char* name, INT_PTR value) {
-  SetPropA(window, name, reinterpret_cast<HANDLE>(value));
-}
 HWND OwnerOf(HWND shadow) { return reinterpret_cast<HWND>(Property(shadow, kOwnerProp)); }
 // The owner's painter, while the owner window exists.
 SkinPainter* SkinOf(HWND shadow) {

@@ -1,4 +1,5 @@
 #include "ui/core/window_queries.h"
+#include "ui/core/window_property.h"
 
 #include <string>
 
@@ -9,10 +10,6 @@
 
 namespace tovik {
 namespace {
-
-INT_PTR Property(HWND window, const char* name) {
-  return reinterpret_cast<INT_PTR>(GetPropA(window, name));
-}
 
 bool IsLibraryChildHost(HWND window) { return Property(window, "Fc_Cjwzj") == 1; }
 

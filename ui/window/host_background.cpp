@@ -1,6 +1,7 @@
 // Setting the background (colour, alpha, image, placement), the background picture, the
 // outline colour and the layers.
 #include "graphics/image_holder.h"
+#include "ui/core/window_property.h"
 #include "ui/core/control_message.h"
 #include "ui/core/window_registry.h"
 #include "ui/window/dc_blend.h"
@@ -11,10 +12,6 @@ namespace tovik {
 namespace {
 
 constexpr UINT kDefaultFadeInterval = 60;
-
-INT_PTR Property(HWND window, const char* name) {
-  return reinterpret_cast<INT_PTR>(GetPropA(window, name));
-}
 
 }  // namespace
 

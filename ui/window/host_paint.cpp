@@ -1,6 +1,7 @@
 // Painting: the first paint, later paints, the library's present request and the background
 // cross-fade driven by timer 768.
 #include "ui/core/control_message.h"
+#include "ui/core/window_property.h"
 #include "ui/core/window_queries.h"
 #include "ui/core/window_registry.h"
 #include "ui/window/host_present.h"
@@ -12,13 +13,6 @@ namespace {
 constexpr UINT_PTR kBackgroundFadeTimer = 768;
 constexpr std::int32_t kFadeStep = 25;
 constexpr std::int32_t kFadeLastAlpha = 250;
-
-INT_PTR Property(HWND window, const char* name) {
-  return reinterpret_cast<INT_PTR>(GetPropA(window, name));
-}
-void SetProperty(HWND window, const char* name, INT_PTR value) {
-  SetPropA(window, name, reinterpret_cast<HANDLE>(value));
-}
 
 // An owner that is no library window, or one that publishes its own windows' backgrounds.
 bool OwnerPresentsNothing(HWND owner) {

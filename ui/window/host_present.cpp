@@ -1,14 +1,7 @@
 #include "ui/window/host_present.h"
+#include "ui/core/window_property.h"
 
 namespace tovik {
-namespace {
-
-INT_PTR Property(HWND window, const char* name) {
-  return reinterpret_cast<INT_PTR>(GetPropA(window, name));
-}
-
-}  // namespace
-
 HDC GetWindowDcWithoutChildren(HWND window) {
   HDC dc = GetWindowDC(window);
   RECT outer = {};

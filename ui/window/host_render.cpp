@@ -1,5 +1,6 @@
 // Rendering the window's background image and the general refresh.
 #include "graphics/gdiplus_api.h"
+#include "ui/core/window_property.h"
 #include "ui/core/window_registry.h"
 #include "ui/window/dc_blend.h"
 #include "ui/window/host_present.h"
@@ -7,10 +8,6 @@
 
 namespace tovik {
 namespace {
-
-INT_PTR Property(HWND window, const char* name) {
-  return reinterpret_cast<INT_PTR>(GetPropA(window, name));
-}
 
 // A DIB of the size, kept when it already has it and then cleared: every render starts from a
 // transparent image, and a window redrawn at one size reuses one bitmap.

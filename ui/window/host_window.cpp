@@ -1,6 +1,7 @@
 // HostWindow's life as an object: construction, copies, binding variables to window objects,
 // the own-operation stubs, and the small operations every other part relies on.
 #include "ui/window/host_window.h"
+#include "ui/core/window_property.h"
 
 #include <array>
 #include <cstring>
@@ -41,10 +42,6 @@ HostWindow* BindVariable(ElementHandle<HostWindow>& variable, HostWindow* object
   HostWindow* previous = variable.ObjectPointer();
   variable.BindTo(object);
   return previous;
-}
-
-INT_PTR Property(HWND window, const char* name) {
-  return reinterpret_cast<INT_PTR>(GetPropA(window, name));
 }
 
 }  // namespace

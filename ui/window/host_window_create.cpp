@@ -3,6 +3,7 @@
 #include <shellapi.h>
 
 #include "ui/core/host_shadow_window.h"
+#include "ui/core/window_property.h"
 #include "ui/core/library_startup.h"
 #include "ui/core/window_registry.h"
 #include "ui/window/host_window.h"
@@ -13,14 +14,6 @@ namespace tovik {
 namespace {
 
 constexpr DWORD kModalStyleBit = 0x40;
-
-void SetProperty(HWND window, const char* name, INT_PTR value) {
-  SetPropA(window, name, reinterpret_cast<HANDLE>(value));
-}
-
-INT_PTR Property(HWND window, const char* name) {
-  return reinterpret_cast<INT_PTR>(GetPropA(window, name));
-}
 
 // The program's icons, made once: every window shows the same two.
 const DefaultIcons& ProgramIcons() {

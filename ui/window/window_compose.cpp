@@ -1,4 +1,5 @@
 #include "ui/window/window_compose.h"
+#include "ui/core/window_property.h"
 
 #include <algorithm>
 #include <vector>
@@ -11,9 +12,6 @@
 namespace tovik {
 namespace {
 
-INT_PTR Property(HWND window, const char* name) {
-  return reinterpret_cast<INT_PTR>(GetPropA(window, name));
-}
 HDC PropertyDc(HWND window, const char* name) {
   return reinterpret_cast<HDC>(GetPropA(window, name));
 }
