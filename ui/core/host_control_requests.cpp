@@ -148,9 +148,11 @@ std::optional<LRESULT> HostWindow::HandleControlRequest(HWND window, UINT messag
       UpdateTrackedControls(window);
       return std::nullopt;
     case ControlMessage::CustomDraw:
-      // Registering comes with the custom-draw registration of elements.
-      if (wParam != 0) return std::nullopt;
-      return lParam == 0 ? reinterpret_cast<LRESULT>(customDraw) : customDrawTiming;
+      if (wParam == 0) return CustomDraw(lParam == 0 ? 0 : 1);
+      // A caller that passes 1 in place of the window asks for the controls below too.
+      SetCustomDraw(reinterpret_cast<Routine>(wParam), lParam == 1 ? 1 : 0, 0,
+                    window == reinterpret_cast<HWND>(1) ? 1 : 0);
+      return std::nullopt;
     case ControlMessage::SetMouseIdleHandler:
       in.mouseIdleHandler = reinterpret_cast<MouseIdleHandler>(wParam);
       return std::nullopt;

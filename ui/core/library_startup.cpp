@@ -110,6 +110,7 @@ void InitModuleGlobals() {
   StripImageHolders().clear();
   globals.leftMoveRect = globals.topMoveRect = globals.rectReplyBuffer = RECT{};
   globals.moveRect = globals.childPlacedRect = RECT{};
+  globals.checkMarkStrip.ResetWithKey(0);
 }
 
 void FreeModuleGlobals() {
@@ -117,6 +118,7 @@ void FreeModuleGlobals() {
   StripImageHolders().clear();
   globals.leftMoveRect = globals.topMoveRect = globals.rectReplyBuffer = RECT{};
   globals.moveRect = globals.childPlacedRect = RECT{};
+  globals.checkMarkStrip.Clear();
 }
 
 int InitUiLibrary() {

@@ -9,6 +9,7 @@
 
 #include <vector>
 
+#include "graphics/image_list.h"
 #include "services/array.h"
 #include "services/bytes.h"
 #include "ui/core/font_spec.h"
@@ -46,6 +47,7 @@ struct UiLibraryGlobals {
   // Owned by InitModuleGlobals / FreeModuleGlobals; the strip joiner's images are in
   // StripImageHolders().
   RECT leftMoveRect{}, topMoveRect{}, rectReplyBuffer{}, moveRect{}, childPlacedRect{};
+  ImageList checkMarkStrip;          // check boxes' default strip: empty, colour key 0
 };
 
 UiLibraryGlobals& LibraryGlobals();

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "graphics/draw_op.h"
 #include "tests/support/gui.h"
 #include "ui/core/control_message.h"
 #include "ui/core/library_startup.h"
@@ -288,6 +289,29 @@ TEST_F(DispatchTest, StoringRequestsAreTakenOnlyFromTheProgramAndChecked) {
   // Above 0xFFFF only direct calls count.
   EXPECT_EQ(SendMessageA(window, ToMessage(ControlMessage::QueryHoveredControl), 0, 0), 0);
   EXPECT_EQ(CallRegisteredHandler(window, ToMessage(ControlMessage::QueryHoveredControl)), 1);
+}
+
+}  // namespace
+}  // namespace tovik
+
+namespace tovik {
+namespace {
+
+std::int32_t NoDrawing(const DrawHandlerArgs&) { return 0; }
+
+TEST_F(DispatchTest, CustomDrawIsRegisteredAndReadThroughTheHostRequest) {
+  const UINT request = ToMessage(ControlMessage::CustomDraw);
+  const WPARAM routine = reinterpret_cast<WPARAM>(&NoDrawing);
+  CallRegisteredHandler(window, request, routine, 1);
+  EXPECT_EQ(CallRegisteredHandler(window, request, 0, 0), static_cast<LRESULT>(routine));
+  EXPECT_EQ(CallRegisteredHandler(window, request, 0, 1), 1);
+  // The drawing code finds it in the window's record.
+  const WindowRecord* record = WindowRecordOf(window);
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(reinterpret_cast<WPARAM>(record->customDraw), routine);
+  EXPECT_EQ(record->customDrawTiming, 1);
+  CallRegisteredHandler(window, request, routine, 0);  // another timing: not offered per operation
+  EXPECT_EQ(CallRegisteredHandler(window, request, 0, 1), 0);
 }
 
 }  // namespace

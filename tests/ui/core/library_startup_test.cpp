@@ -118,3 +118,18 @@ TEST_F(ApplyFontTest, TypeOnlyDefaultOnlyAndForeignWindows) {
 
 }  // namespace
 }  // namespace tovik
+
+namespace tovik {
+namespace {
+
+TEST(LibraryStartup, ModuleGlobalsStartWithAnEmptyCheckMarkStripKeyedBlack) {
+  InitModuleGlobals();
+  ImageList& strip = LibraryGlobals().checkMarkStrip;
+  EXPECT_EQ(strip.Count(), 0);
+  EXPECT_EQ(strip.ColorKey(), 0u);
+  FreeModuleGlobals();
+  EXPECT_EQ(LibraryGlobals().checkMarkStrip.Count(), 0);
+}
+
+}  // namespace
+}  // namespace tovik
