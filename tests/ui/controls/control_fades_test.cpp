@@ -130,6 +130,30 @@ TEST_F(FadeTest, AStartAboveTwoHundredCopiesAtOnceAndFinishingNothingShowsNothin
   EXPECT_TRUE(Fades().empty());
 }
 
+TEST_F(FadeTest, ResizingTheHostsParentWindowFinishesEveryFadeAndRedraws) {
+  HWND owner = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 200, 100, nullptr, nullptr,
+                               nullptr, nullptr);
+  ASSERT_NE(owner, nullptr);
+  SetWindowLongPtrA(window, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
+  if (GetParent(window) != owner) {
+    DestroyWindow(owner);
+    GTEST_SKIP() << "the host is no popup: GetParent does not report its owner";
+  }
+  ASSERT_EQ(control.StartFade(Image(RGB(0, 0, 250))), 1);
+  ASSERT_EQ(control.StartFade(Image(RGB(0, 0, 0), 10, 10),
+                              {.id = 2, .x = 20, .width = 10, .height = 10}),
+            1);
+  EXPECT_EQ(Fades()[0].parentWidth, 200);
+  SetWindowPos(owner, nullptr, 0, 0, 300, 100, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  control.redraws.clear();
+  control.OnAnimationTimer(nullptr, WM_TIMER, 0, 0);
+  EXPECT_TRUE(Fades().empty());
+  EXPECT_EQ(control.Resources().fadeTimer, 0u);
+  EXPECT_FALSE(control.redraws.empty());  // redrawn in full
+  SetWindowLongPtrA(window, GWLP_HWNDPARENT, 0);
+  DestroyWindow(owner);
+}
+
 TEST_F(FadeTest, CaptionChangedFinishesEveryFade) {
   ASSERT_EQ(control.StartFade(Image(RGB(0, 0, 250))), 1);
   SendToControl(1, window, ToMessage(ControlMessage::CaptionChanged), 0, 0);
