@@ -234,6 +234,7 @@ void ControlBase::Teardown() {
   ChildIndices(children);
   for (std::int32_t child : children) SendToControl(child, host, WM_DESTROY, 0, 0);
 
+  DropFades();
   WindowRecord* window = WindowRecordOf(host);
   ControlRecord* record = window ? window->Control(index) : nullptr;
   if (record) {
@@ -266,6 +267,10 @@ void ControlBase::Teardown() {
 }
 
 void ControlBase::ResetFields() {
+  // The fades' DCs and timer are gone by now (teardown dropped them).
+  resources_.methodCallbacks.clear();
+  resources_.fades.clear();
+  resources_.fadeTimer = 0;
   static_cast<ControlBaseFields&>(*this) = ControlBaseFields();
   UiElement::Reset();
   registryIndex = 0;

@@ -13,18 +13,23 @@
 // - The drawing buffer is a memory DC that owns its DIB (OwnedBufferDc); the record holds it.
 // - A copy of a control object copies its values but is no control of any host, owns no stubs
 //   and never destroys the cursor of the original.
-// - The fade list, method callbacks, timers, binding and borrowing, snapshots and the skin
-//   setter belong to later work and are not members yet.
+// - Fades, method stubs and the fade timer belong to the object alone (ControlResources): a
+//   copy starts without them, so no DC, stub or timer is ever freed twice.
+// - Binding re-points the object's home handle; an address is accepted only when it is a live
+//   element (IsLiveElement), never by probing memory.
+// - Snapshots and the skin setter belong to later work and are not members yet.
 #pragma once
 
 #include <windows.h>
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "graphics/skin_painter.h"
 #include "services/array.h"
 #include "services/bytes.h"
+#include "ui/controls/fade_animation.h"
 #include "ui/core/font_spec.h"
 #include "ui/core/ui_element.h"
 #include "ui/core/window_registry.h"
@@ -122,6 +127,23 @@ struct ControlBaseFields {
   std::int32_t zOrderCode = 0;
 };
 
+// How SetCursor gets its cursor; the first form given wins (handle, then file, then bytes, then
+// the standard number). None given: the control forgets its cursor.
+struct CursorSource {
+  std::optional<std::int32_t> standard = std::nullopt;  // a StandardCursor number
+  std::optional<Text> fileName = std::nullopt;
+  std::optional<Bytes> bytes = std::nullopt;  // 1 byte: a StandardCursor number; else a .cur file
+  HCURSOR handle = nullptr;                   // the caller keeps ownership
+};
+
+// What a control owns that is never copied with it.
+struct ControlResources {
+  std::vector<FadeAnimation> fades;
+  UINT_PTR fadeTimer = 0;
+  std::vector<MethodCallbackEntry> methodCallbacks;
+  UiElement* borrowedFrom = nullptr;
+};
+
 class ControlBase : public UiElement, protected ControlBaseFields {
  public:
   ControlBase() = default;
@@ -208,8 +230,40 @@ class ControlBase : public UiElement, protected ControlBaseFields {
   std::int32_t SetZOrder(std::int32_t code);
   std::int32_t Topmost(std::optional<std::int32_t> add = std::nullopt);
 
+  // Fades (control_base_fades.cpp). The DC passes to the control in every case.
+  std::int32_t StartFade(HDC dc, const FadeOptions& options = {});
+  void FinishFades(std::optional<std::int32_t> id = std::nullopt);
+  std::int32_t DrawFadeFrame(int position);
+  int FindFinishedFade() const;
+  int FindFade(std::int32_t id) const;
+  void OnAnimationTimer(HWND window, UINT message, UINT_PTR id, DWORD time) override;
+
+  // Timers, stubs, cursor, user words and binding (control_base_callbacks.cpp).
+  UINT_PTR StartTimer(UINT interval);
+  std::int32_t StopTimer(UINT_PTR id);
+  void* MessageCallback();
+  void* ControlTimerCallback();
+  void* AnimationTimerCallback();
+  void* SpareHookCallback();
+  void* RedrawCallback();
+  void* HookMessageCallback();
+  // A stub calling the class's own operation n (1-based, see OwnMethodEntry) with
+  // argumentCount words; made once per n and kept until teardown. 0 when there is none.
+  void* MethodCallback(std::int32_t n, std::int32_t argumentCount);
+  std::int32_t SetCursor(const CursorSource& source = {});
+  UiElement* BindToIndex(HWND host, INT_PTR n);
+  std::int32_t BindToObject(UiElement* object);
+  UiElement* BorrowControl(HWND host, INT_PTR n);
+  std::int32_t EndBorrow(std::int32_t fallbackIndex);
+  std::int32_t UserTag() const { return userTag; }
+  void SetUserTag(std::int32_t value) { userTag = value; }
+  std::int32_t UserMark() const { return userMark; }
+  void SetUserMark(std::int32_t value) { userMark = value; }
+  void ClearUserMark() { userMark = 0; }
+
   // For the host and tests.
   const ControlBaseFields& ControlFields() const { return *this; }
+  const ControlResources& Resources() const { return resources_; }
   ControlRecord* Record();
 
  protected:
@@ -217,6 +271,9 @@ class ControlBase : public UiElement, protected ControlBaseFields {
   LRESULT SendToSelf(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
   // The rectangle the parent answers GetRectInHost with; nullopt when it gives none.
   std::optional<RECT> ParentRectInHost();
+  // The method-table trampoline of the class's own operation n (1-based), 0 when it has none.
+  // A trampoline gets the stub's handle cell (void**) and then the words.
+  virtual std::uintptr_t OwnMethodEntry(std::int32_t n);
 
  private:
   LRESULT HandleStandardMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
@@ -226,6 +283,12 @@ class ControlBase : public UiElement, protected ControlBaseFields {
   void TellScreenAfterResize();
   void ReloadFontFromRecord();
   void InsertIntoDrawOrder(WindowRecord& window, std::int32_t index, std::int32_t parent);
+  void DropFades();
+  void ApplyCursor();
+  void ReplaceCursor(HCURSOR next, bool owned);
+  void* StoredThunk(Array<CallbackThunk> WindowRecord::*list);
+
+  ControlResources resources_;
 };
 
 // The window procedure a control puts into its host's "Fc_hProc" while it holds the focus.

@@ -162,7 +162,14 @@ LRESULT ControlBase::HandleRequest(HWND window, UINT message, WPARAM wParam, LPA
     case ControlMessage::GetRectInParent: reply = RectInParent(); return Address(&reply);
     case ControlMessage::UpdateOnScreen:
     case ControlMessage::UpdateOnScreenNow: UpdateOnScreen(); return 1;
-    case ControlMessage::CaptionChanged: return 1;  // finishes the fades, which come later
+    case ControlMessage::CaptionChanged: FinishFades(); return 1;
+    case ControlMessage::SetStandardCursor: SetCursor({.standard = Word(wParam)}); return 1;
+    case ControlMessage::SetCursorFile:
+      SetCursor({.fileName = TextFromPointer(static_cast<LPARAM>(wParam))});
+      return 1;
+    case ControlMessage::GetMethodCallback:
+    case ControlMessage::QueryMethodCallback:
+      return Address(MethodCallback(Word(wParam), static_cast<std::int32_t>(lParam)));
     case ControlMessage::GetWidth: return Width(std::nullopt);
     case ControlMessage::GetHeight: return Height(std::nullopt);
     case ControlMessage::DestroyControl:

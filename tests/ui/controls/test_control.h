@@ -52,6 +52,10 @@ class TestControl : public ControlBase {
     }
     if (state == 9) UpdateOnScreen();
   }
+  void UpdateOnScreen() override {
+    ++screenUpdates;
+    ControlBase::UpdateOnScreen();
+  }
   int Count(UINT message) const {
     int n = 0;
     for (UINT m : heard) n += m == message ? 1 : 0;
@@ -61,6 +65,7 @@ class TestControl : public ControlBase {
 
   std::vector<UINT> heard;
   std::vector<int> redraws;
+  int screenUpdates = 0;
   bool logMessages = false;
   bool refusePress = false;
   bool refuseKeyUp = false;
