@@ -4,6 +4,15 @@
 
 namespace tovik {
 
+std::pair<int, int> ImageSizeOf(GpImage* image) {
+  UINT width = 0;
+  UINT height = 0;
+  gdip::GdipGetImageWidth(image, &width);
+  gdip::GdipGetImageHeight(image, &height);
+  return {static_cast<int>(width), static_cast<int>(height)};
+}
+
+
 ImageHolder& ImageHolder::operator=(ImageHolder&& other) noexcept {
   if (this != &other) {
     Dispose();

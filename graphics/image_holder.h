@@ -4,10 +4,15 @@
 // was decoded from for as long as the image lives. Move-only.
 #pragma once
 
+#include <utility>
+
 #include "graphics/gdiplus_holders.h"
 #include "graphics/memory_stream.h"
 
 namespace tovik {
+
+// Width and height of a GDI+ image (0 x 0 when it cannot tell).
+std::pair<int, int> ImageSizeOf(GpImage* image);
 
 class ImageHolder {
  public:

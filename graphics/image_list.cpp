@@ -11,14 +11,6 @@ namespace tovik {
 
 namespace {
 
-std::pair<int, int> SizeOf(GpImage* image) {
-  UINT width = 0;
-  UINT height = 0;
-  gdip::GdipGetImageWidth(image, &width);
-  gdip::GdipGetImageHeight(image, &height);
-  return {static_cast<int>(width), static_cast<int>(height)};
-}
-
 Bytes EncodeAndDispose(GpBitmap* bitmap) {
   GdiplusPtr<GpImage> owned(bitmap);
   return owned ? SaveImageToBytes(owned.get(), kPngFormat) : Bytes();
@@ -58,7 +50,7 @@ int ImageList::CutStrip(const Bytes& strip, int frameSize, int mark, bool horizo
   items_.clear();
   ImageHolder holder;
   holder.LoadBytes(strip);
-  const auto [W, H] = SizeOf(holder.Image());
+  const auto [W, H] = ImageSizeOf(holder.Image());
   totalWidth_ = W;
   height_ = H;
   // A frame size below 1 would never move along the strip.
@@ -100,7 +92,7 @@ int ImageList::AddImage(const Bytes& image) {
   if (image.empty()) return 0;
   ImageHolder holder;
   holder.LoadBytes(image);
-  const auto [w, h] = SizeOf(holder.Image());
+  const auto [w, h] = ImageSizeOf(holder.Image());
   if (height_ <= 0) height_ = h;
   items_.push_back({image, w, h});
   ++count_;
@@ -121,7 +113,7 @@ int ImageList::SplitAtColorKey(const Bytes& strip) {
   ImageHolder holder;
   holder.LoadBytes(strip);
   auto* bitmap = static_cast<GpBitmap*>(holder.Image());
-  const auto [W, H] = SizeOf(bitmap);
+  const auto [W, H] = ImageSizeOf(bitmap);
   totalWidth_ = W;
   height_ = H;
   const ARGB key = ToArgb(colorKey_);
@@ -183,7 +175,7 @@ int ImageList::ReplaceImage(int index, const Bytes& image) {
   totalWidth_ -= item.width;
   ImageHolder holder;
   if (holder.LoadBytes(image) == Gdiplus::Ok) {
-    const auto [w, h] = SizeOf(holder.Image());
+    const auto [w, h] = ImageSizeOf(holder.Image());
     item.width = w;
     item.height = h;
   }
@@ -195,7 +187,7 @@ Bytes CropFrame(int frame, const Bytes& strip, int y, std::optional<int> width,
                 std::optional<int> height) {
   ImageHolder holder;
   holder.LoadBytes(strip);
-  const auto [W, H] = SizeOf(holder.Image());
+  const auto [W, H] = ImageSizeOf(holder.Image());
   const int w = width.value_or(W);
   const int h = height.value_or(H);
   GpBitmap* part = nullptr;
@@ -226,7 +218,7 @@ Bytes JoinImagesToStrip(const std::vector<Bytes>& images, COLORREF separator) {
   std::vector<std::pair<int, int>> sizes;
   for (std::size_t i = 0; i < images.size(); ++i) {
     holders[i].LoadBytes(images[i]);
-    sizes.push_back(SizeOf(holders[i].Image()));
+    sizes.push_back(ImageSizeOf(holders[i].Image()));
     width += sizes.back().first;
     height = std::max(height, sizes.back().second);
   }

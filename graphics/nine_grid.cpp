@@ -7,14 +7,6 @@ namespace tovik {
 
 namespace {
 
-std::pair<int, int> SizeOf(GpImage* image) {
-  UINT width = 0;
-  UINT height = 0;
-  gdip::GdipGetImageWidth(image, &width);
-  gdip::GdipGetImageHeight(image, &height);
-  return {static_cast<int>(width), static_cast<int>(height)};
-}
-
 Rect Truncated(const RectF& r) {
   return Rect(static_cast<INT>(r.X), static_cast<INT>(r.Y), static_cast<INT>(r.Width),
               static_cast<INT>(r.Height));
@@ -33,7 +25,7 @@ Bytes BuildNineGridRects(const Bytes& image, REAL a, std::vector<RectF>& rects,
                          ARGB guideColour) {
   ImageHolder holder;
   holder.LoadBytes(image);
-  const auto [w, h] = SizeOf(holder.Image());
+  const auto [w, h] = ImageSizeOf(holder.Image());
   const REAL W = static_cast<REAL>(w);
   const REAL H = static_cast<REAL>(h);
   rects = {RectF(0, 0, a, a),         RectF(W - a, 0, a, a),         RectF(0, H - a, a, a),
@@ -79,7 +71,7 @@ int DrawNineGridImage(Canvas& canvas, const Bytes& image, std::vector<RectF>& re
 
 void DrawImageByMargins(Canvas& canvas, GpImage* image, int x, int y, int w, int h,
                         const RectRecord& margins) {
-  const auto [W, H] = SizeOf(image);
+  const auto [W, H] = ImageSizeOf(image);
   const int L = margins.x, T = margins.y, R = margins.width, B = margins.height;
   const auto piece = [&](Rect destination, Rect source) {
     canvas.DrawImageRectRectI(image, destination, source);
@@ -106,7 +98,7 @@ void DrawImageByMarginsDirect(GpGraphics* graphics, GpImage* image, REAL x, REAL
   }
   gdip::GdipSetSmoothingMode(graphics, Gdiplus::SmoothingModeAntiAlias);
   gdip::GdipSetCompositingQuality(graphics, Gdiplus::CompositingQualityAssumeLinear);
-  const auto [W, H] = SizeOf(image);
+  const auto [W, H] = ImageSizeOf(image);
   const int ix = static_cast<int>(x), iy = static_cast<int>(y);
   const int w = static_cast<int>(width), h = static_cast<int>(height);
   const int RW = W - L - MW;
