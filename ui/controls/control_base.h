@@ -30,7 +30,7 @@
 #include "services/array.h"
 #include "services/bytes.h"
 #include "ui/controls/fade_animation.h"
-#include "ui/core/font_spec.h"
+#include "ui/core/fontspec.h"
 #include "ui/core/ui_element.h"
 #include "ui/core/window_registry.h"
 

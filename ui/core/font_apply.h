@@ -10,7 +10,7 @@
 #include <cstdint>
 
 #include "services/bytes.h"
-#include "ui/core/font_spec.h"
+#include "ui/core/fontspec.h"
 
 namespace tovik {
 

@@ -12,7 +12,7 @@
 #include "graphics/image_list.h"
 #include "services/array.h"
 #include "services/bytes.h"
-#include "ui/core/font_spec.h"
+#include "ui/core/fontspec.h"
 
 namespace tovik {
 

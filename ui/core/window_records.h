@@ -18,7 +18,7 @@
 #include "services/bytes.h"
 #include "ui/core/callback_thunk.h"
 #include "ui/core/control_types.h"
-#include "ui/core/font_spec.h"
+#include "ui/core/fontspec.h"
 #include "ui/core/handler_types.h"
 
 namespace tovik {
