@@ -2,6 +2,8 @@
 #include "graphics/gdiplus_api.h"
 #include "ui/core/window_property.h"
 #include "ui/core/window_registry.h"
+#include "ui/core/handler_types.h"
+#include "ui/window/control_image.h"
 #include "ui/window/dc_blend.h"
 #include "ui/window/host_present.h"
 #include "ui/window/host_window.h"
@@ -56,6 +58,13 @@ void HostWindow::Render(std::optional<int> present, std::optional<int> controls)
     BlendDcPerPixel(resources_.captionDc.Get(), {0, 0, width, height}, dc,
                     {area.left, area.top, width, height}, 255);
     DrawCaption(canvas, 1);
+    // The window's after-drawing call; its handle stands in the control index word.
+    DrawControlImage({.window = window,
+                      .routine = FromRoutine<DrawHandler>(reinterpret_cast<Routine>(CustomDraw(0))),
+                      .timing = static_cast<std::int32_t>(CustomDraw(1)),
+                      .item = reinterpret_cast<DrawWord>(window),
+                      .graphics = canvas.Graphics(),
+                      .dc = dc});
     canvas.EndDrawing();
   }
   if (controls.value_or(0)) {
