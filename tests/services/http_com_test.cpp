@@ -12,16 +12,11 @@
 namespace tovik {
 namespace {
 
+using test::CountStartingWith;
 using test::HttpTestServerUrl;
 using test::RecordedHeaderLines;
 using test::RecordedRequests;
 using test::UniqueTag;
-
-int CountStartingWith(const std::vector<std::string>& lines, const std::string& prefix) {
-  return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const std::string& line) {
-    return line.compare(0, prefix.size(), prefix) == 0;
-  }));
-}
 
 std::string FirstLine(const std::string& request) { return request.substr(0, request.find("\r\n")); }
 

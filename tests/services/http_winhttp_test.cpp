@@ -10,6 +10,7 @@
 namespace tovik {
 namespace {
 
+using test::CountStartingWith;
 using test::HttpTestServerUrl;
 using test::RecordedHeaderLines;
 using test::RecordedRequests;
@@ -25,12 +26,6 @@ std::vector<std::string> Lines(const Text& text) {
     position = end + 2;
   }
   return lines;
-}
-
-int CountStartingWith(const std::vector<std::string>& lines, const std::string& prefix) {
-  return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const std::string& line) {
-    return line.compare(0, prefix.size(), prefix) == 0;
-  }));
 }
 
 TEST(WinHttpHeaderBlock, DefaultLinesInOrderWithoutTrailingLineEnd) {

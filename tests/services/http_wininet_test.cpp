@@ -10,18 +10,13 @@
 namespace tovik {
 namespace {
 
+using test::CountStartingWith;
 using test::HttpTestServerUrl;
 using test::RecordedHeaderLines;
 using test::RecordedRequests;
 using test::UniqueTag;
 
 constexpr char kDefaultAgent[] = "Mozilla/4.0 (compatible; MSIE 9.0; Windows NT 6.1)";
-
-int CountStartingWith(const std::vector<std::string>& lines, const std::string& prefix) {
-  return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const std::string& line) {
-    return line.compare(0, prefix.size(), prefix) == 0;
-  }));
-}
 
 std::string FirstLine(const std::string& request) { return request.substr(0, request.find("\r\n")); }
 std::string BodyOf(const std::string& request) { return request.substr(request.find("\r\n\r\n") + 4); }

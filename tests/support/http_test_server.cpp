@@ -4,6 +4,7 @@
 #include <ws2tcpip.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -81,6 +82,12 @@ std::vector<std::string> RecordedHeaderLines(const std::string& request) {
     position = next;
   }
   return lines;
+}
+
+int CountStartingWith(const std::vector<std::string>& lines, const std::string& prefix) {
+  return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const std::string& line) {
+    return line.compare(0, prefix.size(), prefix) == 0;
+  }));
 }
 
 }  // namespace tovik::test

@@ -23,4 +23,7 @@ std::vector<std::string> RecordedRequests(const std::string& tag);
 // The header lines of one recorded request, without the request line.
 std::vector<std::string> RecordedHeaderLines(const std::string& request);
 
+// How many of the lines start with the prefix.
+int CountStartingWith(const std::vector<std::string>& lines, const std::string& prefix);
+
 }  // namespace tovik::test

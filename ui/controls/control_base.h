@@ -271,6 +271,10 @@ class ControlBase : public UiElement, protected ControlBaseFields {
   LRESULT SendToSelf(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
   // The rectangle the parent answers GetRectInHost with; nullopt when it gives none.
   std::optional<RECT> ParentRectInHost();
+  // Stores the rectangle (what is not given keeps its value) in the record and the element,
+  // and tells the control when its size changed. Both bounds setters start with it.
+  void PlaceInHost(std::optional<std::int32_t> left, std::optional<std::int32_t> top,
+                   std::optional<std::int32_t> width, std::optional<std::int32_t> height);
   // The method-table trampoline of the class's own operation n (1-based), 0 when it has none.
   // A trampoline gets the stub's handle cell (void**) and then the words.
   virtual std::uintptr_t OwnMethodEntry(std::int32_t n);

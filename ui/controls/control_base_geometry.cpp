@@ -138,13 +138,13 @@ std::int32_t ControlBase::Move(const BoundsUpdate& u) {
   return 1;
 }
 
-void ControlBase::SetBounds(const BoundsUpdate& u) {
-  if (controlIndex == 0 || RegistryIndexOf(windowHandle) <= 0) return;
-  const std::int32_t show = u.show.value_or(1);
-  std::int32_t redraw = u.redraw.value_or(1);
+void ControlBase::PlaceInHost(std::optional<std::int32_t> newLeft,
+                              std::optional<std::int32_t> newTop,
+                              std::optional<std::int32_t> newWidth,
+                              std::optional<std::int32_t> newHeight) {
   const std::int32_t oldWidth = width, oldHeight = height;
-  const std::int32_t l = u.left.value_or(left), t = u.top.value_or(top);
-  const std::int32_t w = u.width.value_or(width), h = u.height.value_or(height);
+  const std::int32_t l = newLeft.value_or(left), t = newTop.value_or(top);
+  const std::int32_t w = newWidth.value_or(width), h = newHeight.value_or(height);
   std::int32_t x = l, y = t;
   if (auto parentRect = ParentRectInHost()) {
     x += parentRect->left;
@@ -153,6 +153,13 @@ void ControlBase::SetBounds(const BoundsUpdate& u) {
   if (ControlRecord* record = Record()) record->rect = {x, y, x + w, y + h};
   SetGeometry({.hostX = x, .hostY = y, .left = l, .top = t, .width = w, .height = h});
   if (w != oldWidth || h != oldHeight) SendToSelf(WM_SIZE, 0, SizeParam(w, h));
+}
+
+void ControlBase::SetBounds(const BoundsUpdate& u) {
+  if (controlIndex == 0 || RegistryIndexOf(windowHandle) <= 0) return;
+  const std::int32_t show = u.show.value_or(1);
+  std::int32_t redraw = u.redraw.value_or(1);
+  PlaceInHost(u.left, u.top, u.width, u.height);
   if (show == 1) redraw = 1;
   Array<std::int32_t> children;
   ChildIndices(children);
@@ -170,17 +177,7 @@ void ControlBase::SetBounds(const BoundsUpdate& u) {
 
 void ControlBase::SetBoundsDeferred(const DeferredBoundsUpdate& u) {
   if (controlIndex == 0 || RegistryIndexOf(windowHandle) <= 0) return;
-  const std::int32_t oldWidth = width, oldHeight = height;
-  const std::int32_t l = u.left.value_or(left), t = u.top.value_or(top);
-  const std::int32_t w = u.width.value_or(width), h = u.height.value_or(height);
-  std::int32_t x = l, y = t;
-  if (auto parentRect = ParentRectInHost()) {
-    x += parentRect->left;
-    y += parentRect->top;
-  }
-  if (ControlRecord* record = Record()) record->rect = {x, y, x + w, y + h};
-  SetGeometry({.hostX = x, .hostY = y, .left = l, .top = t, .width = w, .height = h});
-  if (w != oldWidth || h != oldHeight) SendToSelf(WM_SIZE, 0, SizeParam(w, h));
+  PlaceInHost(u.left, u.top, u.width, u.height);
   if (u.children == 1) {
     if (ControlRecord* record = Record()) {
       const Array<std::int32_t> children = record->children;
