@@ -5,12 +5,19 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
 
+# Optional: with ccache installed, worktrees of one checkout share compiled objects.
+launcher=()
+if command -v ccache >/dev/null; then
+  export CCACHE_BASEDIR=$root CCACHE_NOHASHDIR=1
+  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+fi
+
 for arch in x86_64 i686; do
   dir=$root/build/$arch
   if [[ ! -f $dir/build.ninja ]]; then
     cmake -S "$root" -B "$dir" -G Ninja \
       -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-$arch.cmake" \
-      -DCMAKE_BUILD_TYPE=Release >/dev/null
+      -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" >/dev/null
   fi
   echo "== building $arch"
   cmake --build "$dir" -j "$jobs" "$@"
