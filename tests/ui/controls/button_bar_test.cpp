@@ -382,6 +382,22 @@ TEST_F(ButtonBarTest, AnExistingBarIsNotMadeAgain) {
   EXPECT_EQ(bar.ItemImages().Count(), 6);
 }
 
+TEST_F(ButtonBarTest, ACopyKeepsTheItemsButNotTheTooltipWindow) {
+  MakeBar();
+  const HWND tip = bar.Tip().Handle();
+  {
+    ButtonBar copy = bar;
+    EXPECT_EQ(copy.ItemCount(), 3);
+    EXPECT_EQ(copy.ItemTip(2), "二");
+    EXPECT_EQ(copy.ItemImages().Count(), 6);
+    EXPECT_EQ(copy.Tip().Handle(), nullptr);
+    EXPECT_EQ(copy.State().bufferDc, nullptr);
+  }
+  EXPECT_TRUE(IsWindow(tip));
+  MoveTo(Middle(1));
+  EXPECT_EQ(Tool()->text, "一");
+}
+
 // Draw parameters seen by a custom-draw routine offered each operation.
 std::vector<std::pair<std::int32_t, std::string>>& SeenParameters() {
   static std::vector<std::pair<std::int32_t, std::string>> seen;
