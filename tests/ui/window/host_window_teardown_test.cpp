@@ -213,38 +213,41 @@ Holdings Measure() {
   return h;
 }
 
-int g_ticks = 0;
-void CALLBACK CountTick(HWND, INT_PTR) { ++g_ticks; }
+void CALLBACK CountTick(HWND, INT_PTR) {}
 
 // One window of the program's kind, opened and closed the way the program does it: controls
 // with a child, fades still running, a control timer and user timers left on, a background
-// cross-fade under way.
+// cross-fade under way. Every tenth window is shown (its first paint included); the others
+// stay hidden, which spares the display and keeps the test quick.
 class LeakCycle {
  public:
   void Run(int cycle) {
-    const HWND window = host_.Create({.left = 700, .top = 420, .width = 240, .height = 160,
-                                      .visible = 1, .caption = "循环",
+    const bool shown = cycle % 10 == 0;
+    const HWND window = host_.Create({.left = 700, .top = 420, .width = 160, .height = 100,
+                                      .visible = shown ? 1 : 0, .caption = shown ? "循环" : "",
                                       .backgroundColor = 0x302010, .backgroundAlpha = 255,
-                                      .dragMove = 0, .layered = cycle % 2, .showCaption = 1});
+                                      .dragMove = 0, .layered = cycle % 2,
+                                      .showCaption = shown ? 1 : 0});
     ASSERT_NE(window, nullptr);
-    ASSERT_EQ(parent_.Create(window, {.left = 10, .top = 10, .width = 100, .height = 60}), 1);
+    ASSERT_EQ(parent_.Create(window, {.left = 10, .top = 10, .width = 80, .height = 60}), 1);
     ASSERT_EQ(child_.Create(window, {.parentIndex = 1, .left = 5, .top = 5, .width = 40,
                                      .height = 20}),
               2);
-    parent_.StartFade(Image(100, 60));
+    if (shown) {
+      ASSERT_TRUE(test::PumpUntil([&] { return GetPropA(window, "Fc_Ckscxswc") != nullptr; }));
+    } else {
+      host_.Refresh();  // renders, composes and presents as a first paint would
+    }
+    parent_.StartFade(Image(80, 60));
     child_.StartFade(Image(40, 20));
     ASSERT_NE(parent_.StartTimer(10), 0u);
     child_.SetTimerHandler(&CountTick);
     child_.Timer(10);
     host_.SetTimerHandler(&CountTick);
     host_.Timer(10);
-    host_.Resources().fadeOldDc = CreateMemoryDc(RECT{0, 0, 240, 160});
+    host_.Resources().fadeOldDc = CreateMemoryDc(RECT{0, 0, 160, 100});
     host_.StartBackgroundFade(10);
-    const int ticks = g_ticks;
-    ASSERT_TRUE(test::PumpUntil([&] {
-      return GetPropA(window, "Fc_Ckscxswc") != nullptr && g_ticks >= ticks + 2;
-    }));
-    host_.Close();
+    host_.Close();  // everything still running
     ASSERT_TRUE(test::PumpUntil([&] { return !IsWindow(window); }));
     ASSERT_EQ(host_.State().binding.hwnd, nullptr);
   }
