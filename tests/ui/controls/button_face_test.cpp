@@ -286,6 +286,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Fitted to 26 and drawn one pixel larger, centred.
         FitCase{"flatSquareTooLarge", ButtonFaceKind::Flat, 30, 30, 40, 40, {2, 2, 28, 28}},
+        // A side equal to the face's is shrunk as well.
+        FitCase{"flatSquareAsLargeAsTheFace", ButtonFaceKind::Flat, 30, 30, 30, 30, {2, 2, 28, 28}},
         FitCase{"flatSmallCentred", ButtonFaceKind::Flat, 30, 30, 10, 10, {10, 10, 20, 20}},
         // Too wide only: the width alone becomes width - 4.
         FitCase{"flatWideTooWide", ButtonFaceKind::Flat, 30, 30, 60, 20, {2, 5, 28, 25}},
