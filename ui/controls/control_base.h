@@ -17,7 +17,9 @@
 //   copy starts without them, so no DC, stub or timer is ever freed twice.
 // - Binding re-points the object's home handle; an address is accepted only when it is a live
 //   element (IsLiveElement), never by probing memory.
-// - Snapshots and the skin setter belong to later work and are not members yet.
+// - A snapshot asked for from the paint path leaves the mark 0x01 in snapshotData; the class's
+//   Redraw sees it through SnapshotData and stores its freshly painted PNG there instead.
+// - The skin setter belongs to later work and is not a member yet.
 #pragma once
 
 #include <windows.h>
@@ -125,6 +127,7 @@ struct ControlBaseFields {
   std::int32_t pixelHitTest = 0;
   std::int32_t mousePassThrough = 0;
   std::int32_t zOrderCode = 0;
+  Bytes snapshotData;  // the request mark 0x01 or the last snapshot
 };
 
 // How SetCursor gets its cursor; the first form given wins (handle, then file, then bytes, then
@@ -134,6 +137,14 @@ struct CursorSource {
   std::optional<Text> fileName = std::nullopt;
   std::optional<Bytes> bytes = std::nullopt;  // 1 byte: a StandardCursor number; else a .cur file
   HCURSOR handle = nullptr;                   // the caller keeps ownership
+};
+
+// What Snapshot takes; what is not given takes the default.
+struct SnapshotOptions {
+  Text format = {};  // an encoder's format GUID text; empty: PNG
+  std::optional<std::int32_t> width = std::nullopt;   // the control's width
+  std::optional<std::int32_t> height = std::nullopt;  // the control's height
+  std::int32_t fromPaint = 0;  // 1: the class's own Redraw paints the PNG
 };
 
 // What a control owns that is never copied with it.
@@ -222,6 +233,13 @@ class ControlBase : public UiElement, protected ControlBaseFields {
   HDC RebuildBuffer(int updateScreen);
   virtual void UpdateOnScreen();
   HDC PaintDc(std::int32_t newDc = 0);
+
+  // Snapshots (control_base_snapshot.cpp). Without fromPaint the control's area of the host's
+  // composed image, scaled to the size; empty when no encoder has the format.
+  Bytes Snapshot(const SnapshotOptions& options = {});
+  // Stores the bytes when given (answer empty). Else the mark or nothing as stored, and the
+  // one byte 0x00 once a snapshot of 2 bytes or more is stored.
+  Bytes SnapshotData(std::optional<Bytes> bytes = std::nullopt);
   std::int32_t CommitPaintDc(HDC dc, std::int32_t mode = 0);
   void ClipOutChildrenGdiplus(Canvas& canvas);
   void ClipOutChildren(HDC dc);
