@@ -231,6 +231,27 @@ TEST_F(FaceTest, FlatHoveredCaptionIsUnderlinedWithHoverEffectElseRegular) {
   }
 }
 
+TEST_F(FaceTest, GlowingTextOnlyCaptionIsAlignedLikeThePlainOne) {
+  for (std::int32_t align : {0, 1, 2}) {
+    auto inkBox = [align](std::int32_t glow) {
+      Surface s(200, 30);
+      DrawButtonFace(s.canvas, {.width = 200, .height = 30, .text = "居中", .textColor = kRed,
+                                .flatTextAlign = align, .kind = ButtonFaceKind::Flat,
+                                .fontName = kFace, .fontSize = 14, .glow = glow,
+                                .glowColor = kBlue, .glowRadius = 0});
+      s.End();
+      // The red text itself, not its halo.
+      return BoxOf(200, 30, [&](int x, int y) {
+        const ARGB p = s.bitmap.Pixel(x, y);
+        return AlphaOf(p) > 200 && RedOf(p) > 200 && BlueOf(p) < 60;
+      });
+    };
+    const PixelBox plain = inkBox(0), glowing = inkBox(1);
+    ASSERT_GT(plain.width(), 10) << align;
+    EXPECT_NEAR(glowing.left, plain.left, 3) << align;
+  }
+}
+
 TEST_F(FaceTest, DisabledTextOnlyCaptionUsesTheDisabledColour) {
   Surface s(80, 30);
   DrawButtonFace(s.canvas, {.width = 80, .height = 30, .text = "禁用", .textColor = kRed,

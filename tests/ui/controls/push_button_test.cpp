@@ -241,6 +241,39 @@ TEST_F(PushButtonTest, RedrawHoverUsesTheAccentButTheHoverFadeImageIsWhite) {
   DeleteOwnedDc(faded);
 }
 
+TEST_F(PushButtonTest, HoverFadeOfAButtonWithAStateEffectKeepsItsOwnImage) {
+  PushButton button;
+  ASSERT_EQ(button.Create(window, {.left = 10, .top = 10, .width = 60, .height = 30}), 1);
+  ASSERT_EQ(button.StateEffect({.size = 3, .normalColor = 0xFF0000FF, .hoverColor = 0xFF00FF00,
+                                .pressedColor = 0xFFFF0000, .disabledColor = 0xFF808080}),
+            1);
+  SendToControl(1, window, WM_MOUSEHOVER);
+  ASSERT_EQ(button.Resources().fades.size(), 1u);
+  const HDC image = button.Resources().fades[0].imageDc;
+  EXPECT_EQ(GetObjectType(image), static_cast<DWORD>(OBJ_MEMDC));
+  // Control-sized: the effect is composed around the buffer, not around the fade image.
+  EXPECT_EQ(DibView(image).width, 60);
+  button.FinishFades();
+}
+
+TEST_F(PushButtonTest, OwnOperationsThatTakeWordsBindToStubs) {
+  PushButton button;
+  ASSERT_EQ(button.CreatePictureButton(window, {.accentColor = RGB(1, 2, 3)}), 1);
+  using BackColorFn = INT_PTR(CALLBACK*)();
+  using SetKindFn = INT_PTR(CALLBACK*)(INT_PTR);
+  auto backColor = reinterpret_cast<BackColorFn>(
+      button.MethodCallback(static_cast<std::int32_t>(PushButtonSlot::BackColor), 0));
+  auto setKind = reinterpret_cast<SetKindFn>(
+      button.MethodCallback(static_cast<std::int32_t>(PushButtonSlot::SetKind), 1));
+  ASSERT_NE(backColor, nullptr);
+  ASSERT_NE(setKind, nullptr);
+  EXPECT_EQ(backColor(), static_cast<INT_PTR>(RGB(1, 2, 3)));
+  setKind(2);
+  EXPECT_EQ(button.ButtonFields().kind, ButtonFaceKind::StateImages);
+  // Operations taking records or texts have no stub.
+  EXPECT_EQ(button.MethodCallback(static_cast<std::int32_t>(PushButtonSlot::Style), 1), nullptr);
+}
+
 // --- Snapshot -----------------------------------------------------------------------------
 
 TEST_F(PushButtonTest, SnapshotStoresAPngOfTheFaceAndLeavesBufferAndScreenAlone) {
