@@ -140,7 +140,7 @@ struct CursorSource {
 };
 
 // What Snapshot takes; what is not given takes the default.
-struct SnapshotOptions {
+struct ControlSnapshotOptions {
   Text format = {};  // an encoder's format GUID text; empty: PNG
   std::optional<std::int32_t> width = std::nullopt;   // the control's width
   std::optional<std::int32_t> height = std::nullopt;  // the control's height
@@ -236,7 +236,7 @@ class ControlBase : public UiElement, protected ControlBaseFields {
 
   // Snapshots (control_base_snapshot.cpp). Without fromPaint the control's area of the host's
   // composed image, scaled to the size; empty when no encoder has the format.
-  Bytes Snapshot(const SnapshotOptions& options = {});
+  Bytes Snapshot(const ControlSnapshotOptions& options = {});
   // Stores the bytes when given (answer empty). Else the mark or nothing as stored, and the
   // one byte 0x00 once a snapshot of 2 bytes or more is stored.
   Bytes SnapshotData(std::optional<Bytes> bytes = std::nullopt);

@@ -19,7 +19,7 @@ Bytes ControlBase::SnapshotData(std::optional<Bytes> bytes) {
   return Bytes{0x00};
 }
 
-Bytes ControlBase::Snapshot(const SnapshotOptions& options) {
+Bytes ControlBase::Snapshot(const ControlSnapshotOptions& options) {
   if (options.fromPaint != 0) {
     snapshotData = Bytes{0x01};
     Refresh();
