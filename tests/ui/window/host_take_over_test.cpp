@@ -330,6 +330,21 @@ TEST_F(TakeOverTest, ADeepChildBelongsToItsTopLevelHost) {
   EXPECT_EQ(Prop(inner.handle(), "Ck_tmyjd"), 5);
 }
 
+TEST_F(TakeOverTest, AChildHostOfALayeredRootReadsPixelsOfTheRootsImage) {
+  HostWindow root;
+  HostWindowOptions options = PlainHost(100, 100);
+  options.layered = 1;
+  options.backgroundColor = RGB(90, 60, 30);
+  const HWND rootWindow = root.Create(options);
+  ForeignWindow child(WS_CHILD | WS_VISIBLE, {10, 10, 60, 60}, rootWindow);
+  HostWindow host;
+  ASSERT_EQ(host.TakeOverChildWindow({.window = child.handle(), .backgroundColor = RGB(1, 2, 3)}),
+            child.handle());
+  // The root is composed afresh, at the root's coordinates.
+  EXPECT_EQ(host.PixelAt(150, 150), RGB(90, 60, 30));
+  EXPECT_EQ(host.PixelAt(400, 400), CLR_INVALID);
+}
+
 TEST_F(TakeOverTest, AForeignRootThatNamesItselfHearsOfTheChildHost) {
   ForeignWindow rootWindow(WS_POPUP, {0, 0, 300, 200});
   SetPropA(rootWindow.handle(), "Hw_lbID", reinterpret_cast<HANDLE>(2));
