@@ -49,6 +49,9 @@ TEST_F(HostPropertiesTest, TopmostSetsAndClearsTheStyleButNotForAChildHost) {
   HostWindow host;
   HostWindowOptions options = Plain(200, 100, 0);
   options.visible = 1;
+  // Far from where tests running alongside rest the mouse: a topmost window would cover them.
+  options.left = 1000;
+  options.top = 650;
   const HWND window = host.Create(options);
   auto exStyle = [window] { return GetWindowLongPtrA(window, GWL_EXSTYLE) & WS_EX_TOPMOST; };
   EXPECT_EQ(host.Topmost(), 0);
@@ -244,13 +247,11 @@ TEST_F(HostPropertiesTest, MousePositionIsRelativeToTheWindowRectangle) {
   options.left = 120;
   options.top = 80;
   HostWindow& host = MakeHost(options);
-  ASSERT_TRUE(SetCursorPos(300, 150));
-  PumpFor(10);
+  // The pointer stays where it is: other tests on the same display rely on it.
   POINT cursor = {};
   GetCursorPos(&cursor);
   EXPECT_EQ(host.MouseX(), cursor.x - 120);
   EXPECT_EQ(host.MouseY(), cursor.y - 80);
-  EXPECT_EQ(cursor.x, 300);
 }
 
 }  // namespace
