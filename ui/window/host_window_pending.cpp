@@ -32,9 +32,6 @@ MemoryDc HostWindow::ComposeForUpdate(std::int32_t controlIndex, const RECT* are
 // Pixel queries: with the window-property work.
 COLORREF HostWindow::PixelAt(int, int) { return CLR_INVALID; }
 
-// Show effects: with the animation work. Until then the window simply appears.
-void HostWindow::PlayShowEffect(std::int32_t) { PresentComposition(State().binding.hwnd); }
-
 // Frame dragging and sizing: with the frame work.
 void HostWindow::OnFrameDrag(HWND, LPARAM) {}
 void HostWindow::UpdateFrameCursor(HWND, LPARAM) {}
@@ -50,8 +47,5 @@ void HostWindow::Restore() {}
 // The caption bar: with ButtonBar.
 void HostWindow::BuildCaptionButtons(std::int32_t, std::int32_t) {}
 void HostWindow::UpdateMaximizeButton(bool) {}
-
-// The hide animation: with its own work.
-void HostWindow::PlayHideEffect() {}
 
 }  // namespace tovik
