@@ -29,9 +29,6 @@ MemoryDc HostWindow::ComposeForUpdate(std::int32_t controlIndex, const RECT* are
   return ComposeWindowImage(State().binding.hwnd, WithFadeOf(State().binding.hwnd, options));
 }
 
-// Pixel queries: with the window-property work.
-COLORREF HostWindow::PixelAt(int, int) { return CLR_INVALID; }
-
 // Frame dragging and sizing: with the frame work.
 void HostWindow::OnFrameDrag(HWND, LPARAM) {}
 void HostWindow::UpdateFrameCursor(HWND, LPARAM) {}
