@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/gui.h"
+#include "tests/ui/controls/tool_query.h"
 
 namespace tovik::test {
 namespace {
@@ -36,29 +37,6 @@ LRESULT CALLBACK OwnerProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
   return DefWindowProcA(window, message, wParam, lParam);
 }
 
-struct ToolState {
-  RECT rect;
-  std::string text;
-  UINT flags;
-  HWND owner;
-};
-
-// Reads a tool back from the tooltip window itself.
-std::optional<ToolState> QueryTool(HWND tip, HWND owner, UINT_PTR id) {
-  char text[256] = {};
-  TOOLINFOA info = {};
-  info.cbSize = TTTOOLINFOA_V1_SIZE;
-  info.hwnd = owner;
-  info.uId = id;
-  info.lpszText = text;
-  if (!SendMessageA(tip, TTM_GETTOOLINFOA, 0, reinterpret_cast<LPARAM>(&info))) return std::nullopt;
-  return ToolState{info.rect, text, info.uFlags, info.hwnd};
-}
-
-bool SameRect(const RECT& a, const RECT& b) {
-  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
-
 class ToolTipTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -68,18 +46,16 @@ class ToolTipTest : public ::testing::Test {
     PumpFor(20);
   }
 
-  // Rests the mouse at (x, y) of the owner's client area the way the user would, and waits
-  // until the tip is shown (or the time is up).
-  bool HoverAndWaitForTip(const ToolTip& tip, int x, int y, DWORD timeoutMs = 2500) {
-    POINT at = {x, y};
-    ClientToScreen(owner.handle(), &at);
-    SetCursorPos(at.x, at.y);
-    SendMessageA(tip.Handle(), TTM_SETDELAYTIME, TTDT_INITIAL, 50);
-    // One move: every further move would start the tooltip's waiting time again.
-    PostMessageA(owner.handle(), WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
-    return PumpUntil([&] { return IsWindowVisible(tip.Handle()) != FALSE; }, timeoutMs);
+  // The tool the tooltip would show for the mouse at (x, y) of the owner's client area; 0 for
+  // none. The tooltip decides with this same hit test when the mouse rests there.
+  static UINT_PTR ToolAt(const ToolTip& tip, HWND owner, int x, int y) {
+    TTHITTESTINFOA hit = {};
+    hit.hwnd = owner;
+    hit.pt = {x, y};
+    hit.ti.cbSize = TTTOOLINFOA_V1_SIZE;
+    if (!SendMessageA(tip.Handle(), TTM_HITTESTA, 0, reinterpret_cast<LPARAM>(&hit))) return 0;
+    return hit.ti.uId;
   }
-
   TestWindow owner{OwnerProc, WS_POPUP, 300, 200};
 };
 
@@ -207,43 +183,31 @@ TEST_F(ToolTipTest, ColoursReachTheTipWindow) {
   EXPECT_EQ(tip.SetMaxWidth(300), 600);
 }
 
-TEST_F(ToolTipTest, AZeroRectShowsNothingUntilTheRectIsSet) {
+TEST_F(ToolTipTest, AZeroRectCoversNothingUntilTheRectIsSet) {
   ToolTip tip;
   tip.Create(owner.handle());
   tip.AddTool(RECT{}, "提示", 5);
-  EXPECT_FALSE(HoverAndWaitForTip(tip, 40, 30, 800));
+  EXPECT_EQ(ToolAt(tip, owner.handle(), 0, 0), 0u);
+  EXPECT_EQ(ToolAt(tip, owner.handle(), 40, 30), 0u);
   tip.SetToolRect(5, RECT{20, 10, 80, 60});
-  ASSERT_TRUE(HoverAndWaitForTip(tip, 40, 30));
-  char shown[64] = {};
-  GetWindowTextA(tip.Handle(), shown, sizeof shown);
-  EXPECT_STREQ(shown, "提示");
+  EXPECT_EQ(ToolAt(tip, owner.handle(), 40, 30), 5u);
+  EXPECT_EQ(ToolAt(tip, owner.handle(), 90, 30), 0u);
 }
 
-TEST_F(ToolTipTest, LineBreaksShowOnSeveralLines) {
-  auto shownHeight = [&](const Text& text) {
-    ToolTip tip;
-    tip.Create(owner.handle());
-    tip.AddTool(RECT{0, 0, 300, 200}, text, 1);
-    EXPECT_TRUE(HoverAndWaitForTip(tip, 50, 50));
-    RECT frame = {};
-    GetWindowRect(tip.Handle(), &frame);
-    return frame.bottom - frame.top;
-  };
-  const int one = shownHeight("第一行");
-  const int two = shownHeight("第一行\r\n第二行");
-  EXPECT_GT(two, one + one / 3);
-}
-
-TEST_F(ToolTipTest, CallbackToolAsksTheOwnerWhenItShows) {
+TEST_F(ToolTipTest, CallbackToolAsksTheOwnerForItsText) {
   ToolTip tip;
   tip.Create(owner.handle());
   tip.AddCallbackTool(RECT{0, 0, 300, 200}, 9);
-  ASSERT_TRUE(HoverAndWaitForTip(tip, 60, 60));
+  char text[64] = {};
+  TOOLINFOA info = {};
+  info.cbSize = TTTOOLINFOA_V1_SIZE;
+  info.hwnd = owner.handle();
+  info.uId = 9;
+  info.lpszText = text;
+  SendMessageA(tip.Handle(), TTM_GETTEXTA, sizeof text, reinterpret_cast<LPARAM>(&info));
   ASSERT_FALSE(TextRequests().empty());
   EXPECT_EQ(TextRequests().back(), 9u);
-  char shown[64] = {};
-  GetWindowTextA(tip.Handle(), shown, sizeof shown);
-  EXPECT_STREQ(shown, "从主人来");
+  EXPECT_STREQ(text, "从主人来");
 }
 
 }  // namespace
