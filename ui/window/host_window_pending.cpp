@@ -26,9 +26,6 @@ MemoryDc HostWindow::ComposeForUpdate(std::int32_t controlIndex, const RECT* are
   return ComposeWindowImage(State().binding.hwnd, WithFadeOf(State().binding.hwnd, options));
 }
 
-// Show effects: with the animation work. Until then the window simply appears.
-void HostWindow::PlayShowEffect(std::int32_t) { PresentComposition(State().binding.hwnd); }
-
 // Frame dragging and sizing: with the frame work.
 void HostWindow::OnFrameDrag(HWND, LPARAM) {}
 void HostWindow::UpdateFrameCursor(HWND, LPARAM) {}
@@ -44,8 +41,5 @@ void HostWindow::Restore() {}
 // The caption bar: with ButtonBar.
 void HostWindow::BuildCaptionButtons(std::int32_t, std::int32_t) {}
 void HostWindow::UpdateMaximizeButton(bool) {}
-
-// The hide animation: with its own work.
-void HostWindow::PlayHideEffect() {}
 
 }  // namespace tovik
