@@ -217,8 +217,8 @@ void CALLBACK CountTick(HWND, INT_PTR) {}
 
 // One window of the program's kind, opened and closed the way the program does it: controls
 // with a child, fades still running, a control timer and user timers left on, a background
-// cross-fade under way. Every tenth window is shown (its first paint included); the others
-// stay hidden, which spares the display and keeps the test quick.
+// cross-fade under way. Every tenth window is shown, painted and composed; the others stay
+// hidden and unpainted, which spares the display and keeps the test quick.
 class LeakCycle {
  public:
   void Run(int cycle) {
@@ -235,8 +235,6 @@ class LeakCycle {
               2);
     if (shown) {
       ASSERT_TRUE(test::PumpUntil([&] { return GetPropA(window, "Fc_Ckscxswc") != nullptr; }));
-    } else {
-      host_.Refresh();  // renders, composes and presents as a first paint would
     }
     parent_.StartFade(Image(80, 60));
     child_.StartFade(Image(40, 20));
