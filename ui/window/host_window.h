@@ -31,6 +31,7 @@
 #include "graphics/canvas.h"
 #include "ui/core/ui_element.h"
 #include "ui/window/host_background_options.h"
+#include "ui/window/host_caption_types.h"
 #include "ui/window/host_slot.h"
 #include "ui/window/host_window_fields.h"
 #include "ui/window/host_window_options.h"
@@ -116,8 +117,10 @@ class HostWindow : public UiElement {
   virtual void OnMove(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   // 0 when the close query refused the close; otherwise the hide effect ran.
   virtual LRESULT CloseAnimated(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-  virtual void Maximize();
-  virtual void Restore();
+  // Maximise and restore through the system command; the result is the command's. A layered
+  // window laid out by its skin takes the maximised border width meanwhile.
+  virtual LRESULT Maximize();
+  virtual LRESULT Restore();
   virtual std::int32_t FocusControl(std::int32_t index);
   virtual void FocusNextControl();
   // Gives the focus remembered at the last press (or activation) and forgets it.
@@ -194,6 +197,36 @@ class HostWindow : public UiElement {
   // Copies the DC's window-sized area into the existing composite cache.
   void StoreComposite(HDC dc);
 
+  // Caption commands, maximised and minimised states, size limits, frame zones and the size
+  // and move notifications.
+  // The command the caption item `item` names by its tip text; 1 unless the window is no
+  // registered library window (0, nothing done).
+  LRESULT RunCaptionCommand(const Text& command, std::int32_t item);
+  void SetCaptionHandlers(const CaptionHandlers& handlers = {});
+  void SetCaptionCommandsBlocked(std::int32_t value) {
+    fields_.caption.captionCommandsBlocked = value;
+  }
+  // Stores a non-zero height; returns the height.
+  std::int32_t CaptionHeight(std::int32_t value = 0);
+  virtual LRESULT Minimize();
+  std::int32_t IsMaximized() { return fields_.size.maximized; }
+  std::int32_t IsMinimized() { return fields_.size.minimized; }
+  void SetSizeLimits(const SizeLimits& limits = {});
+  FrameEdge EdgeAtPoint(HWND window, LPARAM lParam);
+  // Starts sizing from an edge named "左边", "右边", "顶边", "底边", "左上", "右上", "左下" or
+  // "右下"; the system command's result, or 1 when the name is none of them (nothing sent).
+  LRESULT ResizeByEdge(const Text& edge);
+  std::int32_t DragMove(std::optional<std::int32_t> value = std::nullopt);
+  void SetResizable(std::int32_t value) { fields_.frame.resizable = value; }
+  std::int32_t IsResizable() { return fields_.frame.resizable; }
+  void SetResizedEventHandler(SizeHandler handler) { SetResizedHandler(handler); }
+  void SetMovedEventHandler(SizeHandler handler) { SetMovedHandler(handler); }
+  void SetResizeHandler(SizeHandler handler) { fields_.handlers.resizeHandler = handler; }
+  void SetRepositionHandler(SizeHandler handler) { fields_.handlers.repositionHandler = handler; }
+  void SetCloseQueryHandler(CloseQueryHandler handler) {
+    fields_.handlers.closeQueryHandler = handler;
+  }
+
   // The object's state, for the library's own parts and tests.
   HostWindowFields& State() { return fields_; }
   HostWindowResources& Resources() { return resources_; }
@@ -206,6 +239,8 @@ class HostWindow : public UiElement {
   void FollowShadowOnShowChange() override;
   void RefreshShadowFromSkin() override;
   void SetCloseRoutine(NotifyHandler handler) override { fields_.handlers.closeRoutine = handler; }
+  // Whether the left button is down now, as a frame drag asks it before starting.
+  virtual bool LeftButtonHeld();
 
  private:
   HostBinding& binding() { return fields_.binding; }

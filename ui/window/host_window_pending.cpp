@@ -35,18 +35,6 @@ COLORREF HostWindow::PixelAt(int, int) { return CLR_INVALID; }
 // Show effects: with the animation work. Until then the window simply appears.
 void HostWindow::PlayShowEffect(std::int32_t) { PresentComposition(State().binding.hwnd); }
 
-// Frame dragging and sizing: with the frame work.
-void HostWindow::OnFrameDrag(HWND, LPARAM) {}
-void HostWindow::UpdateFrameCursor(HWND, LPARAM) {}
-
-// Size and move notifications (tracked controls, Resized and Moved events): with that work.
-void HostWindow::OnSize(HWND, UINT, WPARAM, LPARAM) {}
-void HostWindow::OnMove(HWND, UINT, WPARAM, LPARAM) {}
-
-// Maximise and restore: with the size-state work.
-void HostWindow::Maximize() {}
-void HostWindow::Restore() {}
-
 // The caption bar: with ButtonBar.
 void HostWindow::BuildCaptionButtons(std::int32_t, std::int32_t) {}
 void HostWindow::UpdateMaximizeButton(bool) {}
