@@ -14,17 +14,23 @@ std::uint32_t ReadWord(const Bytes& b, size_t at, int size) {
 }  // namespace
 
 HCURSOR CreateCursorFromBytes(const Bytes& file) {
-  // Header: reserved 0, type 2 (cursor), count; then 16-byte entries.
-  constexpr size_t kHeader = 6, kEntry = 16;
-  if (file.size() < kHeader + kEntry) return nullptr;
-  if (ReadWord(file, 0, 2) != 0 || ReadWord(file, 2, 2) != 2 || ReadWord(file, 4, 2) < 1) {
+  // Header: reserved 0, type 2 (cursor), count; then the first 16-byte entry, which is all
+  // that is used.
+  constexpr size_t kHeaderAndEntry = 6 + 16;
+  const size_t length = file.size();
+  if (length <= kHeaderAndEntry) return nullptr;
+  if (ReadWord(file, 0, 2) != 0 || ReadWord(file, 2, 2) != 2 || ReadWord(file, 4, 2) == 0) {
     return nullptr;
   }
-  const std::uint32_t hotX = ReadWord(file, kHeader + 4, 2);
-  const std::uint32_t hotY = ReadWord(file, kHeader + 6, 2);
-  const std::uint32_t size = ReadWord(file, kHeader + 8, 4);
-  const std::uint32_t offset = ReadWord(file, kHeader + 12, 4);
-  if (size == 0 || offset > file.size() || size > file.size() - offset) return nullptr;
+  const int width = file[6];
+  const int height = file[7];
+  const std::uint32_t hotX = ReadWord(file, 10, 2);
+  const std::uint32_t hotY = ReadWord(file, 12, 2);
+  const std::uint32_t size = ReadWord(file, 14, 4);
+  const std::uint32_t offset = ReadWord(file, 18, 4);
+  if (size > length - kHeaderAndEntry || offset > length || size > length - offset) {
+    return nullptr;
+  }
   // A cursor resource is the image preceded by its hot spot.
   Bytes resource;
   resource.reserve(size + 4);
@@ -34,7 +40,7 @@ HCURSOR CreateCursorFromBytes(const Bytes& file) {
   }
   resource.insert(resource.end(), file.begin() + offset, file.begin() + offset + size);
   return reinterpret_cast<HCURSOR>(CreateIconFromResourceEx(
-      resource.data(), static_cast<DWORD>(resource.size()), FALSE, 0x00030000, 0, 0,
+      resource.data(), static_cast<DWORD>(resource.size()), FALSE, 0x00030000, width, height,
       LR_DEFAULTCOLOR));
 }
 

@@ -7,8 +7,8 @@
 
 namespace tovik {
 
-// The first image of the file as a cursor the caller owns (DestroyCursor); 0 when the bytes
-// are no cursor file.
+// The first image of the file as a cursor the caller owns (DestroyCursor), at the size its entry
+// names (0: the system's); 0 when the bytes are no cursor file or the system refuses the image.
 HCURSOR CreateCursorFromBytes(const Bytes& file);
 
 }  // namespace tovik

@@ -35,6 +35,8 @@
 #include "ui/window/host_slot.h"
 #include "ui/window/host_window_fields.h"
 #include "ui/window/host_window_options.h"
+#include "ui/window/host_property_options.h"
+#include "ui/window/host_take_over_options.h"
 
 namespace tovik {
 
@@ -227,6 +229,38 @@ class HostWindow : public UiElement {
     fields_.handlers.closeQueryHandler = handler;
   }
 
+  // Cursors (host_cursor.cpp). 1 when a cursor was installed, 0 when the old one stays.
+  std::int32_t SetCursor(std::int32_t cursorNumber, const std::optional<Text>& path = std::nullopt);
+  // One byte: a StandardCursor number; more: a cursor file; empty: forgets the cursor.
+  std::int32_t SetCursorFromBytes(const Bytes& bytes);
+  // Destroys the cursor this window made, once the window's class no longer shows it.
+  void ReleaseOwnedCursor();
+
+  // Small properties and queries (host_properties.cpp, host_snapshot.cpp).
+  std::int32_t Topmost(std::optional<std::int32_t> on = std::nullopt);
+  BOOL SetZOrderTopmost(std::int32_t on);
+  // Mode 0 reads; -1 for a window that is not registered.
+  std::int32_t BrushMode(std::int32_t mode, const BrushModeOptions& options = {});
+  Bytes Snapshot(const SnapshotOptions& options = {});
+  std::int32_t IsTransparentAt(int x, int y);
+  int MouseX();
+  int MouseY();
+  void ExcludeControls(HDC dc);
+  void ClipToControls(HDC dc);
+  static void CollectControlRects(Array<std::int32_t>& indices, Array<std::int32_t>& parents,
+                                  Array<RECT>& rectangles);
+  void SetDropFilesHandler(DropFilesHandler handler) {
+    fields_.handlers.dropFilesHandler = handler;
+  }
+  std::int32_t IsCapturing() { return fields_.input.capturing; }
+
+  // Taking over windows made by others (host_take_over.cpp, host_take_over_child.cpp).
+  // The window's handle, or 0 when it is refused.
+  HWND TakeOverWindow(const TakeOverOptions& options);
+  HWND TakeOverChildWindow(const TakeOverChildOptions& options);
+  // A child host leaves its root window's list of child windows (teardown).
+  void LeaveRootChildList();
+
   // The object's state, for the library's own parts and tests.
   HostWindowFields& State() { return fields_; }
   HostWindowResources& Resources() { return resources_; }
@@ -284,5 +318,8 @@ class HostWindow : public UiElement {
 // The windows of the calling thread that have no parent, in FindWindowExA order; appended to
 // `windows`. Returns how many were appended.
 int ListThreadWindows(Array<HWND>& windows);
+
+// ShowWindowAsync: the window's thread shows it when it gets to it.
+BOOL ShowWindowNoWait(HWND window, int command);
 
 }  // namespace tovik

@@ -295,6 +295,8 @@ void HostWindow::ReenableDisabledWindows() {
 void HostWindow::Teardown() {
   HostBinding& binding = fields_.binding;
   HWND window = binding.hwnd;
+  ReleaseOwnedCursor();
+  LeaveRootChildList();
   KillTimer(window, fields_.paint.fadeTimer);
   resources_.fadeOldDc.Reset();
   resources_.backgroundPictureDc.Reset();

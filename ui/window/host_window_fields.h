@@ -221,6 +221,10 @@ struct HostWindowResources {
   SIZE compositeSize{};          // of compositeDc's DIB
   SIZE renderSize{};             // of renderDc's DIB
   std::vector<OwnMethodThunkEntry> ownMethodThunks;
+  // The cursor this window made (a file or bytes) and must destroy; shared system cursors
+  // are never held here. It can outlive `HostInputState.cursor` being cleared, because the
+  // class cursor and "Ck_YGbzz" still show it.
+  HCURSOR ownedCursor = nullptr;
 };
 
 }  // namespace tovik

@@ -29,9 +29,6 @@ MemoryDc HostWindow::ComposeForUpdate(std::int32_t controlIndex, const RECT* are
   return ComposeWindowImage(State().binding.hwnd, WithFadeOf(State().binding.hwnd, options));
 }
 
-// Pixel queries: with the window-property work.
-COLORREF HostWindow::PixelAt(int, int) { return CLR_INVALID; }
-
 // Show effects: with the animation work. Until then the window simply appears.
 void HostWindow::PlayShowEffect(std::int32_t) { PresentComposition(State().binding.hwnd); }
 

@@ -1,0 +1,64 @@
+// The composed window as encoded image bytes, and pixel queries on the composed image.
+#include "ui/window/host_window.h"
+
+#include "graphics/gdiplus_holders.h"
+#include "graphics/image_encoding.h"
+#include "ui/core/window_property.h"
+#include "ui/core/window_registry.h"
+#include "ui/window/dc_blend.h"
+#include "ui/window/window_compose.h"
+
+namespace tovik {
+namespace {
+
+HDC CompositeCache(HWND window) { return reinterpret_cast<HDC>(GetPropA(window, "Fcsx_gycj")); }
+
+COLORREF PixelOfFreshImage(HWND window, int x, int y) {
+  MemoryDc image = ComposeWindowImage(window);
+  return GetPixel(image.Get(), x, y);
+}
+
+}  // namespace
+
+Bytes HostWindow::Snapshot(const SnapshotOptions& options) {
+  const int windowWidth = fields_.size.windowWidth;
+  const int windowHeight = fields_.size.windowHeight;
+  const int width = options.width.value_or(windowWidth);
+  const int height = options.height.value_or(windowHeight);
+  BitmapHandle bitmap;
+  {
+    MemoryDc composite = ComposeWindowImage(fields_.binding.hwnd);
+    MemoryDc scaled = CreateDibDc(width, height);
+    // Shrinking keeps whole rows and columns instead of AND-ing them into dark streaks.
+    SetStretchBltMode(scaled.Get(), COLORONCOLOR);
+    StretchBlt(scaled.Get(), 0, 0, width, height, composite.Get(), 0, 0, windowWidth,
+               windowHeight, SRCCOPY);
+    bitmap = CopyDcToBitmap(std::move(scaled), width, height);
+  }
+  if (!bitmap) return {};
+  GpBitmap* made = nullptr;
+  gdip::GdipCreateBitmapFromHBITMAP(bitmap.get(), nullptr, &made);
+  const GdiplusPtr<GpImage> image(made);
+  if (!image) return {};
+  const EncoderParameterList noParameters;
+  return SaveImageToBytes(image.get(), options.format, &noParameters);
+}
+
+COLORREF HostWindow::PixelAt(int x, int y) {
+  const HWND window = fields_.binding.hwnd;
+  if (!WindowRecordOf(window)) return CLR_INVALID;
+  const HWND owner = fields_.binding.ownerWindow;
+  if (fields_.binding.isChildHost && Property(owner, "FC_Jytm") == 1) {
+    return PixelOfFreshImage(owner, x, y);
+  }
+  if (fields_.frame.layered && !fields_.binding.isChildHost) {
+    return PixelOfFreshImage(window, x, y);
+  }
+  return GetPixel(CompositeCache(window), x, y);
+}
+
+std::int32_t HostWindow::IsTransparentAt(int x, int y) {
+  return GetPixel(CompositeCache(fields_.binding.hwnd), x, y) == 0 ? 1 : 0;
+}
+
+}  // namespace tovik
