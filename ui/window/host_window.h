@@ -19,7 +19,8 @@
 //   is patched in place for a partial update, and the present routines push the cache (a dirty
 //   rectangle for a layered window) or blit it. Scratch images keep their DIB between renders
 //   while the size stays the same.
-// - The caption ButtonBar and the caption ImageList are not members yet.
+// - The caption ButtonBar is a member tied to the window, like the binding: a copy of the
+//   object starts without a bar, and assigning one object to another leaves its bar alone.
 #pragma once
 
 #include <windows.h>
@@ -29,6 +30,8 @@
 
 #include "services/bytes.h"
 #include "graphics/canvas.h"
+#include "graphics/image_list.h"
+#include "ui/controls/button_bar.h"
 #include "ui/core/ui_element.h"
 #include "ui/window/host_background_options.h"
 #include "ui/window/host_caption_types.h"
@@ -141,6 +144,9 @@ class HostWindow : public UiElement {
   virtual void Present(HWND window);
   virtual void OnPaint(HWND window, HDC paintDc);
   virtual void ApplyWindowRegion();
+  // Replaces the caption bar by one with the CaptionButtonMask `buttons` in the stored style
+  // (none for a mask that gives no width). The bar finds its host by the window handle; the
+  // registry index is the caller's and not needed here.
   virtual void BuildCaptionButtons(std::int32_t registryIndex, std::int32_t buttons);
   // The caption bar's maximise item shows "restore" (true) or "maximise" (false).
   virtual void UpdateMaximizeButton(bool maximized);
@@ -261,6 +267,19 @@ class HostWindow : public UiElement {
   // A child host leaves its root window's list of child windows (teardown).
   void LeaveRootChildList();
 
+  // The caption bar (host_caption_bar.cpp). SetCaptionButtons rebuilds it when a mask is given
+  // and refreshes the window; RecreateCaptionButtons rebuilds without a refresh. Neither
+  // changes the mask the window was created with (CaptionButtons).
+  void SetCaptionButtons(std::optional<std::int32_t> buttons = std::nullopt,
+                         std::optional<std::int32_t> style = std::nullopt);
+  void RecreateCaptionButtons(std::int32_t buttons,
+                              std::optional<std::int32_t> style = std::nullopt);
+  std::int32_t CaptionButtons() { return fields_.caption.captionButtons; }
+  std::int32_t CaptionButtonStyle() { return fields_.caption.captionButtonStyle; }
+  // The bar's rectangle in client coordinates; all 0 without a registered window or a bar.
+  RECT CaptionBarRect();
+  ButtonBar& CaptionBar() { return captionBar_; }
+
   // The object's state, for the library's own parts and tests.
   HostWindowFields& State() { return fields_; }
   HostWindowResources& Resources() { return resources_; }
@@ -311,8 +330,13 @@ class HostWindow : public UiElement {
   // ControlMessage::LayoutChanged: border width, corner and caption follow the skin painter.
   void OnSkinLayoutChanged(HWND window);
 
+  // Keeps the caption bar at the top right corner of a window `windowWidth` wide.
+  void PlaceCaptionBar(std::int32_t windowWidth);
+
   HostWindowFields fields_;
   HostWindowResources resources_;
+  ButtonBar captionBar_;
+  ImageList captionImages_;  // the strip cut for the bar, only while it is built
 };
 
 // The windows of the calling thread that have no parent, in FindWindowExA order; appended to

@@ -2,16 +2,10 @@
 // step named in its comment; the work that fills it replaces the body, not the call sites.
 #include "ui/window/host_window.h"
 
-#include "ui/core/window_registry.h"
 #include "ui/window/host_present.h"
 #include "ui/window/window_compose.h"
 
 namespace tovik {
-
-// Caption commands: only the registration check; the commands come with the caption bar.
-LRESULT HostWindow::OnCaptionCommand(HWND, INT_PTR, INT_PTR) {
-  return RegistryIndexOf(State().binding.hwnd) >= 1 ? 1 : 0;
-}
 
 // Showing and hiding child windows and the background cache: with the rendering work.
 void HostWindow::OnShowWindow(HWND, WPARAM, LPARAM) {}
@@ -31,10 +25,6 @@ MemoryDc HostWindow::ComposeForUpdate(std::int32_t controlIndex, const RECT* are
 
 // Show effects: with the animation work. Until then the window simply appears.
 void HostWindow::PlayShowEffect(std::int32_t) { PresentComposition(State().binding.hwnd); }
-
-// The caption bar: with ButtonBar.
-void HostWindow::BuildCaptionButtons(std::int32_t, std::int32_t) {}
-void HostWindow::UpdateMaximizeButton(bool) {}
 
 // The hide animation: with its own work.
 void HostWindow::PlayHideEffect() {}
