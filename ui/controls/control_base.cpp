@@ -235,6 +235,9 @@ void ControlBase::Teardown() {
   for (std::int32_t child : children) SendToControl(child, host, WM_DESTROY, 0, 0);
 
   DropFades();
+  // A tick after this would enter a stub that goes with the host's record.
+  for (UINT_PTR id : resources_.timers) KillTimer(nullptr, id);
+  resources_.timers.clear();
   WindowRecord* window = WindowRecordOf(host);
   ControlRecord* record = window ? window->Control(index) : nullptr;
   if (record) {

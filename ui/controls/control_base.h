@@ -17,7 +17,12 @@
 //   copy starts without them, so no DC, stub or timer is ever freed twice.
 // - Binding re-points the object's home handle; an address is accepted only when it is a live
 //   element (IsLiveElement), never by probing memory.
-// - Snapshots and the skin setter belong to later work and are not members yet.
+// - Snapshots: a control's picture is either cut from its host's composition, or asked of the
+//   class's own drawing (picture mode): the snapshot store then holds the request mark 0x01,
+//   and a class whose Redraw sees it (PictureRequested) draws onto NewPictureBitmap instead of
+//   its buffer, leaves the screen alone and hands the picture back with StorePicture.
+// - Timers a control started and did not stop are stopped at teardown: their procedure is the
+//   control's stub, which goes with the host's record.
 #pragma once
 
 #include <windows.h>
@@ -26,6 +31,7 @@
 #include <optional>
 #include <vector>
 
+#include "graphics/gdiplus_holders.h"
 #include "graphics/skin_painter.h"
 #include "services/array.h"
 #include "services/bytes.h"
@@ -52,6 +58,17 @@ enum class ControlSlot : int {
   SetZOrder, PaintDc, CommitPaintDc, SnapshotData, SetBoundsDeferred, Topmost, RegistryIndex,
   BorrowControl, EndBorrow,
 };
+
+// What Snapshot makes; what is not given: PNG at the control's own size.
+struct SnapshotOptions {
+  Text format = {};  // an encoder's image format GUID text; empty = PNG
+  std::optional<std::int32_t> width = std::nullopt;
+  std::optional<std::int32_t> height = std::nullopt;
+  std::int32_t fromPaint = 0;  // non-zero: ask the class's own drawing for its picture
+};
+
+// The snapshot store's one-byte request mark (picture mode).
+inline constexpr std::uint8_t kPictureRequestMark = 0x01;
 
 // What ControlBase::Create takes; the defaults are what a caller that gives nothing gets.
 struct ControlCreateOptions {
@@ -125,6 +142,7 @@ struct ControlBaseFields {
   std::int32_t pixelHitTest = 0;
   std::int32_t mousePassThrough = 0;
   std::int32_t zOrderCode = 0;
+  Bytes snapshotData;  // the request mark, or the last picture a class stored
 };
 
 // How SetCursor gets its cursor; the first form given wins (handle, then file, then bytes, then
@@ -142,6 +160,7 @@ struct ControlResources {
   UINT_PTR fadeTimer = 0;
   std::vector<MethodCallbackEntry> methodCallbacks;
   UiElement* borrowedFrom = nullptr;
+  std::vector<UINT_PTR> timers;  // started by StartTimer and not stopped yet
 };
 
 class ControlBase : public UiElement, protected ControlBaseFields {
@@ -260,6 +279,22 @@ class ControlBase : public UiElement, protected ControlBaseFields {
   std::int32_t UserMark() const { return userMark; }
   void SetUserMark(std::int32_t value) { userMark = value; }
   void ClearUserMark() { userMark = 0; }
+
+  // Skin and snapshots (control_base_snapshot.cpp).
+  // Replaces the skin (the old one reset first unless keepOld) and redraws: shown when redraw
+  // is non-zero, the buffer only otherwise.
+  void SetSkin(const SkinPainter& newSkin, std::int32_t redraw = 1, std::int32_t keepOld = 0);
+  // The control's image as encoded bytes; empty when there is none or no encoder for the format.
+  Bytes Snapshot(const SnapshotOptions& options = {});
+  // Set: stores a copy and answers nothing. Read: what is stored when shorter than two bytes
+  // (nothing, or the request mark), else the single byte 0x00 (a picture is stored).
+  Bytes SnapshotData(const std::optional<Bytes>& bytes = std::nullopt);
+  // For a class's Redraw: a picture is asked of this drawing.
+  bool PictureRequested();
+  // A new 32-bit ARGB bitmap of the control's size to draw the picture on.
+  GdiplusPtr<GpImage> NewPictureBitmap();
+  // The picture as PNG bytes into the snapshot store.
+  void StorePicture(GpImage* picture);
 
   // For the host and tests.
   const ControlBaseFields& ControlFields() const { return *this; }

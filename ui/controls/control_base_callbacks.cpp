@@ -1,6 +1,8 @@
 // Per-control timers, the control's stubs, method stubs, the cursor, binding and borrowing.
 #include "ui/controls/control_base.h"
 
+#include <algorithm>
+
 #include "ui/controls/cursor_bytes.h"
 #include "ui/core/control_message.h"
 #include "ui/core/input_helpers.h"
@@ -30,11 +32,20 @@ UINT_PTR ControlBase::StartTimer(UINT interval) {
   void* tick = ControlTimerCallback();
   if (!tick) return 0;
   // Without a window Windows picks the id; the index only documents whose timer it is.
-  return ::SetTimer(nullptr, static_cast<UINT_PTR>(controlIndex), interval,
-                    reinterpret_cast<TIMERPROC>(tick));
+  const UINT_PTR id = ::SetTimer(nullptr, static_cast<UINT_PTR>(controlIndex), interval,
+                                 reinterpret_cast<TIMERPROC>(tick));
+  std::vector<UINT_PTR>& timers = resources_.timers;
+  if (id != 0 && std::find(timers.begin(), timers.end(), id) == timers.end()) {
+    timers.push_back(id);
+  }
+  return id;
 }
 
-std::int32_t ControlBase::StopTimer(UINT_PTR id) { return KillTimer(nullptr, id) ? 1 : 0; }
+std::int32_t ControlBase::StopTimer(UINT_PTR id) {
+  std::vector<UINT_PTR>& timers = resources_.timers;
+  timers.erase(std::remove(timers.begin(), timers.end(), id), timers.end());
+  return KillTimer(nullptr, id) ? 1 : 0;
+}
 
 std::uintptr_t ControlBase::OwnMethodEntry(std::int32_t) { return 0; }
 

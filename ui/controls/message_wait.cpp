@@ -17,18 +17,23 @@ class Handle {
   HANDLE handle_;
 };
 
-// Dispatches what is queued; a WM_QUIT is kept aside instead of being dispatched.
-void DispatchQueued(bool& quitSeen, WPARAM& quitCode) {
+// Dispatches what is queued; a WM_QUIT is kept aside instead of being dispatched. Returns true
+// as soon as the wait is over (the deadline timer fired, or the end tick passed): a window that
+// invalidates itself while it paints keeps the queue from ever running dry.
+bool DispatchQueued(bool& quitSeen, WPARAM& quitCode, HANDLE deadline, ULONGLONG endTick) {
   MSG msg;
   while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
     if (msg.message == WM_QUIT) {
       quitSeen = true;
       quitCode = msg.wParam;
-      continue;
+    } else {
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
     }
-    TranslateMessage(&msg);
-    DispatchMessageA(&msg);
+    if (deadline && WaitForSingleObject(deadline, 0) == WAIT_OBJECT_0) return true;
+    if (endTick != 0 && GetTickCount64() >= endTick) return true;
   }
+  return false;
 }
 
 }  // namespace
@@ -57,14 +62,14 @@ int SleepPumpingMessages(std::int64_t amount, int unit) {
   if (timer.get() && SetWaitableTimer(timer.get(), &dueTime, 0, nullptr, nullptr, FALSE)) {
     HANDLE handle = timer.get();
     while (MsgWaitForMultipleObjects(1, &handle, FALSE, INFINITE, QS_ALLINPUT) != WAIT_OBJECT_0) {
-      DispatchQueued(quitSeen, quitCode);
+      if (DispatchQueued(quitSeen, quitCode, handle, 0)) break;
     }
   } else {
     // Without a kernel timer, wait on the message queue alone against the clock.
     const ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(-due / 10000);
     for (ULONGLONG now = GetTickCount64(); now < end; now = GetTickCount64()) {
       MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(end - now), QS_ALLINPUT);
-      DispatchQueued(quitSeen, quitCode);
+      if (DispatchQueued(quitSeen, quitCode, nullptr, end)) break;
     }
   }
   if (quitSeen) PostQuitMessage(static_cast<int>(quitCode));

@@ -157,8 +157,12 @@ CallbackThunk& CallbackThunk::operator=(CallbackThunk&& other) noexcept {
   return *this;
 }
 
+void FreeExecutableMemory(void* address) {
+  if (address) VirtualFree(address, 0, MEM_RELEASE);
+}
+
 void CallbackThunk::Free() {
-  if (code_) VirtualFree(code_, 0, MEM_RELEASE);
+  FreeExecutableMemory(code_);
   code_ = nullptr;
 }
 

@@ -49,6 +49,8 @@ Bytes X64ThunkDispatcher();
 
 // A new executable block holding a copy of the bytes; nullptr when the system refuses.
 void* ToExecutableMemory(const Bytes& code);
+// Releases a block ToExecutableMemory made, the whole reservation; nothing for nullptr.
+void FreeExecutableMemory(void* address);
 // The shared code of this build's stubs (the 32-bit epilogue or the 64-bit dispatcher) in
 // executable memory, made once and kept for the process.
 void* SharedThunkEpilogue();

@@ -9,12 +9,9 @@
 #include "ui/core/library_startup.h"
 #include "ui/core/send_to_control.h"
 #include "ui/core/window_registry.h"
-#include "ui/window/window_style_helpers.h"
 
 namespace tovik {
 namespace {
-
-constexpr std::int32_t kMinimumWindowHeight = 30;
 
 HostWindow& Self(void** handle) { return *static_cast<HostWindow*>(*handle); }
 
@@ -151,38 +148,6 @@ void HostWindow::SetFont(const CaptionFontUpdate& update) {
   if (update.redraw != 0 && RegistryIndexOf(fields_.binding.hwnd) >= 1) {
     RedrawCaption();
   }
-}
-
-std::int32_t HostWindow::Move(const MoveUpdate& update) {
-  HWND window = fields_.binding.hwnd;
-  if (!window || !IsWindow(window)) return 0;
-  RECT current = {left, top, left + width, top + height};
-  if (GetParent(window)) current = WindowRectInParent(window);
-  std::int32_t newLeft = update.left.value_or(current.left);
-  std::int32_t newTop = update.top.value_or(current.top);
-  std::int32_t newWidth = update.width.value_or(current.right - current.left);
-  std::int32_t newHeight = update.height.value_or(current.bottom - current.top);
-  if (newWidth <= fields_.size.minWidth) newWidth = fields_.size.minWidth;
-  if (newHeight <= kMinimumWindowHeight) newHeight = kMinimumWindowHeight;
-  SetGeometry({.hostX = current.left, .hostY = current.top, .left = newLeft, .top = newTop,
-               .width = newWidth, .height = newHeight});
-  if (Property(window, "FC_Jytm") == 0) fields_.paint.paintPending = 1;
-  const HWND owner = fields_.binding.ownerWindow;
-  if (owner && fields_.binding.followsOwner) {
-    if (Property(owner, "CK_Fcck") == 1 && fields_.binding.ownerSlot >= 1) {
-      WindowRecord* ownerRecord = WindowRecordOf(owner);
-      if (ownerRecord && fields_.binding.ownerSlot <= ownerRecord->attachedWindows.Count()) {
-        AttachedWindow& entry = ownerRecord->attachedWindows[fields_.binding.ownerSlot];
-        entry.offsetX = newLeft;
-        entry.offsetY = newTop;
-      }
-    }
-    RECT ownerRect = {};
-    GetWindowRect(owner, &ownerRect);
-    newLeft += ownerRect.left;
-    newTop += ownerRect.top;
-  }
-  return MoveWindow(window, newLeft, newTop, newWidth, newHeight, TRUE) ? 1 : 0;
 }
 
 void HostWindow::RouteRegisteredMessage(HWND window, UINT message, WPARAM wParam,

@@ -342,6 +342,7 @@ void HostWindow::ResetAfterTeardown() {
   binding.ownerWindow = binding.hwnd = nullptr;
   size.restoreMaximized = size.maximized = size.minimized = 0;
   back.backgroundImage.clear();
+  back.backgroundSkin.Reset();
   back.layers.clear();
   back.backgroundPlacement = back.backgroundIsNineGrid = 0;
   back.backgroundColor = back.backgroundAlpha = 0;

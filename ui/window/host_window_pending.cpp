@@ -7,9 +7,6 @@
 
 namespace tovik {
 
-// Showing and hiding child windows and the background cache: with the rendering work.
-void HostWindow::OnShowWindow(HWND, WPARAM, LPARAM) {}
-
 // A control's screen update composes through the window's own composition. It hands back a
 // copy of the whole image; presenting the dirty area straight from the cache
 // (PresentComposition) is the faster path the control update should move to.

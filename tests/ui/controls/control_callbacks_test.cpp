@@ -63,6 +63,27 @@ TEST_F(CallbackTest, AControlTimerTicksUntilStopped) {
   EXPECT_EQ(a.AnimationTimerCallback(), Record().animationTimerThunks[1].Address());
 }
 
+TEST_F(CallbackTest, TimersLeftRunningStopWithTheControlAndTheWindowCanClose) {
+  const UINT_PTR first = a.StartTimer(10);
+  const UINT_PTR second = a.StartTimer(15);
+  const UINT_PTR stopped = a.StartTimer(20);
+  ASSERT_NE(first, 0u);
+  ASSERT_NE(second, 0u);
+  ASSERT_EQ(a.StopTimer(stopped), 1);
+  ASSERT_TRUE(PumpUntil([&] { return a.ticks >= 2; }, 3000));
+  a.Destroy();
+  EXPECT_FALSE(KillTimer(nullptr, first));  // already gone
+  EXPECT_FALSE(KillTimer(nullptr, second));
+  const int ticks = a.ticks;
+  // The window's stubs go with it; a tick after this would run freed code.
+  const UINT_PTR late = b.StartTimer(10);
+  ASSERT_NE(late, 0u);
+  DestroyWindow(window);
+  PumpFor(60);
+  EXPECT_EQ(a.ticks, ticks);
+  EXPECT_FALSE(KillTimer(nullptr, late));
+}
+
 TEST_F(CallbackTest, AMethodStubIsMadeOnceAndCallsTheClassOperation) {
   void* stub = a.MethodCallback(1, 2);
   ASSERT_NE(stub, nullptr);

@@ -52,6 +52,50 @@ LRESULT CALLBACK CountApp(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   return DefWindowProcA(hwnd, msg, wp, lp);
 }
 
+int g_paints = 0;
+bool g_invalidateWhilePainting = false;
+LRESULT CALLBACK CountPaints(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_TIMER) {
+    ++g_ticks;
+    InvalidateRect(hwnd, nullptr, FALSE);  // an animation: every tick asks for a paint
+    return 0;
+  }
+  if (msg != WM_PAINT) return DefWindowProcA(hwnd, msg, wp, lp);
+  ++g_paints;
+  PAINTSTRUCT ps;
+  BeginPaint(hwnd, &ps);
+  EndPaint(hwnd, &ps);
+  if (g_invalidateWhilePainting) InvalidateRect(hwnd, nullptr, FALSE);
+  return 0;
+}
+
+TEST(MessageWait, ASecondIsKeptWhileAWindowRepaintsOnItsTimer) {
+  g_ticks = g_paints = 0;
+  g_invalidateWhilePainting = false;
+  test::TestWindow window(&CountPaints, WS_POPUP | WS_VISIBLE, 60, 40);
+  SetTimer(window.handle(), 1, 20, nullptr);
+  const ULONGLONG start = GetTickCount64();
+  EXPECT_EQ(SleepPumpingMessages(1, 1), 1);
+  const ULONGLONG elapsed = Elapsed(start);
+  KillTimer(window.handle(), 1);
+  EXPECT_GE(elapsed + 16, 1000u);
+  EXPECT_LT(elapsed, 1700u);
+  EXPECT_GE(g_ticks, 10);
+  EXPECT_GE(g_paints, 10);
+}
+
+TEST(MessageWait, AWindowThatNeverStopsPaintingDoesNotHoldTheWaitForever) {
+  g_ticks = g_paints = 0;
+  g_invalidateWhilePainting = true;
+  test::TestWindow window(&CountPaints, WS_POPUP | WS_VISIBLE, 60, 40);
+  const ULONGLONG start = GetTickCount64();
+  EXPECT_EQ(SleepPumpingMessages(200, 0), 1);
+  EXPECT_LT(Elapsed(start), 1500u);
+  EXPECT_GE(g_paints, 2);
+  g_invalidateWhilePainting = false;
+  ValidateRect(window.handle(), nullptr);
+}
+
 TEST(MessageWait, SleepModeHandlesNoMessages) {
   g_ticks = 0;
   test::TestWindow window(&CountApp);

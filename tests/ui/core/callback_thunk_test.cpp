@@ -184,3 +184,31 @@ TEST(CallbackThunk, MovingTransfersOwnership) {
 
 }  // namespace
 }  // namespace tovik
+
+namespace tovik {
+namespace {
+
+DWORD RegionState(void* address) {
+  MEMORY_BASIC_INFORMATION info = {};
+  VirtualQuery(address, &info, sizeof info);
+  return info.State;
+}
+
+TEST(CallbackThunk, ExecutableMemoryIsReleasedWholeAndNullIsIgnored) {
+  void* block = ToExecutableMemory(Bytes{0xC3});
+  ASSERT_NE(block, nullptr);
+  EXPECT_EQ(RegionState(block), static_cast<DWORD>(MEM_COMMIT));
+  FreeExecutableMemory(block);
+  EXPECT_EQ(RegionState(block), static_cast<DWORD>(MEM_FREE));  // not just decommitted
+  FreeExecutableMemory(nullptr);
+
+  Recorder recorder;
+  CallbackThunk thunk(&recorder, reinterpret_cast<std::uintptr_t>(&WindowOperation),
+                      {.argumentWords = 4});
+  void* const address = thunk.Address();
+  thunk.Free();
+  EXPECT_EQ(RegionState(address), static_cast<DWORD>(MEM_FREE));
+}
+
+}  // namespace
+}  // namespace tovik

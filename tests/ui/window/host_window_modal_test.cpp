@@ -12,6 +12,8 @@ struct OtherWindowLog {
   int presses = 0;
   int sysChars = 0;
   int appMessages = 0;
+  int paints = 0;
+  int timerTicks = 0;
 };
 OtherWindowLog g_other;
 
@@ -19,6 +21,14 @@ LRESULT CALLBACK OtherProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
   if (message == WM_LBUTTONDOWN) ++g_other.presses;
   if (message == WM_SYSCHAR) ++g_other.sysChars;
   if (message == WM_APP) ++g_other.appMessages;
+  if (message == WM_TIMER) ++g_other.timerTicks;
+  if (message == WM_PAINT) {
+    ++g_other.paints;
+    PAINTSTRUCT ps;
+    BeginPaint(window, &ps);
+    EndPaint(window, &ps);
+    return 0;
+  }
   return DefWindowProcA(window, message, wParam, lParam);
 }
 
@@ -42,6 +52,9 @@ void CALLBACK ModalTick(HWND, UINT, UINT_PTR id, DWORD) {
     PostMessageA(s.other, WM_MOUSEMOVE, 0, MAKELPARAM(6, 6));             // dropped silently
     PostMessageA(s.other, WM_APP, 0, 0);                                   // not input: delivered
     PostMessageA(nullptr, WM_NULL, 0, 0);  // a WM_NULL for no window does not end the loop
+    g_other.paints = g_other.timerTicks = 0;
+    InvalidateRect(s.other, nullptr, FALSE);  // the other window still repaints
+    SetTimer(s.other, 9, 10, nullptr);        // and its own timer still ticks
   } else if (s.ticks == 3) {
     KillTimer(nullptr, id);
     if (s.quitInstead) {
@@ -80,6 +93,9 @@ TEST_F(ModalTest, AModalWindowHoldsTheOthersUntilClosedThenGivesThemBack) {
   EXPECT_EQ(g_other.presses, 0);
   EXPECT_EQ(g_other.sysChars, 1);  // the click was answered with WM_SYSCHAR
   EXPECT_EQ(g_other.appMessages, 1);
+  EXPECT_GE(g_other.paints, 1);
+  EXPECT_GE(g_other.timerTicks, 1);
+  KillTimer(other.handle(), 9);
   // The SC_CLOSE the loop posted closes the window through the ordinary loop.
   EXPECT_TRUE(test::PumpUntil([&] { return !IsWindow(window); }));
   EXPECT_TRUE(IsWindowEnabled(other.handle()));

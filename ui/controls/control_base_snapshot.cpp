@@ -1,0 +1,66 @@
+// A control's skin setter and its snapshots: cut from the host's composition, or drawn by the
+// class itself in picture mode.
+#include "graphics/image_encoding.h"
+#include "ui/controls/control_base.h"
+#include "ui/window/dc_blend.h"
+#include "ui/window/window_compose.h"
+
+namespace tovik {
+
+void ControlBase::SetSkin(const SkinPainter& newSkin, std::int32_t redraw, std::int32_t keepOld) {
+  if (keepOld == 0) ResetSkin();
+  SetGeometry({.layoutMode = newSkin.IsSet() ? 1 : 0, .skin = &newSkin});
+  Redraw(redraw != 0 ? 9 : 0);
+}
+
+Bytes ControlBase::Snapshot(const SnapshotOptions& options) {
+  if (options.fromPaint != 0) {
+    snapshotData = Bytes{kPictureRequestMark};
+    Refresh();
+    return snapshotData;  // still the mark when the class draws no picture
+  }
+  const int outWidth = options.width.value_or(width);
+  const int outHeight = options.height.value_or(height);
+  if (outWidth <= 0 || outHeight <= 0) return {};
+  MemoryDc composed = ComposeWindowImage(windowHandle, {.control = controlIndex});
+  if (!composed) return {};
+  MemoryDc target = CreateDibDc(outWidth, outHeight);
+  const RECT area = RectInHost();
+  StretchBlt(target.Get(), 0, 0, outWidth, outHeight, composed.Get(), area.left, area.top,
+             width, height, SRCCOPY);
+  composed.Reset();
+  BitmapHandle bitmap = CopyDcToBitmap(std::move(target), outWidth, outHeight);
+  GpBitmap* made = nullptr;
+  gdip::GdipCreateBitmapFromHBITMAP(bitmap.get(), nullptr, &made);
+  GdiplusPtr<GpImage> image(made);
+  if (!image) return {};
+  return SaveImageToBytes(image.get(), options.format.empty() ? Text(kPngFormat) : options.format);
+}
+
+Bytes ControlBase::SnapshotData(const std::optional<Bytes>& bytes) {
+  if (bytes) {
+    snapshotData = *bytes;
+    return {};
+  }
+  if (snapshotData.size() < 2) return snapshotData;
+  return Bytes{0x00};
+}
+
+bool ControlBase::PictureRequested() {
+  const Bytes answer = SnapshotData();
+  return answer.size() == 1 && answer[0] == kPictureRequestMark;
+}
+
+GdiplusPtr<GpImage> ControlBase::NewPictureBitmap() {
+  GpBitmap* made = nullptr;
+  if (width > 0 && height > 0) {
+    gdip::GdipCreateBitmapFromScan0(width, height, 0, PixelFormat32bppARGB, nullptr, &made);
+  }
+  return GdiplusPtr<GpImage>(made);
+}
+
+void ControlBase::StorePicture(GpImage* picture) {
+  if (picture) SnapshotData(SaveImageToBytes(picture, kPngFormat));
+}
+
+}  // namespace tovik
