@@ -106,7 +106,7 @@ std::optional<LRESULT> HostWindow::HandleGeometryMessage(HWND window, UINT messa
     case WM_SIZE: {
       LayoutCaption();
       ApplyWindowRegion();
-      // The caption bar keeps to the top right corner: moved with ButtonBar, when it lands.
+      PlaceCaptionBar(static_cast<std::int16_t>(LOWORD(lParam)));
       OnSize(window, message, wParam, lParam);
       const bool visible = IsWindowVisible(window) != 0;
       const HWND parent = binding.ownerWindow;

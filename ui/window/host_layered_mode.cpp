@@ -18,7 +18,7 @@ void HostWindow::SetLayeredMode(std::int32_t on) {
   fields_.frame.layered = layered;
   LayoutCaption();
   ApplyWindowRegion();
-  // The caption bar follows when it exists (it comes with ButtonBar).
+  PlaceCaptionBar(Width(std::nullopt));
   Refresh();
 }
 

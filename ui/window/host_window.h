@@ -19,7 +19,8 @@
 //   is patched in place for a partial update, and the present routines push the cache (a dirty
 //   rectangle for a layered window) or blit it. Scratch images keep their DIB between renders
 //   while the size stays the same.
-// - The caption ButtonBar and the caption ImageList are not members yet.
+// - The caption ButtonBar is a member tied to the window, like the binding: a copy of the
+//   object starts without a bar, and assigning one object to another leaves its bar alone.
 #pragma once
 
 #include <windows.h>
@@ -29,8 +30,11 @@
 
 #include "services/bytes.h"
 #include "graphics/canvas.h"
+#include "graphics/image_list.h"
+#include "ui/controls/button_bar.h"
 #include "ui/core/ui_element.h"
 #include "ui/window/host_background_options.h"
+#include "ui/window/host_caption_types.h"
 #include "ui/window/host_slot.h"
 #include "ui/window/host_window_fields.h"
 #include "ui/window/host_window_options.h"
@@ -118,8 +122,10 @@ class HostWindow : public UiElement {
   virtual void OnMove(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   // 0 when the close query refused the close; otherwise the hide effect ran.
   virtual LRESULT CloseAnimated(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-  virtual void Maximize();
-  virtual void Restore();
+  // Maximise and restore through the system command; the result is the command's. A layered
+  // window laid out by its skin takes the maximised border width meanwhile.
+  virtual LRESULT Maximize();
+  virtual LRESULT Restore();
   virtual std::int32_t FocusControl(std::int32_t index);
   virtual void FocusNextControl();
   // Gives the focus remembered at the last press (or activation) and forgets it.
@@ -138,6 +144,9 @@ class HostWindow : public UiElement {
   virtual void Present(HWND window);
   virtual void OnPaint(HWND window, HDC paintDc);
   virtual void ApplyWindowRegion();
+  // Replaces the caption bar by one with the CaptionButtonMask `buttons` in the stored style
+  // (none for a mask that gives no width). The bar finds its host by the window handle; the
+  // registry index is the caller's and not needed here.
   virtual void BuildCaptionButtons(std::int32_t registryIndex, std::int32_t buttons);
   // The caption bar's maximise item shows "restore" (true) or "maximise" (false).
   virtual void UpdateMaximizeButton(bool maximized);
@@ -198,6 +207,36 @@ class HostWindow : public UiElement {
   // Copies the DC's window-sized area into the existing composite cache.
   void StoreComposite(HDC dc);
 
+  // Caption commands, maximised and minimised states, size limits, frame zones and the size
+  // and move notifications.
+  // The command the caption item `item` names by its tip text; 1 unless the window is no
+  // registered library window (0, nothing done).
+  LRESULT RunCaptionCommand(const Text& command, std::int32_t item);
+  void SetCaptionHandlers(const CaptionHandlers& handlers = {});
+  void SetCaptionCommandsBlocked(std::int32_t value) {
+    fields_.caption.captionCommandsBlocked = value;
+  }
+  // Stores a non-zero height; returns the height.
+  std::int32_t CaptionHeight(std::int32_t value = 0);
+  virtual LRESULT Minimize();
+  std::int32_t IsMaximized() { return fields_.size.maximized; }
+  std::int32_t IsMinimized() { return fields_.size.minimized; }
+  void SetSizeLimits(const SizeLimits& limits = {});
+  FrameEdge EdgeAtPoint(HWND window, LPARAM lParam);
+  // Starts sizing from an edge named "左边", "右边", "顶边", "底边", "左上", "右上", "左下" or
+  // "右下"; the system command's result, or 1 when the name is none of them (nothing sent).
+  LRESULT ResizeByEdge(const Text& edge);
+  std::int32_t DragMove(std::optional<std::int32_t> value = std::nullopt);
+  void SetResizable(std::int32_t value) { fields_.frame.resizable = value; }
+  std::int32_t IsResizable() { return fields_.frame.resizable; }
+  void SetResizedEventHandler(SizeHandler handler) { SetResizedHandler(handler); }
+  void SetMovedEventHandler(SizeHandler handler) { SetMovedHandler(handler); }
+  void SetResizeHandler(SizeHandler handler) { fields_.handlers.resizeHandler = handler; }
+  void SetRepositionHandler(SizeHandler handler) { fields_.handlers.repositionHandler = handler; }
+  void SetCloseQueryHandler(CloseQueryHandler handler) {
+    fields_.handlers.closeQueryHandler = handler;
+  }
+
   // Cursors (host_cursor.cpp). 1 when a cursor was installed, 0 when the old one stays.
   std::int32_t SetCursor(std::int32_t cursorNumber, const std::optional<Text>& path = std::nullopt);
   // One byte: a StandardCursor number; more: a cursor file; empty: forgets the cursor.
@@ -230,6 +269,19 @@ class HostWindow : public UiElement {
   // A child host leaves its root window's list of child windows (teardown).
   void LeaveRootChildList();
 
+  // The caption bar (host_caption_bar.cpp). SetCaptionButtons rebuilds it when a mask is given
+  // and refreshes the window; RecreateCaptionButtons rebuilds without a refresh. Neither
+  // changes the mask the window was created with (CaptionButtons).
+  void SetCaptionButtons(std::optional<std::int32_t> buttons = std::nullopt,
+                         std::optional<std::int32_t> style = std::nullopt);
+  void RecreateCaptionButtons(std::int32_t buttons,
+                              std::optional<std::int32_t> style = std::nullopt);
+  std::int32_t CaptionButtons() { return fields_.caption.captionButtons; }
+  std::int32_t CaptionButtonStyle() { return fields_.caption.captionButtonStyle; }
+  // The bar's rectangle in client coordinates; all 0 without a registered window or a bar.
+  RECT CaptionBarRect();
+  ButtonBar& CaptionBar() { return captionBar_; }
+
   // The object's state, for the library's own parts and tests.
   HostWindowFields& State() { return fields_; }
   HostWindowResources& Resources() { return resources_; }
@@ -242,6 +294,8 @@ class HostWindow : public UiElement {
   void FollowShadowOnShowChange() override;
   void RefreshShadowFromSkin() override;
   void SetCloseRoutine(NotifyHandler handler) override { fields_.handlers.closeRoutine = handler; }
+  // Whether the left button is down now, as a frame drag asks it before starting.
+  virtual bool LeftButtonHeld();
 
  private:
   HostBinding& binding() { return fields_.binding; }
@@ -278,8 +332,13 @@ class HostWindow : public UiElement {
   // ControlMessage::LayoutChanged: border width, corner and caption follow the skin painter.
   void OnSkinLayoutChanged(HWND window);
 
+  // Keeps the caption bar at the top right corner of a window `windowWidth` wide.
+  void PlaceCaptionBar(std::int32_t windowWidth);
+
   HostWindowFields fields_;
   HostWindowResources resources_;
+  ButtonBar captionBar_;
+  ImageList captionImages_;  // the strip cut for the bar, only while it is built
 };
 
 // The windows of the calling thread that have no parent, in FindWindowExA order; appended to

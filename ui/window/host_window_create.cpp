@@ -366,6 +366,7 @@ void HostWindow::ResetAfterTeardown() {
   handlers.skinCommandHandler = handlers.menuCommandHandler = nullptr;
   paint.showEffect = paint.hideEffect = 0;
   frame.layered = frame.outlined = frame.roundCorners = frame.singleOutline = 0;
+  frame.borderSwapped = 0;
   size.sizeLimitsOn = size.minWidth = size.minHeight = size.maxWidth = size.maxHeight = 0;
   size.windowWidth = size.windowHeight = size.sizeGrew = 0;
   paint.fadeAlpha = 0;

@@ -18,6 +18,7 @@
 #include "ui/core/callback_thunk.h"
 #include "ui/core/handler_types.h"
 #include "ui/core/window_records.h"
+#include "ui/window/host_caption_types.h"
 
 namespace tovik {
 
@@ -101,6 +102,7 @@ struct HostFrame {
   std::int32_t borderWidth = 0;
   std::int32_t savedBorderProperty = 0;
   std::int32_t savedBorderWidth = 0;
+  std::int32_t borderSwapped = 0;  // 1 from Maximize's border swap until Restore undoes it
   std::int32_t resizable = 0;
   std::int32_t sizingBorder = 0;
   std::int32_t dragMove = 0;
@@ -181,11 +183,11 @@ struct HostHandlers {
   CloseQueryHandler closeQueryHandler = nullptr;
   SizeHandler resizeHandler = nullptr;
   SizeHandler repositionHandler = nullptr;
-  Routine skinCommandHandler = nullptr;
-  Routine menuCommandHandler = nullptr;
-  Routine minimizeCommandHandler = nullptr;
-  Routine maximizeCommandHandler = nullptr;
-  Routine closeCommandHandler = nullptr;
+  CaptionCommandHandler skinCommandHandler = nullptr;
+  CaptionCommandHandler menuCommandHandler = nullptr;
+  CaptionCommandHandler minimizeCommandHandler = nullptr;
+  MaximizeCommandHandler maximizeCommandHandler = nullptr;
+  CaptionCommandHandler closeCommandHandler = nullptr;
   NotifyHandler closeRoutine = nullptr;
   DropFilesHandler dropFilesHandler = nullptr;
 };

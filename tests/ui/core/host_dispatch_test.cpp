@@ -27,8 +27,14 @@ std::vector<std::string>& Log() {
 // Counts what the dispatch asks of the operations that later work fills.
 class ProbeWindow : public HostWindow {
  public:
-  void Maximize() override { Log().push_back("maximize"); }
-  void Restore() override { Log().push_back("restore"); }
+  LRESULT Maximize() override {
+    Log().push_back("maximize");
+    return 0;
+  }
+  LRESULT Restore() override {
+    Log().push_back("restore");
+    return 0;
+  }
   void FocusNextControl() override { Log().push_back("tab"); }
   LRESULT OnLeftButtonUp(HWND, UINT, WPARAM, LPARAM) override {
     Log().push_back("up");
