@@ -16,7 +16,7 @@ struct BrushModeOptions {
   std::optional<std::int32_t> redraw = std::nullopt;  // not given or 1: the window refreshes
 };
 
-struct SnapshotOptions {
+struct WindowSnapshotOptions {
   Text format = kBmpFormat;                          // an image format GUID as text
   std::optional<std::int32_t> width = std::nullopt;  // default: the window's width
   std::optional<std::int32_t> height = std::nullopt;

@@ -20,7 +20,7 @@ COLORREF PixelOfFreshImage(HWND window, int x, int y) {
 
 }  // namespace
 
-Bytes HostWindow::Snapshot(const SnapshotOptions& options) {
+Bytes HostWindow::Snapshot(const WindowSnapshotOptions& options) {
   const int windowWidth = fields_.size.windowWidth;
   const int windowHeight = fields_.size.windowHeight;
   const int width = options.width.value_or(windowWidth);

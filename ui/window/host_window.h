@@ -247,7 +247,7 @@ class HostWindow : public UiElement {
   BOOL SetZOrderTopmost(std::int32_t on);
   // Mode 0 reads; -1 for a window that is not registered.
   std::int32_t BrushMode(std::int32_t mode, const BrushModeOptions& options = {});
-  Bytes Snapshot(const SnapshotOptions& options = {});
+  Bytes Snapshot(const WindowSnapshotOptions& options = {});
   std::int32_t IsTransparentAt(int x, int y);
   int MouseX();
   int MouseY();
