@@ -60,7 +60,7 @@ enum class ControlSlot : int {
 };
 
 // What Snapshot makes; what is not given: PNG at the control's own size.
-struct SnapshotOptions {
+struct ControlSnapshotOptions {
   Text format = {};  // an encoder's image format GUID text; empty = PNG
   std::optional<std::int32_t> width = std::nullopt;
   std::optional<std::int32_t> height = std::nullopt;
@@ -285,7 +285,7 @@ class ControlBase : public UiElement, protected ControlBaseFields {
   // is non-zero, the buffer only otherwise.
   void SetSkin(const SkinPainter& newSkin, std::int32_t redraw = 1, std::int32_t keepOld = 0);
   // The control's image as encoded bytes; empty when there is none or no encoder for the format.
-  Bytes Snapshot(const SnapshotOptions& options = {});
+  Bytes Snapshot(const ControlSnapshotOptions& options = {});
   // Set: stores a copy and answers nothing. Read: what is stored when shorter than two bytes
   // (nothing, or the request mark), else the single byte 0x00 (a picture is stored).
   Bytes SnapshotData(const std::optional<Bytes>& bytes = std::nullopt);

@@ -13,7 +13,7 @@ void ControlBase::SetSkin(const SkinPainter& newSkin, std::int32_t redraw, std::
   Redraw(redraw != 0 ? 9 : 0);
 }
 
-Bytes ControlBase::Snapshot(const SnapshotOptions& options) {
+Bytes ControlBase::Snapshot(const ControlSnapshotOptions& options) {
   if (options.fromPaint != 0) {
     snapshotData = Bytes{kPictureRequestMark};
     Refresh();

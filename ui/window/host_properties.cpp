@@ -15,6 +15,10 @@ std::int32_t HostWindow::Topmost(std::optional<std::int32_t> on) {
   if (!on) return (exStyle & WS_EX_TOPMOST) ? 1 : 0;
   const LONG_PTR topmost = WS_EX_TOPMOST;
   SetWindowLongPtrA(window, GWL_EXSTYLE, *on ? (exStyle | topmost) : (exStyle & ~topmost));
+  // Not every system lets the style or HWND_BOTTOM end the topmost state; this does.
+  if (!*on) {
+    SetWindowPos(window, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
+  }
   // Off drops the window to the bottom first; it then comes back to the foreground.
   SetWindowPos(window, *on ? HWND_TOPMOST : HWND_BOTTOM, 0, 0, 0, 0,
                SWP_NOSIZE | SWP_NOMOVE | SWP_SHOWWINDOW);

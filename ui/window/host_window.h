@@ -154,9 +154,11 @@ class HostWindow : public UiElement {
   virtual COLORREF PixelAt(int x, int y);
   // The window's shadow follows it: shown (1), hidden (0) or moved (no mode).
   virtual void SyncShadowWindow(std::optional<int> showMode);
+  // The hide effect of hideEffect, if any; the window stays in its last frame.
   virtual void PlayHideEffect();
-  // Plays show effect `effect` once; ends with the window on screen.
-  virtual void PlayShowEffect(std::int32_t effect);
+  // Plays show effect `effect` (FadeIn when not given) and ends with the window on screen; a
+  // number that is no effect refreshes the window from its current images instead.
+  virtual void PlayShowEffect(std::optional<std::int32_t> effect = std::nullopt);
   // The modal window's own loop inside Create: returns when the window is gone or asked to
   // close (a WM_NULL posted to it), or on WM_QUIT, which is posted again for the outer loop.
   virtual void RunModalLoop(HWND owner);

@@ -77,6 +77,8 @@ void HostWindow::RunMessageLoop() {
 BOOL HostWindow::Close() {
   fields_.binding.closing = 1;
   const HWND window = fields_.binding.hwnd;
+  // Posting to no window would post to the thread and report success for nothing asked.
+  if (!window) return FALSE;
   if (fields_.modalState.modal) return PostMessageA(window, WM_NULL, 0, 0);
   return PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
 }

@@ -20,10 +20,4 @@ MemoryDc HostWindow::ComposeForUpdate(std::int32_t controlIndex, const RECT* are
   return ComposeWindowImage(State().binding.hwnd, WithFadeOf(State().binding.hwnd, options));
 }
 
-// Show effects: with the animation work. Until then the window simply appears.
-void HostWindow::PlayShowEffect(std::int32_t) { PresentComposition(State().binding.hwnd); }
-
-// The hide animation: with its own work.
-void HostWindow::PlayHideEffect() {}
-
 }  // namespace tovik

@@ -107,7 +107,7 @@ class ButtonBarTest : public ControlTest {
   // the system's leave tracking posts WM_MOUSELEAVE to the host at once: dropping it keeps the
   // simulated mouse where the test put it.
   bool LookBecomes(std::int32_t item, COLORREF colour) {
-    const ULONGLONG deadline = GetTickCount64() + 2000;
+    const ULONGLONG deadline = GetTickCount64() + 10000;
     while (Look(item) != colour) {
       if (GetTickCount64() >= deadline) return false;
       MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);

@@ -231,6 +231,27 @@ TEST_F(FaceTest, FlatHoveredCaptionIsUnderlinedWithHoverEffectElseRegular) {
   }
 }
 
+TEST_F(FaceTest, GlowingTextOnlyCaptionIsAlignedLikeThePlainOne) {
+  for (std::int32_t align : {0, 1, 2}) {
+    auto inkBox = [align](std::int32_t glow) {
+      Surface s(200, 30);
+      DrawButtonFace(s.canvas, {.width = 200, .height = 30, .text = "居中", .textColor = kRed,
+                                .flatTextAlign = align, .kind = ButtonFaceKind::Flat,
+                                .fontName = kFace, .fontSize = 14, .glow = glow,
+                                .glowColor = kBlue, .glowRadius = 0});
+      s.End();
+      // The red text itself, not its halo.
+      return BoxOf(200, 30, [&](int x, int y) {
+        const ARGB p = s.bitmap.Pixel(x, y);
+        return AlphaOf(p) > 200 && RedOf(p) > 200 && BlueOf(p) < 60;
+      });
+    };
+    const PixelBox plain = inkBox(0), glowing = inkBox(1);
+    ASSERT_GT(plain.width(), 10) << align;
+    EXPECT_NEAR(glowing.left, plain.left, 3) << align;
+  }
+}
+
 TEST_F(FaceTest, DisabledTextOnlyCaptionUsesTheDisabledColour) {
   Surface s(80, 30);
   DrawButtonFace(s.canvas, {.width = 80, .height = 30, .text = "禁用", .textColor = kRed,
@@ -286,6 +307,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Fitted to 26 and drawn one pixel larger, centred.
         FitCase{"flatSquareTooLarge", ButtonFaceKind::Flat, 30, 30, 40, 40, {2, 2, 28, 28}},
+        // A side equal to the face's is shrunk as well.
+        FitCase{"flatSquareAsLargeAsTheFace", ButtonFaceKind::Flat, 30, 30, 30, 30, {2, 2, 28, 28}},
         FitCase{"flatSmallCentred", ButtonFaceKind::Flat, 30, 30, 10, 10, {10, 10, 20, 20}},
         // Too wide only: the width alone becomes width - 4.
         FitCase{"flatWideTooWide", ButtonFaceKind::Flat, 30, 30, 60, 20, {2, 5, 28, 25}},

@@ -159,7 +159,8 @@ TEST_F(HostCursorTest, ACursorFileIsLoadedFromDiskAndGoesWithTheWindow) {
   const Bytes file = MakeCursorFile(4, 6);
   {
     std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+    out.write(reinterpret_cast<const char*>(file.data()),
+              static_cast<std::streamsize>(file.size()));
   }
   ASSERT_EQ(host->SetCursor(0, Text(path)), 1);
   const HCURSOR loaded = host->State().input.cursor;

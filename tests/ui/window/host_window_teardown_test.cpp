@@ -48,6 +48,11 @@ TEST_F(TeardownTest, CloseAsksAModalWindowWithWmNullAndAnyOtherWithSysCommand) {
                                                : static_cast<UINT>(WM_SYSCOMMAND));
     host.State().modalState.modal = 0;
     DestroyWindow(window);
+    // Without a window nothing is asked, not even of the thread, and nothing is reported.
+    EXPECT_EQ(host.Close(), 0);
+    EXPECT_EQ(host.State().binding.closing, 1);
+    MSG msg;
+    EXPECT_FALSE(PeekMessageA(&msg, reinterpret_cast<HWND>(-1), 0, 0, PM_NOREMOVE));
   }
 }
 
