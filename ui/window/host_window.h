@@ -34,6 +34,7 @@
 #include "ui/window/host_slot.h"
 #include "ui/window/host_window_fields.h"
 #include "ui/window/host_window_options.h"
+#include "ui/window/window_compose.h"
 
 namespace tovik {
 
@@ -128,10 +129,10 @@ class HostWindow : public UiElement {
   std::int32_t HoveredControl() { return input().hoveredControl; }
   // 1 when the mouse passes through control n at the cursor, 0 when the control takes it.
   std::int32_t HitTestControl(std::int32_t index);
-  // The window image composed for one control's screen update (its index) or for an area of
-  // the window (`area`), with a running background cross-fade; empty when nothing was
-  // composed. The composition work fills it.
-  virtual MemoryDc ComposeForUpdate(std::int32_t controlIndex, const RECT* area);
+  // Composes one control's area (its index) or an area of the window (`area`) into the
+  // window's composite cache, with a running background cross-fade. The result lends the
+  // cache and names what was drawn again; its dc is null when nothing was composed.
+  virtual ComposedArea ComposeForUpdate(std::int32_t controlIndex, const RECT* area);
   virtual void StepBackgroundFade(std::int32_t alpha);
   virtual void Present(HWND window);
   virtual void OnPaint(HWND window, HDC paintDc);

@@ -217,6 +217,9 @@ struct HostWindowResources {
   MemoryDc captionDc;
   MemoryDc backgroundPictureDc;
   SIZE compositeSize{};          // of compositeDc's DIB
+  // What compositeDc changed since a layered push last put it on screen: a partial push
+  // carries it along, so the screen always ends up showing the whole cache.
+  RECT compositeUnpushed{};
   SIZE renderSize{};             // of renderDc's DIB
   std::vector<OwnMethodThunkEntry> ownMethodThunks;
 };

@@ -4,7 +4,6 @@
 
 #include "ui/core/window_registry.h"
 #include "ui/window/host_present.h"
-#include "ui/window/window_compose.h"
 
 namespace tovik {
 
@@ -15,19 +14,6 @@ LRESULT HostWindow::OnCaptionCommand(HWND, INT_PTR, INT_PTR) {
 
 // Showing and hiding child windows and the background cache: with the rendering work.
 void HostWindow::OnShowWindow(HWND, WPARAM, LPARAM) {}
-
-// A control's screen update composes through the window's own composition. It hands back a
-// copy of the whole image; presenting the dirty area straight from the cache
-// (PresentComposition) is the faster path the control update should move to.
-MemoryDc HostWindow::ComposeForUpdate(std::int32_t controlIndex, const RECT* area) {
-  ComposeOptions options;
-  if (area) {
-    options.rect = *area;
-  } else if (controlIndex > 0) {
-    options.control = controlIndex;
-  }
-  return ComposeWindowImage(State().binding.hwnd, WithFadeOf(State().binding.hwnd, options));
-}
 
 // Pixel queries: with the window-property work.
 COLORREF HostWindow::PixelAt(int, int) { return CLR_INVALID; }
