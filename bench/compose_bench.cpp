@@ -1,6 +1,7 @@
 // How long a layered host window takes to draw: a full render and present against the update
-// of one 150 x 120 control (its buffer redrawn, its area composed and pushed). Prints the
-// median of repeated runs per window size as a table.
+// of one 150 x 120 control, as a control class does it (buffer rebuilt and painted, then put on
+// screen), its screen step alone and, of that, the composition alone (the rest is the
+// platform's layered push). Prints the median of repeated runs per window size.
 #include <windows.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 
 #include "graphics/canvas.h"
 #include "graphics/geometry.h"
+#include "ui/controls/control_base.h"
 #include "ui/core/library_startup.h"
 #include "ui/core/window_registry.h"
 #include "ui/window/host_present.h"
@@ -41,31 +43,46 @@ double MedianMs(Work work) {
   return times[times.size() / 2];
 }
 
-// A control's picture as a control class would paint it: a translucent face and two digits.
-void PaintControl(HDC dc, int width, int height, int tick) {
-  PatBlt(dc, 0, 0, width, height, BLACKNESS);
-  Canvas canvas;
-  canvas.BeginOnDc(dc);
-  GdiplusPtr<GpBrush> face;
-  gdip::GdipCreateSolidFill(ToArgb(RGB(40, 40, 40), 200),
-                            reinterpret_cast<GpSolidFill**>(face.Receive()));
-  canvas.FillRectangleI(face.get(), 0, 0, width, height);
-  GdiplusPtr<Gdiplus::GpFontFamily> family;
-  gdip::GdipGetGenericFontFamilySansSerif(family.Receive());
-  GdiplusPtr<GpFont> font;
-  gdip::GdipCreateFont(family.get(), static_cast<REAL>(height) * 0.6f, 0, Gdiplus::UnitPixel,
-                       font.Receive());
-  GdiplusPtr<GpBrush> ink;
-  gdip::GdipCreateSolidFill(0xFFFFFFFF, reinterpret_cast<GpSolidFill**>(ink.Receive()));
-  const char digits[3] = {static_cast<char>('0' + tick / 10 % 10), static_cast<char>('0' + tick % 10), 0};
-  canvas.DrawString(digits, font.get(), ink.get(),
-                    RectF(0, 0, static_cast<REAL>(width), static_cast<REAL>(height)));
-  canvas.EndDrawing();
-}
+// A control painted the way a control class paints: a translucent face and two digits.
+class DigitBox : public ControlBase {
+ public:
+  LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override {
+    return CallDefaultHandler(window, message, wParam, lParam);
+  }
+  void Redraw(int state, INT_PTR, INT_PTR) override {
+    HDC dc = RebuildBuffer(state);
+    if (dc) Paint(dc);
+    if (state == 9) UpdateOnScreen();
+  }
+  int tick = 0;
+
+ private:
+  void Paint(HDC dc) {
+    const int width = Width(std::nullopt), height = Height(std::nullopt);
+    Canvas canvas;
+    canvas.BeginOnDc(dc);
+    GdiplusPtr<GpBrush> face;
+    gdip::GdipCreateSolidFill(ToArgb(RGB(40, 40, 40), 200),
+                              reinterpret_cast<GpSolidFill**>(face.Receive()));
+    canvas.FillRectangleI(face.get(), 0, 0, width, height);
+    GdiplusPtr<Gdiplus::GpFontFamily> family;
+    gdip::GdipGetGenericFontFamilySansSerif(family.Receive());
+    GdiplusPtr<GpFont> font;
+    gdip::GdipCreateFont(family.get(), static_cast<REAL>(height) * 0.6f, 0, Gdiplus::UnitPixel,
+                         font.Receive());
+    GdiplusPtr<GpBrush> ink;
+    gdip::GdipCreateSolidFill(0xFFFFFFFF, reinterpret_cast<GpSolidFill**>(ink.Receive()));
+    const char digits[3] = {static_cast<char>('0' + tick / 10 % 10),
+                            static_cast<char>('0' + tick % 10), 0};
+    canvas.DrawString(digits, font.get(), ink.get(),
+                      RectF(0, 0, static_cast<REAL>(width), static_cast<REAL>(height)));
+    canvas.EndDrawing();
+  }
+};
 
 struct Row {
   int width, height;
-  double full, oneControl;
+  double full, redraw, screen, compose;
 };
 
 Row Measure(int width, int height) {
@@ -75,33 +92,32 @@ Row Measure(int width, int height) {
                                    .backgroundAlpha = 230, .layered = 1, .outlined = 1,
                                    .roundCorners = 1, .cornerSize = 10, .style = WS_POPUP});
   ShowWindow(window, SW_SHOWNA);
-  SetPropA(window, "Fc_Ckscxswc", reinterpret_cast<HANDLE>(1));
+  host.OnPaint(window, nullptr);  // the first paint: from here on updates reach the screen
   // The main window's set: three digit boxes, two title lines, six buttons.
-  std::vector<MemoryDc> buffers;
-  std::vector<RECT> rects;
-  for (int i = 0; i < 3; ++i) rects.push_back({60 + i * 200, 200, 210 + i * 200, 320});
-  rects.push_back({40, 60, 860, 110});
-  rects.push_back({40, 120, 860, 170});
-  for (int i = 0; i < 6; ++i) rects.push_back({60 + i * 130, 420, 170 + i * 130, 460});
-  for (const RECT& rect : rects) {
-    const int index = NewControlRecord(window, 1, rect, 0);
-    buffers.push_back(CreateMemoryDc(RECT{0, 0, rect.right - rect.left, rect.bottom - rect.top}));
-    PaintControl(buffers.back().Get(), rect.right - rect.left, rect.bottom - rect.top, index);
-    ControlRecord* control = ControlRecordAt(window, index);
-    control->bufferDc = buffers.back().Get();
-    control->shown = 1;
-    WindowRecordOf(window)->drawOrder.Append(index);
-  }
+  std::vector<std::unique_ptr<DigitBox>> controls;
+  auto add = [&](int left, int top, int w, int h) {
+    controls.push_back(std::make_unique<DigitBox>());
+    controls.back()->tick = static_cast<int>(controls.size());
+    controls.back()->Create(window, {.left = left, .top = top, .width = w, .height = h});
+  };
+  for (int i = 0; i < 3; ++i) add(60 + i * 200, 200, 150, 120);
+  add(40, 60, 820, 50);
+  add(40, 120, 820, 50);
+  for (int i = 0; i < 6; ++i) add(60 + i * 130, 420, 110, 40);
   host.Refresh();
-  Row row{width, height, 0, 0};
+  Row row{width, height, 0, 0, 0, 0};
   row.full = MedianMs([&](int) {
     host.Render(0, 1);
     PresentComposition(window);
   });
-  row.oneControl = MedianMs([&](int tick) {
-    PaintControl(buffers[0].Get(), 150, 120, tick);
-    PresentComposition(window, {.control = 1});
+  DigitBox& first = *controls.front();
+  row.redraw = MedianMs([&](int tick) {
+    first.tick = tick;
+    first.Redraw(9, 0, 0);
   });
+  row.screen = MedianMs([&](int) { first.UpdateOnScreen(); });
+  row.compose = MedianMs([&](int) { ComposeInPlace(window, {.control = first.ControlIndex()}); });
+  controls.clear();
   DestroyWindow(window);
   return row;
 }
@@ -112,14 +128,18 @@ Row Measure(int width, int height) {
 int main() {
   using namespace tovik;
   InitUiLibrary();
-  std::printf("median of %d runs, milliseconds\n", kRuns);
-  std::printf("%-12s %14s %18s %8s\n", "window", "full render", "one 150x120 ctl", "share");
+  std::printf("median of %d runs, milliseconds; one control = a 150x120 control redrawn and\n"
+              "put on screen, screen step = its UpdateOnScreen alone, compose = the\n"
+              "composition of its area alone\n", kRuns);
+  std::printf("%-12s %12s %12s %7s %12s %7s %9s\n", "window", "full render", "one control",
+              "share", "screen step", "share", "compose");
   for (SIZE size : {SIZE{900, 600}, SIZE{1920, 1080}}) {
     const Row row = Measure(size.cx, size.cy);
     char name[32];
     std::snprintf(name, sizeof name, "%dx%d", row.width, row.height);
-    std::printf("%-12s %14.3f %18.3f %7.1f%%\n", name, row.full, row.oneControl,
-                100.0 * row.oneControl / row.full);
+    std::printf("%-12s %12.3f %12.3f %6.1f%% %12.3f %6.1f%% %9.3f\n", name, row.full,
+                row.redraw, 100.0 * row.redraw / row.full, row.screen,
+                100.0 * row.screen / row.full, row.compose);
   }
   return 0;
 }

@@ -1,7 +1,9 @@
 // The control's drawing buffer and the way a changed buffer reaches the screen.
 //
 // UpdateOnScreen guards against nested updates of one host with the "Fc_Gxzy" property and
-// drops updates until the host's first paint ("Fc_Ckscxswc"); the host composes the image.
+// drops updates until the host's first paint ("Fc_Ckscxswc"). The host composes just the
+// changed area into its composite cache, and only that area goes to the screen: a layered
+// push with a dirty rectangle, or a blit into a plain window.
 #include "graphics/canvas.h"
 #include "ui/core/window_property.h"
 #include "graphics/gdiplus_api.h"
@@ -10,6 +12,7 @@
 #include "ui/controls/control_buffer.h"
 #include "ui/controls/owned_dc.h"
 #include "ui/core/window_queries.h"
+#include "ui/window/host_present.h"
 #include "ui/window/host_window.h"
 
 namespace tovik {
@@ -20,12 +23,12 @@ HostWindow* HostObject(HWND window) {
   return record ? dynamic_cast<HostWindow*>(record->object) : nullptr;
 }
 
-// A composed image straight onto a layered window at its own position and size.
+// The composed area onto a layered window at its own position and size.
 void PresentComposed(HWND window, std::int32_t controlIndex, const RECT* area) {
   HostWindow* host = HostObject(window);
   if (!host) return;
-  MemoryDc composed = host->ComposeForUpdate(controlIndex, area);
-  if (composed) PresentLayeredWindow(window, composed.Get());
+  const ComposedArea composed = host->ComposeForUpdate(controlIndex, area);
+  if (composed.dc) PushLayered(window, composed.dc, composed.size, &composed.area);
 }
 
 }  // namespace
@@ -47,12 +50,12 @@ void BlitControlArea(HWND window, std::int32_t controlIndex) {
   HostWindow* host = HostObject(window);
   if (!record || !host) return;
   const BlitArea area = ControlBlitArea(record->rect, record->stateEffect.size);
-  MemoryDc composed = host->ComposeForUpdate(controlIndex, nullptr);
-  if (!composed) return;
+  const ComposedArea composed = host->ComposeForUpdate(controlIndex, nullptr);
+  if (!composed.dc) return;
   HDC dc = GetDC(window);
   IntersectClipRect(dc, area.clip.left, area.clip.top, area.clip.right, area.clip.bottom);
   ClipOutChildWindows(window, dc);
-  BitBlt(dc, area.x, area.y, area.width, area.height, composed.Get(), area.x, area.y, SRCCOPY);
+  BitBlt(dc, area.x, area.y, area.width, area.height, composed.dc, area.x, area.y, SRCCOPY);
   ReleaseDC(window, dc);
 }
 

@@ -1,7 +1,19 @@
 #include "ui/window/host_present.h"
 #include "ui/core/window_property.h"
+#include "ui/core/window_registry.h"
+#include "ui/window/host_window.h"
 
 namespace tovik {
+namespace {
+
+HostWindowResources* CacheOwner(HWND window) {
+  WindowRecord* record = WindowRecordOf(window);
+  HostWindow* host = record ? dynamic_cast<HostWindow*>(record->object) : nullptr;
+  return host ? &host->Resources() : nullptr;
+}
+
+}  // namespace
+
 HDC GetWindowDcWithoutChildren(HWND window) {
   HDC dc = GetWindowDC(window);
   RECT outer = {};
@@ -17,6 +29,16 @@ HDC GetWindowDcWithoutChildren(HWND window) {
 }
 
 void PushLayered(HWND window, HDC image, SIZE size, const RECT* dirty) {
+  HostWindowResources* owner = CacheOwner(window);
+  const bool cache = owner && owner->compositeDc && image == owner->compositeDc.Get();
+  RECT area = {};
+  if (dirty) {
+    area = *dirty;
+    // What the cache changed since its last push goes too: the screen must show all of it.
+    if (cache) UnionRect(&area, dirty, &owner->compositeUnpushed);
+    if (IsRectEmpty(&area)) return;
+    dirty = &area;
+  }
   RECT rect = {};
   GetWindowRect(window, &rect);
   POINT position = {rect.left, rect.top};
@@ -31,10 +53,15 @@ void PushLayered(HWND window, HDC image, SIZE size, const RECT* dirty) {
   info.pblend = &blend;
   info.dwFlags = ULW_ALPHA;
   info.prcDirty = dirty;
-  if (!UpdateLayeredWindowIndirect(window, &info) && dirty) {
+  BOOL pushed = UpdateLayeredWindowIndirect(window, &info);
+  if (!pushed && dirty) {
     // A window whose size changed since the image was made refuses a dirty rectangle.
     info.prcDirty = nullptr;
-    UpdateLayeredWindowIndirect(window, &info);
+    pushed = UpdateLayeredWindowIndirect(window, &info);
+  }
+  if (owner && pushed) {
+    // Another image on screen leaves all of the cache to push again.
+    owner->compositeUnpushed = cache ? RECT{} : RECT{0, 0, size.cx, size.cy};
   }
 }
 
@@ -53,10 +80,10 @@ void PresentComposition(HWND window, const ComposeOptions& options) {
     uncached = ComposeWindowImage(window, WithFadeOf(window, options));
     composed.dc = uncached.Get();
   }
-  if (!composed.dc || IsRectEmpty(&composed.area)) return;
+  if (!composed.dc) return;
   if (Property(window, "FC_Jytm") == 1) {
     PushLayered(window, composed.dc, composed.size, partial ? &composed.area : nullptr);
-  } else {
+  } else if (!IsRectEmpty(&composed.area)) {
     BlitToWindow(window, composed.dc, composed.area);
   }
 }

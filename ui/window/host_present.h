@@ -14,7 +14,9 @@ namespace tovik {
 // GetWindowDC with every visible child window clipped out; the caller releases it.
 HDC GetWindowDcWithoutChildren(HWND window);
 // UpdateLayeredWindowIndirect of the image at alpha 255 at the window's position and size;
-// with `dirty`, only that part of the screen image is replaced.
+// with `dirty`, only that part of the screen image is replaced (an empty one replaces
+// nothing). A dirty push of the window's composite cache also carries what the cache changed
+// since its last push.
 void PushLayered(HWND window, HDC image, SIZE size, const RECT* dirty = nullptr);
 // BitBlt of the image's area into the window (children clipped out).
 void BlitToWindow(HWND window, HDC image, const RECT& area);

@@ -11,9 +11,8 @@
 //   object the registry names gets the window's messages, and only it may tear the window down.
 //   Destroying an object that still owns its window destroys the window first, since the
 //   window's stub would otherwise call a dead object.
-// - Some operations belong to work not built yet (rendering, caption bar, animations, modal and
-//   focus loops, shadows). They are virtual members whose bodies live in
-//   host_window_pending.cpp and do only the default step named there; later work fills them.
+// - The operations the message dispatch calls are virtual, so tests can watch or replace one;
+//   each lives in the file of its own concern (show, size state, frame drag, caption bar...).
 // - Drawing: Render rebuilds the background image (renderDc, "Fcsx_bjcj"); ComposeWindowImage
 //   (window_compose.h) lays the controls over it into the composite cache ("Fcsx_gycj"), which
 //   is patched in place for a partial update, and the present routines push the cache (a dirty
@@ -40,6 +39,7 @@
 #include "ui/window/host_window_options.h"
 #include "ui/window/host_property_options.h"
 #include "ui/window/host_take_over_options.h"
+#include "ui/window/window_compose.h"
 
 namespace tovik {
 
@@ -97,7 +97,7 @@ class HostWindow : public UiElement {
   // Hands a message on to a control when its number is in routedMessageList.
   void RouteRegisteredMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
-  // Operations of later work, called by the dispatch (bodies: host_window_pending.cpp).
+  // Operations the message dispatch calls.
   virtual LRESULT OnCaptionCommand(HWND window, INT_PTR controlIndex, INT_PTR item);
   virtual void OnShowWindow(HWND window, WPARAM shown, LPARAM status);
   virtual std::int32_t ControlAtPoint(int x, int y);
@@ -136,10 +136,10 @@ class HostWindow : public UiElement {
   std::int32_t HoveredControl() { return input().hoveredControl; }
   // 1 when the mouse passes through control n at the cursor, 0 when the control takes it.
   std::int32_t HitTestControl(std::int32_t index);
-  // The window image composed for one control's screen update (its index) or for an area of
-  // the window (`area`), with a running background cross-fade; empty when nothing was
-  // composed. The composition work fills it.
-  virtual MemoryDc ComposeForUpdate(std::int32_t controlIndex, const RECT* area);
+  // Composes one control's area (its index) or an area of the window (`area`) into the
+  // window's composite cache, with a running background cross-fade. The result lends the
+  // cache and names what was drawn again; its dc is null when nothing was composed.
+  virtual ComposedArea ComposeForUpdate(std::int32_t controlIndex, const RECT* area);
   virtual void StepBackgroundFade(std::int32_t alpha);
   virtual void Present(HWND window);
   virtual void OnPaint(HWND window, HDC paintDc);

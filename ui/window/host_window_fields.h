@@ -219,6 +219,9 @@ struct HostWindowResources {
   MemoryDc captionDc;
   MemoryDc backgroundPictureDc;
   SIZE compositeSize{};          // of compositeDc's DIB
+  // What compositeDc changed since a layered push last put it on screen: a partial push
+  // carries it along, so the screen always ends up showing the whole cache.
+  RECT compositeUnpushed{};
   SIZE renderSize{};             // of renderDc's DIB
   std::vector<OwnMethodThunkEntry> ownMethodThunks;
   // The cursor this window made (a file or bytes) and must destroy; shared system cursors

@@ -181,11 +181,13 @@ ComposedArea ComposeInPlace(HWND window, const ComposeOptions& options) {
     }
     resources.compositeDc = std::move(fresh);
     resources.compositeSize = out.size;
+    resources.compositeUnpushed = RECT{0, 0, out.size.cx, out.size.cy};
     SetPropA(window, "Fcsx_gycj", resources.compositeDc.Get());
   }
   out.dc = resources.compositeDc.Get();
   ClearArea(out.dc, out.area);
   DrawComposition(window, *record, out.dc, out.area, partial, options);
+  UnionRect(&resources.compositeUnpushed, &resources.compositeUnpushed, &out.area);
   return out;
 }
 

@@ -76,18 +76,20 @@ class TestControl : public ControlBase {
 // and counts what it was asked.
 class ProbeHost : public HostWindow {
  public:
-  MemoryDc ComposeForUpdate(std::int32_t controlIndex, const RECT* area) override {
+  ComposedArea ComposeForUpdate(std::int32_t controlIndex, const RECT* area) override {
     composedFor.push_back(controlIndex);
     if (area) lastArea = *area;
     if (nestedUpdate) nestedUpdate();
-    RECT client = {};
-    GetClientRect(State().binding.hwnd, &client);
-    MemoryDc image = CreateMemoryDc(client);
+    RECT outer = {};
+    GetWindowRect(State().binding.hwnd, &outer);
+    OffsetRect(&outer, -outer.left, -outer.top);
+    image = CreateMemoryDc(outer);
     HBRUSH brush = CreateSolidBrush(imageColor);
-    FillRect(image.Get(), &client, brush);
+    FillRect(image.Get(), &outer, brush);
     DeleteObject(brush);
-    return image;
+    return {.dc = image.Get(), .area = area ? *area : outer, .size = {outer.right, outer.bottom}};
   }
+  MemoryDc image;
   std::vector<int> composedFor;
   RECT lastArea{};
   COLORREF imageColor = RGB(0, 0, 255);
