@@ -2,6 +2,7 @@
 // class itself in picture mode.
 #include "graphics/image_encoding.h"
 #include "ui/controls/control_base.h"
+#include "ui/window/area_encoding.h"
 #include "ui/window/dc_blend.h"
 #include "ui/window/window_compose.h"
 
@@ -21,20 +22,12 @@ Bytes ControlBase::Snapshot(const ControlSnapshotOptions& options) {
   }
   const int outWidth = options.width.value_or(width);
   const int outHeight = options.height.value_or(height);
-  if (outWidth <= 0 || outHeight <= 0) return {};
-  MemoryDc composed = ComposeWindowImage(windowHandle, {.control = controlIndex});
+  const MemoryDc composed = ComposeWindowImage(windowHandle, {.control = controlIndex});
   if (!composed) return {};
-  MemoryDc target = CreateDibDc(outWidth, outHeight);
   const RECT area = RectInHost();
-  StretchBlt(target.Get(), 0, 0, outWidth, outHeight, composed.Get(), area.left, area.top,
-             width, height, SRCCOPY);
-  composed.Reset();
-  BitmapHandle bitmap = CopyDcToBitmap(std::move(target), outWidth, outHeight);
-  GpBitmap* made = nullptr;
-  gdip::GdipCreateBitmapFromHBITMAP(bitmap.get(), nullptr, &made);
-  GdiplusPtr<GpImage> image(made);
-  if (!image) return {};
-  return SaveImageToBytes(image.get(), options.format.empty() ? Text(kPngFormat) : options.format);
+  const RECT own{area.left, area.top, area.left + width, area.top + height};
+  return EncodeScaledArea(composed.Get(), own, outWidth, outHeight,
+                          options.format.empty() ? Text(kPngFormat) : options.format);
 }
 
 Bytes ControlBase::SnapshotData(const std::optional<Bytes>& bytes) {

@@ -5,6 +5,7 @@
 #include "graphics/image_encoding.h"
 #include "ui/core/window_property.h"
 #include "ui/core/window_registry.h"
+#include "ui/window/area_encoding.h"
 #include "ui/window/dc_blend.h"
 #include "ui/window/window_compose.h"
 
@@ -25,23 +26,10 @@ Bytes HostWindow::Snapshot(const WindowSnapshotOptions& options) {
   const int windowHeight = fields_.size.windowHeight;
   const int width = options.width.value_or(windowWidth);
   const int height = options.height.value_or(windowHeight);
-  BitmapHandle bitmap;
-  {
-    MemoryDc composite = ComposeWindowImage(fields_.binding.hwnd);
-    MemoryDc scaled = CreateDibDc(width, height);
-    // Shrinking keeps whole rows and columns instead of AND-ing them into dark streaks.
-    SetStretchBltMode(scaled.Get(), COLORONCOLOR);
-    StretchBlt(scaled.Get(), 0, 0, width, height, composite.Get(), 0, 0, windowWidth,
-               windowHeight, SRCCOPY);
-    bitmap = CopyDcToBitmap(std::move(scaled), width, height);
-  }
-  if (!bitmap) return {};
-  GpBitmap* made = nullptr;
-  gdip::GdipCreateBitmapFromHBITMAP(bitmap.get(), nullptr, &made);
-  const GdiplusPtr<GpImage> image(made);
-  if (!image) return {};
+  const MemoryDc composite = ComposeWindowImage(fields_.binding.hwnd);
   const EncoderParameterList noParameters;
-  return SaveImageToBytes(image.get(), options.format, &noParameters);
+  return EncodeScaledArea(composite.Get(), RECT{0, 0, windowWidth, windowHeight}, width, height,
+                          options.format, &noParameters);
 }
 
 COLORREF HostWindow::PixelAt(int x, int y) {
