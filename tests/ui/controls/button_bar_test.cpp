@@ -113,7 +113,11 @@ class ButtonBarTest : public ControlTest {
       MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
       MSG msg;
       while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        if (msg.message == WM_MOUSELEAVE && msg.hwnd == window) continue;
+        // Tests in other processes move the one real pointer over this window too; its queued
+        // moves must not override the simulated ones.
+        const bool realMouse = msg.message == WM_MOUSELEAVE ||
+                               (msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST);
+        if (realMouse && msg.hwnd == window) continue;
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
       }
