@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Builds both targets: build/i686 (the release) and build/x86_64 (the one the tests run).
 #   tools/build.sh [cmake --build arguments...]
+# TOVIK_JOBS caps the compile jobs and TOVIK_ARCHS picks the targets ("x86_64 i686" by default),
+# so several checkouts can share one machine.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-jobs=$(nproc)
+jobs=${TOVIK_JOBS:-$(nproc)}
 
 # Optional: with ccache installed, worktrees of one checkout share compiled objects.
 launcher=()
@@ -12,7 +14,7 @@ if command -v ccache >/dev/null; then
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 fi
 
-for arch in x86_64 i686; do
+for arch in ${TOVIK_ARCHS:-x86_64 i686}; do
   dir=$root/build/$arch
   if [[ ! -f $dir/build.ninja ]]; then
     cmake -S "$root" -B "$dir" -G Ninja \

@@ -34,7 +34,7 @@ TOVIK_TEST_TMP=$(winepath_of "$work")
 
 echo "== running the tests"
 status=0
-ctest --test-dir "$root/build/x86_64" -j "$(( $(nproc) + 1 ))" --output-on-failure \
+ctest --test-dir "$root/build/x86_64" -j "${TOVIK_JOBS:-$(( $(nproc) + 1 ))}" --output-on-failure \
   --timeout 180 "$@" >"$work/ctest.log" 2>&1 || status=$?
 cp "$work/ctest.log" "$root/build/last-ctest.log" 2>/dev/null || true
 # Failures in full, then the summary as the last lines (the whole log: build/last-ctest.log).
