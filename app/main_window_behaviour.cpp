@@ -9,10 +9,16 @@ namespace tovik {
 LRESULT MainWindow::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_CLOSE:
-      if (routines_.exit) routines_.exit();
+      if (routines_.exit) {
+        routines_.exit();
+        return 0;
+      }
       break;
     case WM_SYSCOMMAND:
-      if ((wParam & 0xFFF0) == SC_CLOSE && routines_.exit) routines_.exit();
+      if ((wParam & 0xFFF0) == SC_CLOSE && routines_.exit) {
+        routines_.exit();
+        return 0;
+      }
       break;
     case WM_QUERYENDSESSION:
       if (routines_.saveSession) routines_.saveSession();

@@ -19,7 +19,9 @@ int WaitPumpingMessages(HANDLE handle, DWORD timeoutMs) {
   const DWORD timeout = timeoutMs == 0 ? INFINITE : timeoutMs;
   const ULONGLONG start = GetTickCount64();
   for (;;) {
-    DWORD result = MsgWaitForMultipleObjects(1, &handle, FALSE, timeout, QS_ALLEVENTS);
+    // QS_ALLINPUT, not QS_ALLEVENTS: a message another thread sends must wake the wait too, or
+    // a worker that asks a window something while the UI thread waits for it never returns.
+    DWORD result = MsgWaitForMultipleObjects(1, &handle, FALSE, timeout, QS_ALLINPUT);
     if (timeout != INFINITE && GetTickCount64() - start >= timeout) result = WAIT_TIMEOUT;
     if (result == WAIT_FAILED) return 0;
     ProcessWaitingMessages();
