@@ -76,7 +76,7 @@ struct PopupMenuCreateOptions {
 
 struct PopupMenuItemOptions {
   int position = 0;  // 1..count inserts before that row; anything else appends
-  Text caption;
+  Text caption{};
   int imageIndex = 0;
   int separator = 0;
   int radio = 0;
@@ -85,45 +85,46 @@ struct PopupMenuItemOptions {
   int disabled = 0;
   int hidden = 0;
   std::int32_t tag = 0;
-  Text tagText;
+  Text tagText{};
   std::int32_t modifiers = 0;
 };
 
 // Each given value replaces its setting. Text indent becomes 10 and the separator's second
 // stroke colour and alpha 0 when not given.
 struct PopupMenuAppearance {
-  std::optional<int> itemHeight;
+  std::optional<int> itemHeight = std::nullopt;
   const SkinPainter* skin = nullptr;
-  std::optional<COLORREF> borderColor;
-  std::optional<int> cornerRadius;
-  std::optional<COLORREF> hotColor;
-  std::optional<COLORREF> backgroundColor;
-  std::optional<COLORREF> hotTextColor;
-  std::optional<int> alpha;
-  std::optional<int> imageColumn;
-  std::optional<COLORREF> imageColumnColor;
-  std::optional<int> imageColumnAlpha;
-  std::optional<int> hotAlpha;
-  std::optional<int> borderAlpha;
-  std::optional<int> textIndent;
+  std::optional<COLORREF> borderColor = std::nullopt;
+  std::optional<int> cornerRadius = std::nullopt;
+  std::optional<COLORREF> hotColor = std::nullopt;
+  std::optional<COLORREF> backgroundColor = std::nullopt;
+  std::optional<COLORREF> hotTextColor = std::nullopt;
+  std::optional<int> alpha = std::nullopt;
+  std::optional<int> imageColumn = std::nullopt;
+  std::optional<COLORREF> imageColumnColor = std::nullopt;
+  std::optional<int> imageColumnAlpha = std::nullopt;
+  std::optional<int> hotAlpha = std::nullopt;
+  std::optional<int> borderAlpha = std::nullopt;
+  std::optional<int> textIndent = std::nullopt;
   COLORREF separatorColor = 0;
   int separatorAlpha = 0;
 };
 
 // Font fields of one row (index given) or of every row.
 struct PopupMenuFont {
-  std::optional<int> index;
-  std::optional<Text> name;
-  std::optional<int> size;
-  std::optional<int> style;
-  std::optional<COLORREF> color;
-  std::optional<std::int32_t> glowColor;  // -1 switches the halo off, another value on
+  std::optional<int> index = std::nullopt;
+  std::optional<Text> name = std::nullopt;
+  std::optional<int> size = std::nullopt;
+  std::optional<int> style = std::nullopt;
+  std::optional<COLORREF> color = std::nullopt;
+  // -1 switches the halo off, another value switches it on.
+  std::optional<std::int32_t> glowColor = std::nullopt;
 };
 
 struct PopupAtOptions {
-  std::optional<int> x;  // screen point; the mouse position when not given
-  std::optional<int> y;
-  std::optional<int> closeOnLeave;
+  std::optional<int> x = std::nullopt;  // screen point; the mouse position when not given
+  std::optional<int> y = std::nullopt;
+  std::optional<int> closeOnLeave = std::nullopt;
   int yOffset = 0;
   bool activate = true;  // make the menu the foreground window, for its keys and closing
 };

@@ -1,4 +1,6 @@
 // A popup menu on screen: placing, showing and hiding it with its chain, and its messages.
+#include <utility>
+
 #include "graphics/canvas.h"
 #include "ui/controls/class_cursor.h"
 #include "ui/controls/menu_placement.h"
@@ -93,6 +95,7 @@ bool PopupMenu::StillHere(const std::shared_ptr<int>& alive, HWND hwnd) const {
 
 void PopupMenu::OnShown() {
   shownNow = true;
+  pressedItem = 0;  // a press made before the menu showed is not one of its rows
   Draw();
   closed = 0;
   LibraryGlobals().popupMenuOpen = 1;
@@ -268,9 +271,12 @@ LRESULT PopupMenu::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
     case WM_LBUTTONDOWN:
       pressedItem = hotItem;
       break;
-    case WM_LBUTTONUP:
-      if (hotItem == pressedItem && hotItem > 0) Choose(hotItem, alive, hwnd);
+    case WM_LBUTTONUP: {
+      // A release ends its press: a second release alone must not choose again.
+      const int pressed = std::exchange(pressedItem, 0);
+      if (hotItem == pressed && hotItem > 0) Choose(hotItem, alive, hwnd);
       break;
+    }
     case WM_ACTIVATE:
       if (LOWORD(wParam) == WA_INACTIVE && closed == 0) CloseUnlessSubmenuHot();
       break;
