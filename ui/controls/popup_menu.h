@@ -217,7 +217,7 @@ class PopupMenu {
   void OnHidden(HWND hwnd);
   void HideSubmenus();
   void OnMouseMove(int x, int y);
-  void OnMouseLeave();
+  bool LeaveCloses() const;
   // True when the object and `hwnd` still exist after a call out.
   bool StillHere(const std::shared_ptr<int>& life, HWND hwnd) const;
   void Choose(int index, const std::shared_ptr<int>& life, HWND hwnd);

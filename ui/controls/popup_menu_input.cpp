@@ -148,23 +148,15 @@ void PopupMenu::OnMouseMove(int x, int y) {
   lastHotItem = hotItem;
 }
 
-void PopupMenu::OnMouseLeave() {
-  if (closeOnLeave == 1 && hovered == 1) {
-    bool submenuOpen = false;
-    for (const PopupMenuItem& item : items) {
-      if (item.submenuWindow && IsWindow(item.submenuWindow) &&
-          IsWindowVisible(item.submenuWindow)) {
-        submenuOpen = true;
-      }
-    }
-    if (!submenuOpen) {
-      hoverReceived = hovered = hotItem = 0;
-      HideChain();
-      if (!window) return;
+bool PopupMenu::LeaveCloses() const {
+  if (closeOnLeave != 1 || hovered != 1) return false;
+  for (const PopupMenuItem& item : items) {
+    if (item.submenuWindow && IsWindow(item.submenuWindow) &&
+        IsWindowVisible(item.submenuWindow)) {
+      return false;
     }
   }
-  hoverReceived = hovered = hotItem = 0;
-  if (lastHotItem >= 1) RedrawRow(lastHotItem);
+  return true;
 }
 
 void PopupMenu::Choose(int index, const std::shared_ptr<int>& alive, HWND hwnd) {
@@ -231,6 +223,11 @@ bool PopupMenu::OnNavigationKey(WPARAM key, const std::shared_ptr<int>& alive, H
 
 LRESULT PopupMenu::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   const std::shared_ptr<int> alive = life;
+  if (*alive != 1) {
+    // The object is going away and destroys its window: no handler runs any more.
+    if (message == WM_NCDESTROY) ResetFields();
+    return DefWindowProcA(hwnd, message, wParam, lParam);
+  }
   if (messageHookMode == 0 && messageHook) {
     CallMessageFilter(messageHook, hwnd, -1, message, wParam, lParam);
     if (!StillHere(alive, hwnd) && message != WM_NCDESTROY) {
@@ -266,7 +263,13 @@ LRESULT PopupMenu::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
       if (lastHotItem >= 1) RedrawRow(lastHotItem);
       break;
     case WM_MOUSELEAVE:
-      OnMouseLeave();
+      if (LeaveCloses()) {
+        hoverReceived = hovered = hotItem = 0;
+        HideChain();
+        if (*alive != 1) break;
+      }
+      hoverReceived = hovered = hotItem = 0;
+      if (lastHotItem >= 1) RedrawRow(lastHotItem);
       break;
     case WM_LBUTTONDOWN:
       pressedItem = hotItem;

@@ -386,6 +386,41 @@ TEST_F(PopupMenuInput, RowHandlerMayDeleteTheMenuObject) {
   EXPECT_EQ(OpenFlag(), 0);
 }
 
+TEST_F(PopupMenuInput, ShownMenuObjectGoingAwayClosesItsSubmenuAndUnlinksIt) {
+  Make(sub, {{.caption = "X"}});
+  auto owned = std::make_unique<PopupMenu>();
+  Make(*owned, {{.caption = "More", .submenu = sub.WindowHandle()}});
+  Open(*owned);
+  Hover(*owned, 1);
+  ASSERT_TRUE(Visible(sub));
+  owned.reset();
+  EXPECT_FALSE(Visible(sub));
+  EXPECT_EQ(Property(sub.WindowHandle(), kMenuParentProperty), 0);
+  EXPECT_EQ(OpenFlag(), 0);
+  sub.HideChain();  // no parent to walk to any more
+  EXPECT_TRUE(IsWindow(sub.WindowHandle()));
+}
+
+LRESULT CALLBACK DeleteOnClose(HWND) {
+  ownedMenu->reset();
+  return 0;
+}
+
+TEST_F(PopupMenuInput, CloseHandlerMayDeleteTheMenuObjectWhenTheMouseLeaves) {
+  auto owned = std::make_unique<PopupMenu>();
+  ownedMenu = &owned;
+  Make(*owned, {{.caption = "A"}});
+  owned->SetCloseHandler(&DeleteOnClose);
+  owned->PopupAt({.x = 20100, .y = 20100, .closeOnLeave = 1, .activate = false});
+  const HWND window = owned->WindowHandle();
+  Hover(*owned, 1);
+  Send(window, WM_MOUSEHOVER);
+  Send(window, WM_MOUSELEAVE);
+  EXPECT_EQ(owned, nullptr);
+  EXPECT_FALSE(IsWindow(window));
+  EXPECT_EQ(OpenFlag(), 0);
+}
+
 TEST_F(PopupMenuInput, DestroyingTheOwnerWhileOpenLeavesNothingBehind) {
   auto owner = std::make_unique<TestWindow>(DefWindowProcA);
   Make(sub, {{.caption = "X"}}, {.owner = owner->handle()});
@@ -425,15 +460,14 @@ TEST_F(PopupMenuInput, HostClearsTheFlagOnMouseActivation) {
 
 // --- Leaks ---------------------------------------------------------------------------------
 
+BOOL CALLBACK CountWindow(HWND, LPARAM counter) {
+  ++*reinterpret_cast<int*>(counter);
+  return TRUE;
+}
+
 int ThreadWindowCount() {
   int count = 0;
-  EnumThreadWindows(
-      GetCurrentThreadId(),
-      [](HWND, LPARAM counter) {
-        ++*reinterpret_cast<int*>(counter);
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&count));
+  EnumThreadWindows(GetCurrentThreadId(), &CountWindow, reinterpret_cast<LPARAM>(&count));
   return count;
 }
 
