@@ -23,6 +23,11 @@ HWND ParentMenu(HWND menu) {
   return reinterpret_cast<HWND>(Property(menu, kMenuParentProperty));
 }
 
+bool SubmenuShown(const PopupMenuItem& item) {
+  return item.submenuWindow && IsWindow(item.submenuWindow) &&
+         IsWindowVisible(item.submenuWindow);
+}
+
 }  // namespace
 
 void PopupMenu::PopupAt(const PopupAtOptions& options) {
@@ -112,10 +117,7 @@ void PopupMenu::OnHidden(HWND hwnd) {
 
 void PopupMenu::HideSubmenus() {
   for (const PopupMenuItem& item : items) {
-    if (item.submenuWindow && IsWindow(item.submenuWindow) &&
-        IsWindowVisible(item.submenuWindow)) {
-      ShowWindow(item.submenuWindow, SW_HIDE);
-    }
+    if (SubmenuShown(item)) ShowWindow(item.submenuWindow, SW_HIDE);
   }
 }
 
@@ -151,10 +153,7 @@ void PopupMenu::OnMouseMove(int x, int y) {
 bool PopupMenu::LeaveCloses() const {
   if (closeOnLeave != 1 || hovered != 1) return false;
   for (const PopupMenuItem& item : items) {
-    if (item.submenuWindow && IsWindow(item.submenuWindow) &&
-        IsWindowVisible(item.submenuWindow)) {
-      return false;
-    }
+    if (SubmenuShown(item)) return false;
   }
   return true;
 }
