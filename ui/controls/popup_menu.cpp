@@ -79,6 +79,7 @@ HWND PopupMenu::Create(const PopupMenuCreateOptions& options) {
 
   WindowRegistry& registry = WindowRegistry::Instance();
   registryIndex = registry.Take(nullptr);
+  registry.PrepareForNewWindow(registryIndex);
   WindowRecord& record = registry[registryIndex];
   record.windowProcThunk =
       CallbackThunk(this, reinterpret_cast<std::uintptr_t>(&MenuProcEntry), {.argumentWords = 4});
