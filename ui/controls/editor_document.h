@@ -182,6 +182,13 @@ class EditorDocument {
   int SetCaretIndex(int p, int index);
   int CharCount(std::optional<int> paragraph = {}) const;
 
+  // Maximum length of typing and pasting, in characters as FullWidthLength counts them; 0: none.
+  int maxLength = 0;
+  // Whether one more typed character fits.
+  bool HasRoomForCharacter() const;
+  // The first characters of a pasted text that still fit (all when there is no maximum).
+  Text FitToMaxLength(const Text& text) const;
+
   std::wstring TextToUtf16(const Text& text) const;
   Text Utf16ToText(const std::wstring& units) const;
 

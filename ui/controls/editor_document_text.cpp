@@ -104,4 +104,16 @@ int EditorDocument::CharCount(std::optional<int> paragraph) const {
   return total;
 }
 
+bool EditorDocument::HasRoomForCharacter() const {
+  return maxLength <= 0 || FullWidthLength(GetText()) < maxLength;
+}
+
+Text EditorDocument::FitToMaxLength(const Text& text) const {
+  if (maxLength <= 0) return text;
+  const int used = FullWidthLength(GetText());
+  if (used >= maxLength) return {};
+  if (used + FullWidthLength(text) <= maxLength) return text;
+  return LeftCharacters(text, maxLength - used);
+}
+
 }  // namespace tovik
