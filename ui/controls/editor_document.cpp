@@ -107,7 +107,9 @@ void EditorDocument::Rewrap(int p, int unchanged) {
   if (p < 1 || p > CountParagraphs()) return;
   ParagraphRecord& para = paragraphs_[static_cast<std::size_t>(p - 1)];
   if (multiLine_) {
+    const int height = para.height;
     WrapMultiLine(para, unchanged);
+    if (para.height != height) MarkBreak(p + 1);
   } else if (p == 1) {
     WrapSingleLine(para, unchanged);
   }
@@ -206,14 +208,49 @@ int EditorDocument::PlaceLines(std::optional<int> first) {
   if (from > count) return count;
   for (int p = from; p <= count; ++p) {
     ParagraphRecord& para = paragraphs_[static_cast<std::size_t>(p - 1)];
-    if (p == 1) {
-      para.top = textRect.top;
-    } else {
+    int top = textRect.top;
+    if (p > 1) {
       const ParagraphRecord& previous = paragraphs_[static_cast<std::size_t>(p - 2)];
-      para.top = previous.top + previous.height + paragraphSpacing_;
+      top = previous.top + previous.height + paragraphSpacing_;
     }
+    if (p > from && p > breakHigh_ && para.top == top) break;
+    para.top = top;
   }
+  if (breakLow_ == 0 || from <= breakLow_) ClearBreaks();
   return count - from + 1;
+}
+
+// Breaks between placed paragraphs.
+
+void EditorDocument::MarkBreak(int k) {
+  breakLow_ = breakLow_ == 0 ? k : std::min(breakLow_, k);
+  breakHigh_ = std::max(breakHigh_, k);
+}
+
+void EditorDocument::ParagraphsInserted(int at, int count) {
+  if (breakLow_ >= at) breakLow_ += count;
+  if (breakHigh_ >= at) breakHigh_ += count;
+  MarkBreak(at);
+  MarkBreak(at + count);
+}
+
+void EditorDocument::ParagraphsErased(int first, int last) {
+  const int count = last - first + 1;
+  auto shift = [&](int& k) {
+    if (k > last) {
+      k -= count;
+    } else if (k >= first) {
+      k = first;
+    }
+  };
+  shift(breakLow_);
+  shift(breakHigh_);
+  MarkBreak(first);
+}
+
+void EditorDocument::ClearBreaks() {
+  breakLow_ = 0;
+  breakHigh_ = 0;
 }
 
 // Geometry.

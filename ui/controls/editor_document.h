@@ -10,9 +10,10 @@
 // Costs: a character is measured once, when it comes in. An edit rewraps only its paragraph, and
 // of that only from the line holding the edit on (lines before it cannot change: a line's end
 // depends only on the characters from its start up to the one that overflowed it). Line tops are
-// kept relative to their paragraph, so moving paragraphs never touches their lines; a line is
-// found in its paragraph by binary search. Typing one character at the end therefore costs the
-// same in a short text and in a long one.
+// kept relative to their paragraph, so moving paragraphs never touches their lines, and placing
+// paragraphs stops at the first one below an edit that is already in place (an edit that keeps
+// its paragraph's height moves nothing below it). A line is found in its paragraph by binary
+// search. Typing one character therefore costs the same in a short text and in a long one.
 #pragma once
 
 #include <windows.h>
@@ -200,8 +201,17 @@ class EditorDocument {
   void WrapSingleLine(ParagraphRecord& para, int unchanged);
   void WrapMultiLine(ParagraphRecord& para, int unchanged);
   void MeasureRange(ParagraphRecord& para, int first, int last);
+  // Appends characters that keep no widths (a joined paragraph's) and measures them.
+  void AppendMeasured(int p, const std::wstring& text);
   Text FilterForMode(const Text& text) const;
   void Sync() const;
+  // Paragraph k's top may no longer follow paragraph k - 1 (k's predecessor changed height or
+  // k is new or has a new predecessor). PlaceLines re-places at least up to the last such break
+  // and stops after it at the first paragraph already in place: all below it are in place too.
+  void MarkBreak(int k);
+  void ParagraphsInserted(int at, int count);
+  void ParagraphsErased(int first, int last);
+  void ClearBreaks();
 
   CharMeasurer* measurer_;
   std::vector<ParagraphRecord> paragraphs_;
@@ -212,6 +222,8 @@ class EditorDocument {
   int paragraphSpacing_;
   EditorInputMode inputMode_;
   unsigned codePage_;
+  int breakLow_ = 0;   // 0: no break
+  int breakHigh_ = 0;
   std::wstring rawText_;
   Text lastInsertedText_;
 };

@@ -41,6 +41,16 @@ std::vector<Text> SplitAtBreaks(const Text& text) {
   }
 }
 
+// A paragraph never holds a line break.
+std::wstring WithoutBreaks(const std::wstring& text) {
+  std::wstring out;
+  out.reserve(text.size());
+  for (wchar_t c : text) {
+    if (c != L'\r' && c != L'\n') out += c;
+  }
+  return out;
+}
+
 Text RemoveBreaks(const Text& text) {
   Text out;
   out.reserve(text.size());
@@ -128,12 +138,10 @@ void EditorDocument::InsertParagraph(const std::wstring& text, std::optional<int
   int at = count + 1;
   if (position) at = *position <= 0 ? 1 : std::min(*position, count + 1);
   ParagraphRecord para = EmptyParagraph();
-  // A paragraph never holds a line break.
-  for (wchar_t c : text) {
-    if (c != L'\r' && c != L'\n') para.text += c;
-  }
+  para.text = WithoutBreaks(text);
   para.charWidths.assign(para.text.size(), 0.0f);
   paragraphs_.insert(paragraphs_.begin() + (at - 1), std::move(para));
+  ParagraphsInserted(at, 1);
   MeasureChars(at);
   Rewrap(at, 0);
 }
@@ -146,6 +154,15 @@ void EditorDocument::InsertIntoParagraph(int p, int index, const std::wstring& t
   para.charWidths.insert(para.charWidths.begin() + at, text.size(), 0.0f);
   if (!text.empty()) MeasureRange(para, at + 1, at + static_cast<int>(text.size()));
   Rewrap(p, at);
+}
+
+void EditorDocument::AppendMeasured(int p, const std::wstring& text) {
+  ParagraphRecord& into = paragraphs_[At(p)];
+  const int before = into.CharCount();
+  into.text += text;
+  into.charWidths.insert(into.charWidths.end(), text.size(), 0.0f);
+  MeasureRange(into, before + 1, into.CharCount());
+  Rewrap(p, before);
 }
 
 void EditorDocument::AppendToParagraph(const Text& text, std::optional<int> paragraph) {
@@ -198,17 +215,13 @@ void EditorDocument::DeleteParagraphs(int first, std::optional<int> last, bool r
   // An end past the document stops at its last paragraph.
   const int end = std::min(std::max(last.value_or(first), first), count);
   const bool joined = join && first > 1;
-  if (joined) {
-    ParagraphRecord& into = paragraphs_[At(first - 1)];
-    const ParagraphRecord& from = paragraphs_[At(end)];
-    const int before = into.CharCount();
-    into.text += from.text;
-    into.charWidths.insert(into.charWidths.end(), from.charWidths.size(), 0.0f);
-    MeasureRange(into, before + 1, into.CharCount());
-    Rewrap(first - 1, before);
-  }
+  if (joined) AppendMeasured(first - 1, std::wstring(paragraphs_[At(end)].text));
   paragraphs_.erase(paragraphs_.begin() + (first - 1), paragraphs_.begin() + end);
-  if (paragraphs_.empty()) paragraphs_.push_back(EmptyParagraph());
+  ParagraphsErased(first, end);
+  if (paragraphs_.empty()) {
+    paragraphs_.push_back(EmptyParagraph());
+    MarkBreak(1);
+  }
   if (relayout) PlaceLines(std::clamp(joined ? first - 1 : first, 1, CountParagraphs()));
 }
 
@@ -248,21 +261,12 @@ void EditorDocument::DeleteRange(int p1, int l1, int c1, int p2, int l2, int c2)
       DeleteChars(p1, i1, paragraphs_[At(p1)].CharCount(), false, c1);
     }
     std::wstring tailText;
-    std::vector<float> tailWidths;
     if (!paragraphs_[At(p2)].text.empty()) {
       DeleteChars(p2, 1, i2, false);
       tailText = paragraphs_[At(p2)].text;
-      tailWidths = paragraphs_[At(p2)].charWidths;
     }
     DeleteParagraphs(p1 + 1, p2, false, false);
-    if (!tailText.empty()) {
-      ParagraphRecord& into = paragraphs_[At(p1)];
-      const int before = into.CharCount();
-      into.text += tailText;
-      into.charWidths.insert(into.charWidths.end(), tailWidths.size(), 0.0f);
-      MeasureRange(into, before + 1, into.CharCount());
-      Rewrap(p1, before);
-    }
+    if (!tailText.empty()) AppendMeasured(p1, tailText);
     caret.paragraph = std::min(p1, CountParagraphs());
     LineColumnOf(caret.paragraph, caretIndex, &caret.line, &caret.column);
     PlaceLines(p1);
@@ -277,6 +281,7 @@ void EditorDocument::ClearText() {
   if (inputMode_ == EditorInputMode::Password) rawText_.clear();
   caret = TextPosition{1, 1, 0};
   paragraphs_.assign(1, EmptyParagraph());
+  ClearBreaks();
   PlaceLines(1);
   Sync();
 }
@@ -284,10 +289,7 @@ void EditorDocument::ClearText() {
 void EditorDocument::ReplaceParagraphText(int p, const std::wstring& text) {
   if (p < 1 || p > CountParagraphs()) return;
   ParagraphRecord& para = paragraphs_[At(p)];
-  para.text.clear();
-  for (wchar_t c : text) {
-    if (c != L'\r' && c != L'\n') para.text += c;
-  }
+  para.text = WithoutBreaks(text);
   para.charWidths.assign(para.text.size(), 0.0f);
   MeasureChars(p);
   Rewrap(p, 0);

@@ -293,6 +293,57 @@ TEST(EditorLayout, EditsRewrapLikeAFreshLayout) {
   }
 }
 
+TEST(EditorLayout, EditsAnywherePlaceEveryParagraphLikeAFreshLayout) {
+  VaryingMeasurer measurer;
+  EditorDocumentOptions options = DocOptions(true, 47);
+  options.paragraphSpacing = 2;
+  options.textRect.top = 3;
+  EditorDocument doc(&measurer, options);
+  doc.InsertText("mmmm\r\nab\r\n\r\niiiiiiiiiiiiiiii\r\nxyz\r\nmimimimi\r\nend");
+  struct Edit {
+    int paragraph;
+    int index;
+    const char* insert;  // nullptr: delete through paragraph `toParagraph`, line 1, column 1
+    int toParagraph;
+  } edits[] = {
+      {2, 1, "m", 0},           {4, 0, "mmmmmmmm", 0},  {1, 4, "\r\n\r\nq", 0},
+      {3, 0, nullptr, 5},       {2, 0, "abc", 0},       {6, 2, "\r\nmmmmmmmmmm\r\n", 0},
+      {1, 0, nullptr, 1},       {7, 0, "x", 0},         {2, 1, nullptr, 9},
+  };
+  for (const Edit& e : edits) {
+    if (e.insert) {
+      doc.SetCaretIndex(e.paragraph, e.index);
+      doc.InsertText(e.insert);
+    } else {
+      doc.DeleteRange(e.paragraph, 1, e.index + 1, e.toParagraph, 1, 1);
+    }
+    EditorDocument fresh(&measurer, options);
+    fresh.InsertText(doc.GetText());
+    ASSERT_EQ(doc.CountParagraphs(), fresh.CountParagraphs());
+    for (int p = 1; p <= fresh.CountParagraphs(); ++p) {
+      EXPECT_EQ(doc.Paragraph(p)->top, fresh.Paragraph(p)->top) << "paragraph " << p;
+      EXPECT_EQ(Lines(doc, p), Lines(fresh, p)) << "paragraph " << p;
+    }
+    EXPECT_EQ(doc.ContentBottom(), fresh.ContentBottom());
+  }
+}
+
+TEST(EditorLayout, NewParagraphsArePlacedEvenWhereAStaleTopLooksRight) {
+  // New paragraphs start with top 0; here the second one belongs exactly there, and placing
+  // must still go on to the third.
+  FixedMeasurer measurer;
+  EditorDocumentOptions options = DocOptions(true, 25);
+  options.textRect.top = -14;
+  options.paragraphSpacing = 2;
+  EditorDocument doc(&measurer, options);
+  doc.InsertText("ab");
+  doc.SetCaretIndex(1, 1);
+  doc.InsertText("\r\nx\r\nq");
+  ASSERT_EQ(doc.CountParagraphs(), 3);
+  EXPECT_EQ(doc.Paragraph(2)->top, 0);
+  EXPECT_EQ(doc.Paragraph(3)->top, 0 + 12 + 2);
+}
+
 TEST(EditorLayout, TypingMeasuresOnlyTheNewCharacter) {
   FixedMeasurer measurer;
   EditorDocument doc(&measurer, DocOptions(true, 200));
