@@ -141,6 +141,9 @@ void EditorDocument::WrapMultiLine(ParagraphRecord& para, int unchanged) {
   }
   const int available = textRect.right - textRect.left;
   const float* widths = para.charWidths.data();
+  // Lines made for another width say nothing about this one.
+  if (para.wrapWidth != available) unchanged = 0;
+  para.wrapWidth = available;
 
   // Start again at the first line that reaches the changed character or was closed by it.
   std::size_t keep = 0;

@@ -52,6 +52,7 @@ struct ParagraphRecord {
   std::wstring text;           // never holds a line break
   std::vector<float> charWidths;  // one per character of text
   std::vector<LineRecord> lines;
+  std::int32_t wrapWidth = 0;  // the text-area width its lines were made for
   int CharCount() const { return static_cast<int>(charWidths.size()); }
   int LineCount() const { return static_cast<int>(lines.size()); }
 };

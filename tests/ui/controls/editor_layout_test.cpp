@@ -344,6 +344,15 @@ TEST(EditorLayout, NewParagraphsArePlacedEvenWhereAStaleTopLooksRight) {
   EXPECT_EQ(doc.Paragraph(3)->top, 0 + 12 + 2);
 }
 
+TEST(EditorLayout, AnEditAfterTheTextAreaChangedRewrapsItsWholeParagraph) {
+  FixedMeasurer measurer;
+  EditorDocument doc(&measurer, DocOptions(true, 100));
+  doc.InsertText("abcdef");
+  doc.textRect.right = 25;  // a new padding, say, without a relayout
+  doc.InsertText("g");
+  EXPECT_EQ(Lines(doc, 1), (std::vector<LineShape>{{1, 2}, {3, 4}, {5, 6}, {7, 7}}));
+}
+
 TEST(EditorLayout, TypingMeasuresOnlyTheNewCharacter) {
   FixedMeasurer measurer;
   EditorDocument doc(&measurer, DocOptions(true, 200));
