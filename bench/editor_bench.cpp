@@ -1,14 +1,15 @@
 // What typing one character costs the text editor's document: one character inserted at the
-// caret at the end of a multi-line document (and, in a last pair of rows, at its start), measured as the product measures (GDI+, cached
-// widths). Documents of 1,000 and 200,000 characters, as one long paragraph and as paragraphs of
-// 100 characters. Prints the median of repeated runs per keystroke and the ratio to the small
-// document of the same shape, which should stay within 2.
+// caret at the end of a multi-line document (in the last pair of rows, at its start), measured
+// as the product measures (GDI+, cached widths). Documents of 1,000 and 200,000 characters, as
+// one long paragraph and as paragraphs of 100 characters. Prints the median of repeated runs per
+// keystroke and the ratio to the small document of the same shape, which should stay within 2.
 #include <windows.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <vector>
 
+#include "bench/bench_timing.h"
 #include "graphics/gdiplus_session.h"
 #include "ui/controls/editor_document.h"
 #include "ui/controls/gdiplus_char_measurer.h"
@@ -20,10 +21,7 @@ constexpr int kRuns = 41;
 constexpr int kKeystrokes = 200;
 
 double Microseconds(LARGE_INTEGER from, LARGE_INTEGER to) {
-  LARGE_INTEGER frequency;
-  QueryPerformanceFrequency(&frequency);
-  return 1e6 * static_cast<double>(to.QuadPart - from.QuadPart) /
-         static_cast<double>(frequency.QuadPart);
+  return 1e6 * ElapsedSeconds(from, to);
 }
 
 Text Document(int characters, int paragraphLength) {
