@@ -4,7 +4,11 @@
 
 #include <windows.h>
 
+#include <cstdio>
+#include <functional>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "tests/ui/window/compose_fixture.h"
 
@@ -32,6 +36,20 @@ inline long BusyHeapBlocks() {
 
 inline ProcessHoldings MeasureHoldings() {
   return ProcessHoldings{.gdiObjects = GdiObjectsInUse(), .heapBlocks = BusyHeapBlocks()};
+}
+
+// Runs the cycle a few times for caches to settle, then 200 times, and expects no GDI object
+// and no heap block more than before. Returns what the process holds afterwards.
+inline ProcessHoldings ExpectCyclesGiveEverythingBack(const std::function<void()>& cycle) {
+  for (int i = 0; i < 5; ++i) cycle();
+  const ProcessHoldings before = MeasureHoldings();
+  for (int i = 0; i < 200; ++i) cycle();
+  const ProcessHoldings after = MeasureHoldings();
+  std::printf("gdi %u -> %u, heap blocks %ld -> %ld\n", before.gdiObjects, after.gdiObjects,
+              before.heapBlocks, after.heapBlocks);
+  EXPECT_LE(after.gdiObjects, before.gdiObjects);
+  EXPECT_LE(after.heapBlocks, before.heapBlocks);
+  return after;
 }
 
 }  // namespace tovik::test

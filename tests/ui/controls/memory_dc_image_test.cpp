@@ -159,14 +159,7 @@ TEST_F(MemoryDcImageTest, TwoHundredCyclesLeaveNoGdiObjectsOrHeapBlocks) {
     copy = image;
     copy.LoadImage(picture);
   };
-  for (int i = 0; i < 5; ++i) cycle();  // caches settle
-  const ProcessHoldings before = MeasureHoldings();
-  for (int i = 0; i < 200; ++i) cycle();
-  const ProcessHoldings after = MeasureHoldings();
-  std::printf("gdi %u -> %u, heap blocks %ld -> %ld\n", before.gdiObjects, after.gdiObjects,
-              before.heapBlocks, after.heapBlocks);
-  EXPECT_LE(after.gdiObjects, before.gdiObjects);
-  EXPECT_LE(after.heapBlocks, before.heapBlocks);
+  const ProcessHoldings after = ExpectCyclesGiveEverythingBack(cycle);
 
   // Not blind: an image kept alive shows in both counts.
   auto* kept = new MemoryDcImage;

@@ -11,27 +11,16 @@
 #include "graphics/geometry.h"
 #include "graphics/image_holder.h"
 #include "tests/graphics/graphics_test_support.h"
+#include "tests/ui/controls/hold_test_support.h"
 #include "tests/ui/controls/leak_measure.h"
 #include "tests/ui/controls/test_control.h"
 #include "tests/ui/window/dib_pixels.h"
 #include "ui/core/input_helpers.h"
 #include "ui/core/send_to_control.h"
 
-// gtest compares rectangles found in the global namespace, where RECT lives.
-inline bool operator==(const RECT& a, const RECT& b) { return EqualRect(&a, &b) != 0; }
-
 namespace tovik::test {
 namespace {
 
-// What the change handler heard, in order.
-std::vector<INT_PTR>& Reports() {
-  static std::vector<INT_PTR> reports;
-  return reports;
-}
-LRESULT CALLBACK RecordReport(HWND, INT_PTR, INT_PTR position) {
-  Reports().push_back(position);
-  return 0;
-}
 int& Releases() {
   static int releases = 0;
   return releases;
@@ -40,15 +29,6 @@ LRESULT CALLBACK CountRelease(HWND, INT_PTR) {
   ++Releases();
   return 0;
 }
-
-// The left button as the repeat ticks see it: tests press by message, so they say.
-bool& ButtonHeld() {
-  static bool held = true;
-  return held;
-}
-bool HeldByTest() { return ButtonHeld(); }
-
-LPARAM At(int x, int y) { return MAKELPARAM(x, y); }
 
 // A bar that counts its redraws.
 class CountingBar : public ScrollBar {
@@ -60,24 +40,16 @@ class CountingBar : public ScrollBar {
   int redraws = 0;
 };
 
-class ScrollBarTest : public ControlTest {
+class ScrollBarTest : public HeldButtonTest {
  protected:
   void SetUp() override {
-    ControlTest::SetUp();
-    Reports().clear();
+    HeldButtonTest::SetUp();
     Releases() = 0;
-    ButtonHeld() = true;
-    savedQuery = LeftButtonDownQuery();
-    LeftButtonDownQuery() = &HeldByTest;
-  }
-  void TearDown() override {
-    LeftButtonDownQuery() = savedQuery;
-    ControlTest::TearDown();
   }
   // The default bar at (0, 0) of the host: 14 x 100, arrows 15, thumb 30 at y = 16.
   std::int32_t Make(const ScrollBarOptions& options = {}, std::int32_t autoHide = 0) {
     const std::int32_t index = bar.Create(window, 0x808080, autoHide, options);
-    bar.SetChangeHandler(&RecordReport);
+    bar.SetChangeHandler(&RecordWord);
     bar.SetReleaseHandler(&CountRelease);
     return index;
   }
@@ -91,7 +63,6 @@ class ScrollBarTest : public ControlTest {
   int RunningTimers() { return static_cast<int>(bar.Resources().timers.size()); }
 
   CountingBar bar;
-  ButtonDownQuery savedQuery = nullptr;
 };
 
 // --- Creation and geometry --------------------------------------------------------------
@@ -210,7 +181,7 @@ TEST_F(ScrollBarTest, PositionClampsAndNeverReportsWhileSetRangeStoresAsGiven) {
   EXPECT_EQ(bar.Maximum(), 50);
   EXPECT_EQ(bar.CurrentWheelStep(), 3);
   EXPECT_EQ(bar.Minimum(), 1);
-  EXPECT_TRUE(Reports().empty());
+  EXPECT_TRUE(Heard().empty());
 }
 
 TEST_F(ScrollBarTest, BarHeightAndThumbLengthChangeTheGeometry) {
@@ -246,10 +217,10 @@ TEST_F(ScrollBarTest, PressesMoveByTheirAmountsAndReportOncePerAction) {
   };
   for (const Step& s : steps) {
     bar.Position(s.startAt);
-    Reports().clear();
+    Heard().clear();
     Press(s.x, s.y);
     EXPECT_EQ(bar.Position(), s.expected) << s.name;
-    EXPECT_EQ(Reports(), std::vector<INT_PTR>{s.expected}) << s.name;
+    EXPECT_EQ(Heard(), std::vector<INT_PTR>{s.expected}) << s.name;
     EXPECT_EQ(Captured(), 1) << s.name;
     EXPECT_EQ(bar.BarFields().repeat.Interval(), 150u) << s.name;
     Release(s.x, s.y);
@@ -282,7 +253,7 @@ TEST_F(ScrollBarTest, WheelStepsTowardsTheMinimumForAPositiveDelta) {
   bar.Position(3);
   Send(WM_MOUSEWHEEL, MAKEWPARAM(0, 120), At(7, 50));
   EXPECT_EQ(bar.Position(), 1);
-  EXPECT_EQ(Reports(), (std::vector<INT_PTR>{45, 50, 55, 100, 1}));
+  EXPECT_EQ(Heard(), (std::vector<INT_PTR>{45, 50, 55, 100, 1}));
 }
 
 TEST_F(ScrollBarTest, SilentSwallowsTheNextReportOnly) {
@@ -290,17 +261,17 @@ TEST_F(ScrollBarTest, SilentSwallowsTheNextReportOnly) {
   bar.Silent(1);
   EXPECT_EQ(bar.ScrollByPart(1, ScrollAction::Wheel), 1);
   EXPECT_EQ(bar.Position(), 2);
-  EXPECT_TRUE(Reports().empty());
+  EXPECT_TRUE(Heard().empty());
   EXPECT_EQ(bar.Silent(), 0);
   bar.ScrollByPart(1, ScrollAction::Wheel);
-  EXPECT_EQ(Reports(), std::vector<INT_PTR>{3});
+  EXPECT_EQ(Heard(), std::vector<INT_PTR>{3});
 
   bar.Position(10, 1, 1);  // sets silently and arms the flag
-  EXPECT_EQ(Reports(), std::vector<INT_PTR>{3});
+  EXPECT_EQ(Heard(), std::vector<INT_PTR>{3});
   bar.ScrollByPart(0, ScrollAction::Wheel);
-  EXPECT_EQ(Reports(), std::vector<INT_PTR>{3});
+  EXPECT_EQ(Heard(), std::vector<INT_PTR>{3});
   bar.ScrollByPart(0, ScrollAction::Wheel);
-  EXPECT_EQ(Reports(), (std::vector<INT_PTR>{3, 8}));
+  EXPECT_EQ(Heard(), (std::vector<INT_PTR>{3, 8}));
 }
 
 TEST_F(ScrollBarTest, DraggingTheThumbFollowsThePointerAndStaysInRange) {
@@ -309,7 +280,7 @@ TEST_F(ScrollBarTest, DraggingTheThumbFollowsThePointerAndStaysInRange) {
   EXPECT_EQ(bar.BarFields().pressedAction, ScrollAction::DragThumb);
   EXPECT_EQ(Captured(), 1);
   EXPECT_FALSE(bar.BarFields().repeat.Running());
-  EXPECT_TRUE(Reports().empty());
+  EXPECT_TRUE(Heard().empty());
   struct Move {
     int y;  // control-relative
     int thumbTop, position;
@@ -324,7 +295,7 @@ TEST_F(ScrollBarTest, DraggingTheThumbFollowsThePointerAndStaysInRange) {
     EXPECT_EQ(bar.PartRects().thumb.top, m.thumbTop) << m.y;
     EXPECT_EQ(bar.Position(), m.position) << m.y;
   }
-  EXPECT_EQ(Reports(), (std::vector<INT_PTR>{52, 100, 1}));
+  EXPECT_EQ(Heard(), (std::vector<INT_PTR>{52, 100, 1}));
   Release(37, 40);
   EXPECT_EQ(Captured(), 0);
   Send(WM_MOUSEMOVE, 0, At(37, 40 + 80));  // no press: hover only
@@ -335,8 +306,8 @@ TEST_F(ScrollBarTest, ADragWithoutFreeTrackKeepsThePositionInRange) {
   for (std::int32_t thumb : {70, 90}) {  // free track 0 and -20
     ScrollBar one;
     ASSERT_GT(one.Create(window, 0x808080, 0), 0);
-    one.SetChangeHandler(&RecordReport);
-    Reports().clear();
+    one.SetChangeHandler(&RecordWord);
+    Heard().clear();
     one.SetThumbLength(thumb);
     one.SetRange({.position = 1000});  // out of range until something clamps it
     const std::int32_t index = one.ControlIndex();
@@ -348,7 +319,7 @@ TEST_F(ScrollBarTest, ADragWithoutFreeTrackKeepsThePositionInRange) {
       EXPECT_LE(one.Position(), 100) << thumb;
     }
     EXPECT_EQ(one.Position(), 100) << thumb;
-    EXPECT_EQ(Reports(), std::vector<INT_PTR>{100}) << thumb;
+    EXPECT_EQ(Heard(), std::vector<INT_PTR>{100}) << thumb;
     one.Destroy();
   }
 }
@@ -365,19 +336,19 @@ TEST_F(ScrollBarTest, HoldingRepeatsEveryTickAfterTheFirstDelay) {
   EXPECT_EQ(RunningTimers(), 1);
   Release(7, 90);
   EXPECT_EQ(RunningTimers(), 0);
-  EXPECT_EQ(Reports(), (std::vector<INT_PTR>{2, 3, 4, 5}));
+  EXPECT_EQ(Heard(), (std::vector<INT_PTR>{2, 3, 4, 5}));
 
   // An arrow held at the minimum keeps reporting the same position.
   bar.Position(1);
-  Reports().clear();
+  Heard().clear();
   Press(7, 5);
   Tick();
   Tick();
-  EXPECT_EQ(Reports(), (std::vector<INT_PTR>{1, 1, 1}));
+  EXPECT_EQ(Heard(), (std::vector<INT_PTR>{1, 1, 1}));
   Release(7, 5);
 
   // A track press keeps its direction after the thumb passed the pointer.
-  Reports().clear();
+  Heard().clear();
   Press(7, 60);
   for (int i = 0; i < 12; ++i) Tick();
   EXPECT_EQ(bar.Position(), 100);
@@ -421,7 +392,7 @@ TEST_F(ScrollBarTest, RepeatEndsWhenThePressEndsUnheard) {
     EXPECT_EQ(Captured(), 0);
     EXPECT_LE(bar.Position(), 3);
     bar.Destroy();
-    Reports().clear();
+    Heard().clear();
   }
 }
 
@@ -534,14 +505,7 @@ TEST_F(ScrollBarTest, TwoHundredCreateAndDestroyCyclesGiveEverythingBack) {
     one.OnControlTimer(nullptr, WM_TIMER, 0, 0);
     one.Destroy();
   };
-  for (int i = 0; i < 5; ++i) cycle();
-  const ProcessHoldings before = MeasureHoldings();
-  for (int i = 0; i < 200; ++i) cycle();
-  const ProcessHoldings after = MeasureHoldings();
-  std::printf("gdi %u -> %u, heap blocks %ld -> %ld\n", before.gdiObjects, after.gdiObjects,
-              before.heapBlocks, after.heapBlocks);
-  EXPECT_LE(after.gdiObjects, before.gdiObjects);
-  EXPECT_LE(after.heapBlocks, before.heapBlocks);
+  ExpectCyclesGiveEverythingBack(cycle);
 }
 
 }  // namespace

@@ -9,52 +9,22 @@
 
 #include "graphics/image_holder.h"
 #include "tests/graphics/graphics_test_support.h"
+#include "tests/ui/controls/hold_test_support.h"
 #include "tests/ui/controls/leak_measure.h"
 #include "tests/ui/controls/test_control.h"
 #include "tests/ui/window/dib_pixels.h"
 #include "ui/core/send_to_control.h"
 
-// gtest compares rectangles found in the global namespace, where RECT lives.
-inline bool operator==(const RECT& a, const RECT& b) { return EqualRect(&a, &b) != 0; }
-
 namespace tovik::test {
 namespace {
 
-std::vector<INT_PTR>& Steps() {
-  static std::vector<INT_PTR> steps;
-  return steps;
-}
-LRESULT CALLBACK RecordStep(HWND, INT_PTR, INT_PTR step) {
-  Steps().push_back(step);
-  return 0;
-}
-
-bool& ButtonHeld() {
-  static bool held = true;
-  return held;
-}
-bool HeldByTest() { return ButtonHeld(); }
-
-LPARAM At(int x, int y) { return MAKELPARAM(x, y); }
-
-class SpinButtonTest : public ControlTest {
+class SpinButtonTest : public HeldButtonTest {
  protected:
-  void SetUp() override {
-    ControlTest::SetUp();
-    Steps().clear();
-    ButtonHeld() = true;
-    savedQuery = LeftButtonDownQuery();
-    LeftButtonDownQuery() = &HeldByTest;
-  }
-  void TearDown() override {
-    LeftButtonDownQuery() = savedQuery;
-    ControlTest::TearDown();
-  }
   // Side by side at (20, 30) of the host unless said otherwise.
   std::int32_t Make(std::int32_t vertical = 0, const SpinButtonOptions& options = {.left = 20,
                                                                                   .top = 30}) {
     const std::int32_t index = spin.Create(window, vertical, options);
-    spin.SetSpinHandler(&RecordStep);
+    spin.SetSpinHandler(&RecordWord);
     return index;
   }
   LRESULT Send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
@@ -66,7 +36,6 @@ class SpinButtonTest : public ControlTest {
   int RunningTimers() { return static_cast<int>(spin.Resources().timers.size()); }
 
   SpinButton spin;
-  ButtonDownQuery savedQuery = nullptr;
 };
 
 // --- Creation and layout -----------------------------------------------------------------
@@ -134,7 +103,7 @@ TEST_F(SpinButtonTest, APressStepsAtOnceThenOnEveryTickUntilTheRelease) {
   ASSERT_EQ(Make(), 1);
   MoveTo(10, 10);
   Send(WM_LBUTTONDOWN, MK_LBUTTON, At(30, 40));
-  EXPECT_EQ(Steps(), std::vector<INT_PTR>{-1});
+  EXPECT_EQ(Heard(), std::vector<INT_PTR>{-1});
   EXPECT_EQ(spin.SpinFields().repeat.Interval(), 200u);
   Tick();
   Tick();
@@ -142,7 +111,7 @@ TEST_F(SpinButtonTest, APressStepsAtOnceThenOnEveryTickUntilTheRelease) {
   Tick();
   MoveTo(29, 10);  // the gap pauses the calls
   Tick();
-  EXPECT_EQ(Steps(), (std::vector<INT_PTR>{-1, -1, -1, 1}));
+  EXPECT_EQ(Heard(), (std::vector<INT_PTR>{-1, -1, -1, 1}));
   Send(WM_LBUTTONUP, 0, At(49, 40));
   EXPECT_FALSE(spin.SpinFields().repeat.Running());
   EXPECT_EQ(RunningTimers(), 0);
@@ -153,21 +122,21 @@ TEST_F(SpinButtonTest, APressInTheGapStartsTheTimerAndCallsOncePastIt) {
   ASSERT_EQ(Make(), 1);
   MoveTo(29, 10);
   Send(WM_LBUTTONDOWN, MK_LBUTTON, At(49, 40));
-  EXPECT_TRUE(Steps().empty());
+  EXPECT_TRUE(Heard().empty());
   EXPECT_TRUE(spin.SpinFields().repeat.Running());
   MoveTo(45, 10);
   Tick();
-  EXPECT_EQ(Steps(), std::vector<INT_PTR>{1});
+  EXPECT_EQ(Heard(), std::vector<INT_PTR>{1});
 }
 
 TEST_F(SpinButtonTest, TheRealTimerRepeatsEvery200Milliseconds) {
   ASSERT_EQ(Make(), 1);
   MoveTo(50, 10);
   Send(WM_LBUTTONDOWN, MK_LBUTTON, At(70, 40));
-  EXPECT_TRUE(PumpUntil([] { return Steps().size() >= 3; }));
+  EXPECT_TRUE(PumpUntil([] { return Heard().size() >= 3; }));
   Send(WM_LBUTTONUP, 0, At(70, 40));
   EXPECT_EQ(RunningTimers(), 0);
-  for (INT_PTR step : Steps()) EXPECT_EQ(step, 1);
+  for (INT_PTR step : Heard()) EXPECT_EQ(step, 1);
 }
 
 TEST_F(SpinButtonTest, RepeatStopsWhenThePressEnds) {
@@ -185,7 +154,7 @@ TEST_F(SpinButtonTest, RepeatStopsWhenThePressEnds) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ButtonHeld() = true;
-    Steps().clear();
+    Heard().clear();
     ASSERT_EQ(Make(), 1);
     MoveTo(10, 10);
     Send(WM_LBUTTONDOWN, MK_LBUTTON, At(30, 40));
@@ -194,7 +163,7 @@ TEST_F(SpinButtonTest, RepeatStopsWhenThePressEnds) {
     EXPECT_FALSE(spin.SpinFields().repeat.Running());
     EXPECT_EQ(RunningTimers(), 0);
     EXPECT_EQ(spin.SpinFields().pressed, 0);
-    EXPECT_EQ(Steps(), std::vector<INT_PTR>{-1});
+    EXPECT_EQ(Heard(), std::vector<INT_PTR>{-1});
     spin.Destroy();
   }
 }
@@ -290,14 +259,7 @@ TEST_F(SpinButtonTest, TwoHundredCreateAndDestroyCyclesGiveEverythingBack) {
     one.Style(1);
     one.Destroy();
   };
-  for (int i = 0; i < 5; ++i) cycle();
-  const ProcessHoldings before = MeasureHoldings();
-  for (int i = 0; i < 200; ++i) cycle();
-  const ProcessHoldings after = MeasureHoldings();
-  std::printf("gdi %u -> %u, heap blocks %ld -> %ld\n", before.gdiObjects, after.gdiObjects,
-              before.heapBlocks, after.heapBlocks);
-  EXPECT_LE(after.gdiObjects, before.gdiObjects);
-  EXPECT_LE(after.heapBlocks, before.heapBlocks);
+  ExpectCyclesGiveEverythingBack(cycle);
 }
 
 }  // namespace
