@@ -302,6 +302,30 @@ TEST_F(ScrollBarTest, DraggingTheThumbFollowsThePointerAndStaysInRange) {
   EXPECT_EQ(bar.Position(), 1);
 }
 
+TEST_F(ScrollBarTest, WithoutArrowsTheThumbReachesTheTopByDragging) {
+  ASSERT_EQ(Make({.arrowLength = -1}), 1);
+  EXPECT_EQ(bar.ArrowLength(), 0);
+  bar.Position(50);
+  const std::int32_t top = bar.PartRects().thumb.top;
+  Press(7, top + 5);
+  Send(WM_MOUSEMOVE, MK_LBUTTON, At(7, -100));
+  EXPECT_EQ(bar.PartRects().thumb.top, 0);
+  EXPECT_EQ(bar.Position(), 1);
+  Release(7, 0);
+  bar.Position(1);
+  EXPECT_EQ(bar.PartRects().thumb.top, 1);  // placement starts one pixel lower
+}
+
+TEST_F(ScrollBarTest, ShowingTheBarTellsItsParentControl) {
+  TestControl parent;
+  ASSERT_EQ(parent.Create(window, {.width = 100, .height = 100}), 1);
+  ASSERT_EQ(Make({.parentIndex = 1, .left = 80, .visible = 0}), 2);
+  const auto shownChanged = ToMessage(ControlMessage::ShownChanged);
+  const int before = parent.Count(shownChanged);
+  bar.Visible(1);
+  EXPECT_EQ(parent.Count(shownChanged), before + 1);
+}
+
 TEST_F(ScrollBarTest, ADragWithoutFreeTrackKeepsThePositionInRange) {
   for (std::int32_t thumb : {70, 90}) {  // free track 0 and -20
     ScrollBar one;
