@@ -7,6 +7,7 @@
 #include "services/http_headers.h"
 #include "services/text_markers.h"
 #include "services/text_search.h"
+#include "services/url_parts.h"
 
 namespace tovik {
 namespace {
@@ -31,7 +32,7 @@ Text ComHeaderBlock(const ComRequestOptions& options, const Text& url) {
     };
     const DefaultLine defaults[] = {
         {"Accept:", "Accept: */*", false},
-        {"Referer:", "Referer: " + url, false},
+        {"Referer:", "Referer: " + UrlForReferer(url), false},
         {"Accept-Language:", "Accept-Language: zh-cn", false},
         {"User-Agent:", "User-Agent: Mozilla/4.0 (compatible; MSIE 9.0; Windows NT 6.1)", false},
         {"Content-Type:", "Content-Type: application/x-www-form-urlencoded", true},

@@ -68,7 +68,9 @@ Text HttpRequestWinHttp(const Text& url, const WinHttpRequestOptions& options,
   const bool secure = parts.nScheme == INTERNET_SCHEME_HTTPS;
   std::wstring object = std::wstring(parts.lpszUrlPath, parts.dwUrlPathLength) +
                         std::wstring(parts.lpszExtraInfo, parts.dwExtraInfoLength);
-  if (parts.dwUrlPathLength == 0) object = L"/";
+  if (parts.dwUrlPathLength == 0) object = L"/" + object;
+  // The fragment is the browser's own and never goes to the server.
+  object.resize(std::min(object.size(), object.find(L'#')));
 
   const std::wstring proxyName = ToWide(secure ? options.proxy : "http=" + options.proxy, kCodePageGbk);
   WinHttpHandle session(

@@ -95,6 +95,13 @@ Text RawHeaders(HINTERNET request) {
   return buffer;
 }
 
+// WinINet takes an IPv6 address without the brackets it has in an address.
+Text ConnectHost(const Text& url) {
+  const Text host = UrlHost(url);
+  if (host.size() > 2 && host.front() == '[' && host.back() == ']') return host.substr(1, host.size() - 2);
+  return host;
+}
+
 }  // namespace
 
 Bytes HttpRequestWinInet(const Text& url, const WinInetRequestOptions& options,
@@ -119,8 +126,12 @@ Bytes HttpRequestWinInet(const Text& url, const WinInetRequestOptions& options,
   // A port WinINet cannot hold would wrap around to another port.
   const int port = UrlPort(url);
   if (port > 0xFFFF) return {};
-  InternetHandle connection(InternetConnectA(internet.get(), TextPointer(UrlHost(url)),
-                                             static_cast<INTERNET_PORT>(port), "", "",
+  // User info in the address is the server's credentials, never a part of the host.
+  const UrlUserInfo credentials = UrlCredentials(url).value_or(UrlUserInfo{});
+  InternetHandle connection(InternetConnectA(internet.get(), TextPointer(ConnectHost(url)),
+                                             static_cast<INTERNET_PORT>(port),
+                                             TextPointer(credentials.user),
+                                             TextPointer(credentials.password),
                                              INTERNET_SERVICE_HTTP, 0, 0));
   if (!connection) return {};
 
