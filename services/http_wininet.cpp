@@ -54,20 +54,24 @@ void SetTimeouts(HINTERNET handle, int seconds) {
   }
 }
 
-// Reads until WinINet reports the end; false when a read fails on the way.
-bool ReadBody(HINTERNET request, Bytes& body) {
+bool QueryNumber(HINTERNET request, DWORD query, DWORD* value) {
+  DWORD size = sizeof *value;
+  return HttpQueryInfoA(request, query | HTTP_QUERY_FLAG_NUMBER, value, &size, nullptr) != FALSE;
+}
+
+// Reads until WinINet reports the end; false when a read fails on the way or the body grows
+// past the limit (refused at once when the reply announces more).
+bool ReadBody(HINTERNET request, std::size_t maxBytes, Bytes& body) {
+  DWORD announced = 0;
+  if (QueryNumber(request, HTTP_QUERY_CONTENT_LENGTH, &announced) && announced > maxBytes) return false;
   char buffer[1024];
   for (;;) {
     DWORD read = 0;
     if (!InternetReadFile(request, buffer, sizeof buffer, &read)) return false;
     if (read == 0) return true;
+    if (read > maxBytes - body.size()) return false;
     body.insert(body.end(), buffer, buffer + read);
   }
-}
-
-bool QueryNumber(HINTERNET request, DWORD query, DWORD* value) {
-  DWORD size = sizeof *value;
-  return HttpQueryInfoA(request, query | HTTP_QUERY_FLAG_NUMBER, value, &size, nullptr) != FALSE;
 }
 
 // WinINet ends the body quietly when the server closes the connection early; fewer bytes than
@@ -156,7 +160,7 @@ Bytes HttpRequestWinInet(const Text& url, const WinInetRequestOptions& options,
                                      BytesPointerUnchecked(body), static_cast<DWORD>(body.size())) != FALSE;
 
   Bytes received;
-  const bool complete = sent && ReadBody(request.get(), received) &&
+  const bool complete = sent && ReadBody(request.get(), options.maxBodyBytes, received) &&
                         !ShorterThanAnnounced(request.get(), verb, received.size());
   const Text headerText = sent ? RawHeaders(request.get()) : Text();
   io.responseHeaders = headerText;
