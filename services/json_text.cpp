@@ -67,8 +67,8 @@ class Reader {
 
   bool Value(int depth) {
     switch (Peek()) {
-      case L'{': return Object(depth + 1);
-      case L'[': return Array(depth + 1);
+      case L'{': return Container(depth + 1, true);
+      case L'[': return Container(depth + 1, false);
       case L'"': return String(false);
       case L't': return Word(L"true");
       case L'f': return Word(L"false");
@@ -85,60 +85,36 @@ class Reader {
     return true;
   }
 
-  bool Object(int depth) {
+  // An array or an object: values (with their keys) between commas up to the closing bracket.
+  bool Container(int depth, bool isObject) {
     if (depth > limits_.maxDepth) return false;
-    ++at_;
-    out_ += '{';
+    const wchar_t close = isObject ? L'}' : L']';
+    out_ += static_cast<char>(text_[at_++]);
     SkipBlanks();
-    if (Peek() == L'}') {
-      ++at_;
-      out_ += '}';
-      return true;
-    }
-    for (;;) {
+    for (bool first = true;; first = false) {
+      if (Peek() == close && first) break;
       SkipBlanks();
-      if (Peek() != L'"' || !String(true)) return false;
-      SkipBlanks();
-      if (Peek() != L':') return false;
-      ++at_;
-      out_ += ':';
-      SkipBlanks();
+      if (isObject && !Key()) return false;
       if (!Value(depth)) return false;
       SkipBlanks();
-      if (Peek() == L'}') {
-        ++at_;
-        out_ += '}';
-        return true;
-      }
+      if (Peek() == close) break;
       if (Peek() != L',') return false;
       ++at_;
       out_ += ',';
     }
+    ++at_;
+    out_ += static_cast<char>(close);
+    return true;
   }
 
-  bool Array(int depth) {
-    if (depth > limits_.maxDepth) return false;
-    ++at_;
-    out_ += '[';
+  bool Key() {
+    if (Peek() != L'"' || !String(true)) return false;
     SkipBlanks();
-    if (Peek() == L']') {
-      ++at_;
-      out_ += ']';
-      return true;
-    }
-    for (;;) {
-      SkipBlanks();
-      if (!Value(depth)) return false;
-      SkipBlanks();
-      if (Peek() == L']') {
-        ++at_;
-        out_ += ']';
-        return true;
-      }
-      if (Peek() != L',') return false;
-      ++at_;
-      out_ += ',';
-    }
+    if (Peek() != L':') return false;
+    ++at_;
+    out_ += ':';
+    SkipBlanks();
+    return true;
   }
 
   static int HexDigit(wchar_t c) {
