@@ -1,0 +1,58 @@
+#include "app/app_state.h"
+
+namespace tovik {
+namespace {
+
+std::unique_ptr<App>& Instance() {
+  static std::unique_ptr<App> app;
+  return app;
+}
+
+}  // namespace
+
+void App::Release() {
+  ReleaseGlobal(appVersion);
+  ReleaseGlobal(latestVersion);
+  mainWindow.Release();
+  ReleaseGlobal(settingsFilePath);
+  ReleaseGlobal(apiBaseUrl);
+  ReleaseGlobal(apiAppId);
+  ReleaseGlobal(appName);
+  ReleaseGlobal(dataFolder);
+  ReleaseGlobal(websiteUrl);
+  ReleaseGlobal(contactPageUrl);
+  ReleaseGlobal(companyName);
+  ReleaseGlobal(uiFontName);
+  settingsWindow.Release();
+  settings = {};
+  ReleaseGlobal(ringtonePath);
+  ReleaseGlobal(mainButtons);
+  titleLines = {};
+  ReleaseGlobal(themeIcons);
+  noticeWindow.Release();
+  ReleaseGlobal(mainImageList);
+  ReleaseGlobal(captionButtons);
+  ReleaseGlobal(mainSkin);
+  aboutWindow.Release();
+  ReleaseGlobal(aboutButtons);
+  updaterWindow.Release();
+  ReleaseGlobal(updaterButtons);
+  ReleaseGlobal(updateUrl);
+}
+
+void InitGlobals() { Instance() = std::make_unique<App>(); }
+
+void FreeGlobals() {
+  if (!Instance()) return;
+  Instance()->Release();
+  Instance().reset();
+}
+
+App& TheApp() {
+  if (!Instance()) FatalError("程序对象尚未建立");
+  return *Instance();
+}
+
+int AppAlive() { return Instance() ? 1 : 0; }
+
+}  // namespace tovik

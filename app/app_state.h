@@ -1,0 +1,84 @@
+// The application's state: every global of the program in one object, `App`.
+//
+// Design
+// - Members are declared in the one order in which the program builds them and in which
+//   FreeGlobals releases them (first to last, not in reverse). Window and control objects start
+//   empty: building an object opens no window; the window builders create the windows inside
+//   them later.
+// - Until the settings window and its controls exist, `settings` holds the live copy of the
+//   values that window shows; the main window's title lines wait in `titleLines` for the title
+//   editors in the same way.
+// - Handlers reach the one instance through TheApp(); nothing else of the program is mutable
+//   file-level state.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <memory>
+
+#include "app/main_window.h"
+#include "app/owned_global.h"
+#include "app/settings_file.h"
+#include "graphics/image_list.h"
+#include "graphics/skin_painter.h"
+#include "services/array.h"
+#include "services/bytes.h"
+#include "ui/controls/button_bar.h"
+#include "ui/controls/push_button.h"
+#include "ui/window/host_window.h"
+
+namespace tovik {
+
+struct App {
+  std::int32_t serverReached = 0;
+  Text appVersion;
+  Text latestVersion;
+  OwnedGlobal<MainWindow> mainWindow;
+  Text settingsFilePath;
+  Text apiBaseUrl;
+  Text apiAppId;
+  Text appName;
+  Text dataFolder;
+  Text websiteUrl;
+  Text contactPageUrl;
+  COLORREF themeColor = 0;
+  Text companyName;
+  COLORREF shadowColor = 0;
+  Text uiFontName;
+  OwnedGlobal<HostWindow> settingsWindow;
+  Settings settings;
+  std::int32_t loopIndex = 0;
+  Text ringtonePath;
+  COLORREF themeFontColor = 0;
+  Array<PushButton> mainButtons = MakeGlobalArray<PushButton>(3);
+  TitleLines titleLines;
+  Array<Bytes> themeIcons = MakeGlobalArray<Bytes>(3);
+  OwnedGlobal<HostWindow> noticeWindow;
+  Array<ImageList> mainImageList = MakeGlobalArray<ImageList>(2);
+  Array<ButtonBar> captionButtons = MakeGlobalArray<ButtonBar>(1);
+  Array<SkinPainter> mainSkin = MakeGlobalArray<SkinPainter>(2);
+  std::int32_t countdownFinished = 0;
+  std::int32_t countdownPaused = 0;
+  double countdownTarget = 0;
+  OwnedGlobal<HostWindow> aboutWindow;
+  Array<PushButton> aboutButtons = MakeGlobalArray<PushButton>(3);
+  OwnedGlobal<HostWindow> updaterWindow;
+  Array<PushButton> updaterButtons = MakeGlobalArray<PushButton>(1);
+  Text updateUrl;
+
+  // Releases every member in declaration order.
+  void Release();
+  SettingsFile File() const { return SettingsFile(settingsFilePath); }
+};
+
+// Builds the one App; the program calls it first of all.
+void InitGlobals();
+// Releases it, first member to last; the exit routine calls it.
+void FreeGlobals();
+// The one App; fatal when it is not built.
+App& TheApp();
+// 1 while the App exists.
+int AppAlive();
+
+}  // namespace tovik

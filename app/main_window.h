@@ -1,0 +1,55 @@
+// The main countdown window: a HostWindow whose every way of closing, and the end of the
+// user's session, runs the program's save-and-exit path.
+//
+// Design
+// - The window is built hidden by BuildMainWindow: 900 x 600, centred on the work area, layered,
+//   class "dremlabizhi", title appName, with its own caption buttons (menu, minimise,
+//   maximise/restore, close) top right. Its other controls join it as they come.
+// - Closing: the caption's close button, WM_CLOSE (from anyone) and the system close command
+//   (Alt+F4, the taskbar) all call the window's exit routine, which saves and ends the process;
+//   WM_QUERYENDSESSION saves, WM_ENDSESSION saves and ends. So no close leaves a process
+//   running without its window, and nothing the user set is lost at logoff.
+#pragma once
+
+#include <windows.h>
+
+#include "ui/window/host_window.h"
+
+namespace tovik {
+
+struct App;
+
+// The caption bar's items, numbered as the bar numbers them.
+enum class CaptionButton : int { Menu = 1, Minimize = 2, MaximizeRestore = 3, Close = 4 };
+
+inline constexpr char kMainWindowClass[] = "dremlabizhi";
+inline constexpr int kMainWindowWidth = 900;
+inline constexpr int kMainWindowHeight = 600;
+
+// Routines the window calls; the program's save-and-exit does not return.
+struct MainWindowRoutines {
+  void (*exit)() = nullptr;          // every close
+  void (*saveSession)() = nullptr;   // the session is ending: save what would be lost
+};
+
+class MainWindow : public HostWindow {
+ public:
+  LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
+  void SetRoutines(const MainWindowRoutines& routines) { routines_ = routines; }
+
+ private:
+  MainWindowRoutines routines_;
+};
+
+// Creates the main window (hidden) and its caption buttons in the App's objects.
+void BuildMainWindow(App& app);
+// The caption bar's item handler.
+LRESULT CALLBACK OnCaptionButton(HWND window, INT_PTR controlIndex, INT_PTR item);
+// Saves the settings and the title lines, hides the main window and ends the process (0).
+[[noreturn]] void SaveSettingsAndExit();
+// Writes what SaveSettingsAndExit writes, without ending anything.
+void SaveSettingsAndTitles(App& app);
+// Topmost on (brought to the foreground first) or off.
+void SetTopmost(HWND window, bool on);
+
+}  // namespace tovik

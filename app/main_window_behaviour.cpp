@@ -1,0 +1,75 @@
+#include <cstdlib>
+
+#include "app/app_state.h"
+#include "app/main_window.h"
+#include "app/settings_sync.h"
+
+namespace tovik {
+
+LRESULT MainWindow::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_CLOSE:
+      if (routines_.exit) {
+        routines_.exit();
+        return 0;
+      }
+      break;
+    case WM_SYSCOMMAND:
+      if ((wParam & 0xFFF0) == SC_CLOSE && routines_.exit) {
+        routines_.exit();
+        return 0;
+      }
+      break;
+    case WM_QUERYENDSESSION:
+      if (routines_.saveSession) routines_.saveSession();
+      return TRUE;
+    case WM_ENDSESSION:
+      if (wParam && routines_.exit) routines_.exit();
+      return 0;
+    default:
+      break;
+  }
+  return HostWindow::HandleMessage(window, message, wParam, lParam);
+}
+
+LRESULT CALLBACK OnCaptionButton(HWND, INT_PTR controlIndex, INT_PTR item) {
+  App& app = TheApp();
+  if (controlIndex != app.captionButtons[1].ControlIndex()) return 0;
+  MainWindow& main = *app.mainWindow;
+  switch (static_cast<CaptionButton>(item)) {
+    case CaptionButton::Menu:
+      break;  // the main menu joins the window with the popup menus
+    case CaptionButton::Minimize:
+      main.Minimize();
+      break;
+    case CaptionButton::MaximizeRestore:
+      ShowWindow(main.WindowHandle(),
+                 main.Width() == kMainWindowWidth ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
+      break;
+    case CaptionButton::Close:
+      SaveSettingsAndExit();
+    default:
+      break;
+  }
+  return 0;
+}
+
+void SaveSettingsAndTitles(App& app) {
+  SaveSettings(app);
+  WriteTitleLines(app.File(), app.titleLines);
+}
+
+void SaveSettingsAndExit() {
+  App& app = TheApp();
+  SaveSettings(app);
+  app.mainWindow->Visible(0);
+  WriteTitleLines(app.File(), app.titleLines);
+  std::exit(0);
+}
+
+void SetTopmost(HWND window, bool on) {
+  if (on) SetForegroundWindow(window);
+  SetWindowPos(window, on ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+}
+
+}  // namespace tovik

@@ -1,0 +1,58 @@
+#include "app/app_state.h"
+#include "app/main_window.h"
+#include "assets/asset_names.h"
+#include "services/resource_bytes.h"
+
+namespace tovik {
+namespace {
+
+constexpr COLORREF kStripKey = 0xFF00FF;
+constexpr int kCaptionPanelWidth = 185;
+
+void ExitThroughSave() { SaveSettingsAndExit(); }
+void SaveForSessionEnd() { SaveSettingsAndTitles(TheApp()); }
+
+void BuildCaptionButtons(App& app, HWND window) {
+  ImageList& images = app.mainImageList[1];
+  images.LoadStrip(ResourceBytes(asset::kCaptionButtonStrip), kStripKey);
+  ButtonBar& bar = app.captionButtons[1];
+  // The bar sits where the caption panel puts it: 17 px into the panel at the top right.
+  const int panelLeft = app.mainWindow->Width() - kCaptionPanelWidth;
+  bar.Create(window, images,
+             {.left = panelLeft + 17, .top = 14, .width = 155, .height = 22, .spacing = 1});
+  const char* tips[] = {"菜单", "最小化", "最大化", "关闭"};
+  for (int item = 1; item <= 4; ++item) {
+    bar.InsertItem({.imageIndex = item,
+                    .hoverImageIndex = item + 4,
+                    .pressedImageIndex = item + 4,
+                    .disabledImageIndex = item + 4,
+                    .tipText = tips[item - 1]});
+  }
+  bar.SetItemClickHandler(&OnCaptionButton);
+}
+
+}  // namespace
+
+void BuildMainWindow(App& app) {
+  MainWindow& main = *app.mainWindow;
+  main.SetRoutines({.exit = &ExitThroughSave, .saveSession = &SaveForSessionEnd});
+  HostWindowOptions options;
+  options.width = kMainWindowWidth;
+  options.height = kMainWindowHeight;
+  options.visible = 0;
+  options.caption = app.appName;
+  options.backgroundColor = static_cast<std::int32_t>(app.themeColor);
+  options.backgroundAlpha = 200;
+  options.dragMove = 1;
+  options.layered = 1;
+  options.outlineColor = 0xFEFCFB;
+  options.singleOutline = 1;
+  options.showCaption = 0;
+  options.inTaskbar = 1;
+  options.acceptFiles = 1;
+  options.className = kMainWindowClass;
+  const HWND window = main.Create(options);
+  BuildCaptionButtons(app, window);
+}
+
+}  // namespace tovik

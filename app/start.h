@@ -1,0 +1,50 @@
+// The program's start: entry, global set-up and release, the start routine and the state it
+// sets once (names, data folder, settings path, colours, UI font, the built-in tones).
+#pragma once
+
+#include <windows.h>
+
+#include "services/bytes.h"
+
+namespace tovik {
+
+struct App;
+
+// A tone the program writes into its data folder at every start.
+struct BuiltInTone {
+  const char* fileName;
+  const char* resourceName;
+};
+// In the order they are written.
+const BuiltInTone* BuiltInTones(int* count);
+// Writes the four tones into `dataFolder` unless an entry "新_铃声mp3" is there; a file that
+// cannot be written is left as it is.
+void WriteBuiltInTones(const Text& dataFolder);
+
+// appData + "halvet\" + appName + "\" (a backslash is added to appData when it lacks one; an
+// empty appData gives the relative folder).
+Text DataFolderFor(const Text& appData, const Text& appName);
+// The roaming application-data folder, empty when the system has none.
+Text RoamingAppDataFolder();
+
+// What the start routine runs that belongs to later parts of the program; either may be null.
+struct StartRoutines {
+  LPTHREAD_START_ROUTINE updateCheck = nullptr;  // runs on a worker thread while windows work
+  void (*runUpdater)(App& app) = nullptr;        // a newer version was announced
+};
+
+// 1 when the update check reached the service with a version and an address and the version
+// is not this program's own (any other text counts as newer).
+int UpdateAnnounced(const App& app);
+
+// Sets the start-up state; a second copy of the program ends in here (exit code 0).
+void InitAppState(App& app);
+// The start routine: state, windows, settings, update check, then the message loop; 0.
+int StartProgram(const StartRoutines& routines = {});
+
+void InitAllGlobals();
+void FreeAllGlobals();
+// The program: globals, exit routine, library start-up, start routine; 0.
+int ProgramEntry();
+
+}  // namespace tovik

@@ -1,0 +1,120 @@
+#include "app/main_window.h"
+
+#include <gtest/gtest.h>
+
+#include "app/app_state.h"
+#include "tests/support/gui.h"
+#include "ui/core/library_startup.h"
+#include "ui/core/window_registry.h"
+
+namespace tovik::test {
+namespace {
+
+int g_exits = 0;
+int g_saves = 0;
+void RecordExit() { ++g_exits; }
+void RecordSave() { ++g_saves; }
+
+class MainWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    g_exits = g_saves = 0;
+    WindowRegistry::Instance().Clear();
+    InitGlobals();
+    InitUiLibrary();
+  }
+  void TearDown() override {
+    FreeGlobals();
+    WindowRegistry::Instance().Clear();
+  }
+};
+
+TEST_F(MainWindowTest, TheShellIsAHiddenCentredLayeredWindowOfItsOwnClass) {
+  App& app = TheApp();
+  app.appName = "Tovik";
+  app.themeColor = 0xF58453;
+  BuildMainWindow(app);
+  const HWND window = app.mainWindow->WindowHandle();
+  ASSERT_NE(window, nullptr);
+  char name[64] = {};
+  GetClassNameA(window, name, sizeof(name));
+  EXPECT_STREQ(name, "dremlabizhi");
+  GetWindowTextA(window, name, sizeof(name));
+  EXPECT_STREQ(name, "Tovik");
+  EXPECT_FALSE(IsWindowVisible(window));
+  const LONG_PTR exStyle = GetWindowLongPtrA(window, GWL_EXSTYLE);
+  EXPECT_TRUE(exStyle & WS_EX_LAYERED);
+  EXPECT_TRUE(exStyle & WS_EX_APPWINDOW);
+  EXPECT_FALSE(exStyle & WS_EX_TOPMOST);
+  RECT rect = {}, work = {};
+  GetWindowRect(window, &rect);
+  SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+  EXPECT_EQ(rect.right - rect.left, 900);
+  EXPECT_EQ(rect.bottom - rect.top, 600);
+  EXPECT_NEAR(rect.left - work.left, work.right - rect.right, 1);
+  EXPECT_NEAR(rect.top - work.top, work.bottom - rect.bottom, 1);
+}
+
+TEST_F(MainWindowTest, TheCaptionButtonsSitTopRightWithTheirTips) {
+  App& app = TheApp();
+  app.appName = "Tovik";
+  BuildMainWindow(app);
+  ButtonBar& bar = app.captionButtons[1];
+  ASSERT_GE(bar.ControlIndex(), 1);
+  EXPECT_EQ(bar.Left(std::nullopt), 900 - 185 + 17);
+  EXPECT_EQ(bar.Top(std::nullopt), 14);
+  ASSERT_EQ(bar.ItemCount(), 4);
+  const char* tips[] = {"菜单", "最小化", "最大化", "关闭"};
+  for (int item = 1; item <= 4; ++item) EXPECT_EQ(bar.ItemTip(item), tips[item - 1]);
+  // Four 39-pixel faces one pixel apart: the close button ends 3 px inside the bar.
+  const RECT close = bar.ItemRect(4);
+  EXPECT_EQ(close.left, 120);
+  EXPECT_EQ(close.right - close.left, 39);
+}
+
+TEST_F(MainWindowTest, TheMaximiseButtonTogglesBetweenFullSizeAndNormal) {
+  App& app = TheApp();
+  app.appName = "Tovik";
+  BuildMainWindow(app);
+  MainWindow& main = *app.mainWindow;
+  main.Visible(1);
+  const HWND window = main.WindowHandle();
+  const INT_PTR bar = app.captionButtons[1].ControlIndex();
+  OnCaptionButton(window, bar + 1, 3);  // another control's item: nothing happens
+  EXPECT_FALSE(IsZoomed(window));
+  OnCaptionButton(window, bar, 3);
+  EXPECT_TRUE(PumpUntil([&] { return main.Width() != 900; }, 5000));
+  EXPECT_TRUE(IsZoomed(window));
+  OnCaptionButton(window, bar, 3);
+  EXPECT_TRUE(PumpUntil([&] { return main.Width() == 900; }, 5000));
+  EXPECT_FALSE(IsZoomed(window));
+}
+
+TEST_F(MainWindowTest, EveryWayOfClosingRunsTheExitRoutine) {
+  const struct {
+    UINT message;
+    WPARAM wParam;
+    int exits;
+    int saves;
+  } cases[] = {{WM_CLOSE, 0, 1, 0},          {WM_SYSCOMMAND, SC_CLOSE, 1, 0},
+               {WM_SYSCOMMAND, SC_CLOSE | 2, 1, 0}, {WM_ENDSESSION, TRUE, 1, 0},
+               {WM_ENDSESSION, FALSE, 0, 0},  {WM_QUERYENDSESSION, 0, 0, 1},
+               {WM_SYSCOMMAND, SC_MINIMIZE, 0, 0}};
+  for (const auto& c : cases) {
+    g_exits = g_saves = 0;
+    MainWindow window;
+    window.SetRoutines({.exit = &RecordExit, .saveSession = &RecordSave});
+    const HWND handle = window.Create({.width = 200, .height = 100, .visible = 0});
+    ASSERT_NE(handle, nullptr);
+    const LRESULT result = SendMessageA(handle, c.message, c.wParam, 0);
+    EXPECT_EQ(g_exits, c.exits) << "message " << c.message << " " << c.wParam;
+    EXPECT_EQ(g_saves, c.saves) << "message " << c.message << " " << c.wParam;
+    if (c.message == WM_QUERYENDSESSION) {
+      EXPECT_EQ(result, TRUE);
+    }
+    if (IsWindow(handle)) DestroyWindow(handle);
+  }
+}
+
+}  // namespace
+}  // namespace tovik::test

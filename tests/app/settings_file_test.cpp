@@ -1,0 +1,193 @@
+#include "app/settings_file.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/files.h"
+
+namespace tovik::test {
+namespace {
+
+constexpr COLORREF kTheme = 0xF58453;
+
+class SettingsFileTest : public ::testing::Test {
+ protected:
+  // A file holding `text` as it would lie on disk.
+  SettingsFile FileWith(const Text& text) {
+    WriteWholeFile(path(), text);
+    return SettingsFile(path());
+  }
+  Text path() const { return folder.path() + "pemor.dll"; }
+  std::vector<Text> Sections() const {
+    Text names(4096, '\0');
+    const DWORD length =
+        GetPrivateProfileSectionNamesA(names.data(), static_cast<DWORD>(names.size()), path().c_str());
+    std::vector<Text> result;
+    for (size_t at = 0; at < length && names[at] != '\0'; at = names.find('\0', at) + 1) {
+      result.push_back(names.c_str() + at);
+    }
+    return result;
+  }
+
+  ScratchFolder folder;
+};
+
+TEST_F(SettingsFileTest, AFileWithoutSectionsGivesEveryDefault) {
+  const SettingsFile file = FileWith("just some text\r\nwithout=sections\r\n");
+  const Settings s = ReadSettings(file, kTheme, "C:\\data\\");
+  EXPECT_EQ(s.opacity, 200);
+  EXPECT_EQ(s.backgroundColor, kTheme);
+  EXPECT_EQ(s.fontColor, 0xFFFFFFu);
+  EXPECT_EQ(s.labelColor, 0x606060u);
+  EXPECT_EQ(s.labelFontSize, "16");
+  EXPECT_EQ(s.ringtonePath, "C:\\data\\钢琴2.mp3");
+  EXPECT_EQ(RingtoneDisplayName(s.ringtonePath), "钢琴2.mp3");
+  EXPECT_TRUE(s.frostedGlass);
+  EXPECT_FALSE(s.transparentWhenMaximized);
+  EXPECT_TRUE(s.hideControlsOnLeave);
+  EXPECT_FALSE(s.hideTitlesOnLeave);
+  EXPECT_TRUE(s.ringAtEnd);
+  EXPECT_TRUE(s.topmost);
+  const TitleLines titles = ReadTitleLines(file);
+  EXPECT_EQ(titles.first, "倒计时标题 可自定义编辑");
+  EXPECT_EQ(titles.second, "");
+}
+
+TEST_F(SettingsFileTest, AMissingFileReadsAsDefaultsAndEmptyThemeFallsBackToTheCurrentTheme) {
+  const Settings s = ReadSettings(SettingsFile(folder.path() + "none.ini"), 0x123456, "D:\\");
+  EXPECT_EQ(s.backgroundColor, 0x123456u);
+  EXPECT_EQ(s.ringtonePath, "D:\\钢琴2.mp3");
+}
+
+TEST_F(SettingsFileTest, FlagsCompareExactlyAndEachHasItsOwnRuleForOtherTexts) {
+  const SettingsFile file = FileWith(
+      "[mblxg]\r\nzhi=JIA\r\n[szxzk2]\r\nzhi=ZHEN\r\n[szxzk3]\r\nzhi=jia\r\n"
+      "[szxzk4]\r\nzhi=zhen\r\n[wchzdtx]\r\nzhi=no\r\n[ckzs]\r\nzhi=ZHEN\r\n");
+  const Settings s = ReadSettings(file, kTheme, "");
+  EXPECT_TRUE(s.frostedGlass);               // on unless exactly "jia"
+  EXPECT_FALSE(s.transparentWhenMaximized);  // on only when exactly "zhen"
+  EXPECT_FALSE(s.hideControlsOnLeave);
+  EXPECT_TRUE(s.hideTitlesOnLeave);
+  EXPECT_TRUE(s.ringAtEnd);
+  EXPECT_FALSE(s.topmost);
+}
+
+TEST_F(SettingsFileTest, OpacityStaysVisibleWhateverTheFileHolds) {
+  const struct {
+    const char* value;
+    int expected;
+  } cases[] = {{"300", 255}, {"255", 255}, {"1", 1}, {"128", 128}, {"0", 200},
+               {"-5", 200},  {"abc", 200}, {"", 200}, {" 77", 77}, {"99999999999", 255}};
+  for (const auto& c : cases) {
+    const SettingsFile file = FileWith(Text("[cktmd]\r\nzhi=") + c.value + "\r\n");
+    EXPECT_EQ(ReadSettings(file, kTheme, "").opacity, c.expected) << "cktmd=" << c.value;
+  }
+}
+
+TEST_F(SettingsFileTest, NumbersReadTheWayAtoiDoes) {
+  bool isNumber = true;
+  EXPECT_EQ(ReadInteger("16090195", &isNumber), 16090195);
+  EXPECT_TRUE(isNumber);
+  EXPECT_EQ(ReadInteger("  -12abc", &isNumber), -12);
+  EXPECT_TRUE(isNumber);
+  EXPECT_EQ(ReadInteger("red", &isNumber), 0);
+  EXPECT_FALSE(isNumber);
+  const SettingsFile file = FileWith("[ysz1]\r\nzhi=red\r\n[ysz2]\r\nzhi=255\r\n");
+  const Settings s = ReadSettings(file, kTheme, "");
+  EXPECT_EQ(s.backgroundColor, 0u);  // not a number: black, as written
+  EXPECT_EQ(s.fontColor, 255u);
+}
+
+TEST_F(SettingsFileTest, PresetValuesThatAreMissingOrEmptyGetTheirDefaultsWritten) {
+  const SettingsFile file = FileWith("[yszsjxs]\r\nzhi=02\r\n[yszsjm]\r\nzhi=\r\n");
+  const PresetTime preset = ReadPresetTime(file);
+  EXPECT_EQ(preset.hours, "02");
+  EXPECT_EQ(preset.minutes, "");  // missing: the box keeps its text
+  EXPECT_EQ(preset.seconds, "");  // present but empty: the same
+  EXPECT_EQ(file.Read("yszsjxs"), "02");
+  EXPECT_EQ(file.Read("yszsjfz"), "00");
+  EXPECT_EQ(file.Read("yszsjm"), "60");
+}
+
+TEST_F(SettingsFileTest, AFreshFileHoldsOnlyThePresetSectionsAfterStartUpReads) {
+  const SettingsFile file(path());
+  ReadSettings(file, kTheme, folder.path());
+  ReadTitleLines(file);
+  ReadPresetTime(file);
+  EXPECT_EQ(Sections(), (std::vector<Text>{"yszsjxs", "yszsjfz", "yszsjm"}));
+}
+
+TEST_F(SettingsFileTest, LongRingtoneNamesShowTheirFirstEightCharacters) {
+  const struct {
+    const char* path;
+    const char* shown;
+  } cases[] = {{"C:\\tones\\一二三四五六七八九十.mp3", "一二三四五六七八"},
+               {"C:\\tones\\abcdefghij.mp3", "abcdefgh"},
+               {"C:\\tones\\铃声.mp3", "铃声.mp3"},
+               {"C:\\tones\\", ""},
+               {"bare.mp3", "bare.mp3"}};
+  for (const auto& c : cases) EXPECT_EQ(RingtoneDisplayName(c.path), c.shown) << c.path;
+}
+
+TEST_F(SettingsFileTest, AnEmptyFirstTitleKeepsTheSecond) {
+  const SettingsFile file = FileWith("[btwb1]\r\nzhi=\r\n[btwb2]\r\nzhi=第二行\r\n");
+  const TitleLines titles = ReadTitleLines(file);
+  EXPECT_EQ(titles.first, "倒计时标题 可自定义编辑");
+  EXPECT_EQ(titles.second, "第二行");
+}
+
+TEST_F(SettingsFileTest, TitlesComeBackExactlyAsSaved) {
+  const char* values[] = {" 前面有空格", "后面有空格 ", "\"引号\"", "'单引号'", "\"", "'",
+                          "a\"b", "  ", "\t制表\t", "普通标题", "\"只有开头"};
+  for (const char* value : values) {
+    const SettingsFile file(path());
+    WriteTitleLines(file, {value, value});
+    const TitleLines back = ReadTitleLines(file);
+    EXPECT_EQ(back.first, value);
+    EXPECT_EQ(back.second, value);
+  }
+}
+
+TEST_F(SettingsFileTest, SavedSettingsReadBackAndTheTopmostFlagIsLeftToItsOwnWriter) {
+  const SettingsFile file(path());
+  Settings saved;
+  saved.opacity = 90;
+  saved.backgroundColor = 0x102030;
+  saved.fontColor = 0x00FF00;
+  saved.labelColor = 0x111111;
+  saved.labelFontSize = "20";
+  saved.ringtonePath = "C:\\我的 铃声\\歌.mp3";
+  saved.frostedGlass = false;
+  saved.transparentWhenMaximized = true;
+  saved.hideControlsOnLeave = false;
+  saved.hideTitlesOnLeave = true;
+  saved.ringAtEnd = false;
+  saved.topmost = false;
+  WriteSettings(file, saved);
+  EXPECT_EQ(file.Read("ysz1"), "1056816");
+  EXPECT_EQ(file.Read("mblxg"), "jia");
+  EXPECT_EQ(file.Read("szxzk2"), "zhen");
+  EXPECT_EQ(file.Read("ckzs"), "");
+  Settings back = ReadSettings(file, kTheme, "");
+  EXPECT_TRUE(back.topmost);  // not written: the default
+  back.topmost = false;
+  EXPECT_EQ(back.opacity, saved.opacity);
+  EXPECT_EQ(back.backgroundColor, saved.backgroundColor);
+  EXPECT_EQ(back.fontColor, saved.fontColor);
+  EXPECT_EQ(back.labelColor, saved.labelColor);
+  EXPECT_EQ(back.labelFontSize, saved.labelFontSize);
+  EXPECT_EQ(back.ringtonePath, saved.ringtonePath);
+  EXPECT_EQ(back.frostedGlass, saved.frostedGlass);
+  EXPECT_EQ(back.transparentWhenMaximized, saved.transparentWhenMaximized);
+  EXPECT_EQ(back.hideControlsOnLeave, saved.hideControlsOnLeave);
+  EXPECT_EQ(back.hideTitlesOnLeave, saved.hideTitlesOnLeave);
+  EXPECT_EQ(back.ringAtEnd, saved.ringAtEnd);
+  WriteTopmost(file, false);
+  EXPECT_EQ(file.Read("ckzs"), "jia");
+  EXPECT_FALSE(ReadSettings(file, kTheme, "").topmost);
+}
+
+}  // namespace
+}  // namespace tovik::test

@@ -1,0 +1,83 @@
+#include "app/start.h"
+
+#include <gtest/gtest.h>
+
+#include "app/app_config.h"
+#include "app/app_state.h"
+#include "services/resource_bytes.h"
+#include "tests/support/files.h"
+
+namespace tovik::test {
+namespace {
+
+TEST(StartTest, TheDataFolderLiesUnderTheApplicationDataFolder) {
+  EXPECT_EQ(DataFolderFor("C:\\Users\\u\\AppData\\Roaming", "Tovik"),
+            "C:\\Users\\u\\AppData\\Roaming\\halvet\\Tovik\\");
+  EXPECT_EQ(DataFolderFor("C:\\Roaming\\", "Tovik"), "C:\\Roaming\\halvet\\Tovik\\");
+  EXPECT_EQ(DataFolderFor("", "Tovik"), "halvet\\Tovik\\");
+}
+
+TEST(StartTest, TheFourTonesAreWrittenAsBuiltIn) {
+  ScratchFolder folder;
+  int count = 0;
+  const BuiltInTone* tones = BuiltInTones(&count);
+  ASSERT_EQ(count, 4);
+  EXPECT_STREQ(tones[0].fileName, "铃声.mp3");
+  EXPECT_STREQ(tones[1].fileName, "人声.mp3");
+  EXPECT_STREQ(tones[2].fileName, "钢琴1.mp3");
+  EXPECT_STREQ(tones[3].fileName, "钢琴2.mp3");
+  WriteWholeFile(folder.path() + tones[3].fileName, "changed by the user");
+  WriteBuiltInTones(folder.path());
+  for (int i = 0; i < count; ++i) {
+    const Bytes expected = ResourceBytes(tones[i].resourceName);
+    ASSERT_GT(expected.size(), 1000u);
+    EXPECT_EQ(ReadWholeFile(folder.path() + tones[i].fileName), expected) << tones[i].fileName;
+  }
+}
+
+TEST(StartTest, AnEntryNamedNewRingtoneStopsTheTones) {
+  for (bool asFolder : {false, true}) {
+    ScratchFolder folder;
+    const Text entry = folder.path() + "新_铃声mp3";
+    if (asFolder) {
+      CreateDirectoryA(entry.c_str(), nullptr);
+    } else {
+      WriteWholeFile(entry, "");
+    }
+    WriteWholeFile(folder.path() + "钢琴2.mp3", "old");
+    WriteBuiltInTones(folder.path());
+    EXPECT_EQ(GetFileAttributesA((folder.path() + "铃声.mp3").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(ToText(ReadWholeFile(folder.path() + "钢琴2.mp3")), "old");
+  }
+}
+
+TEST(StartTest, OnlyAnAnnouncedDifferentVersionWithAnAddressStartsTheUpdater) {
+  const struct {
+    int reached;
+    const char* version;
+    const char* url;
+    int expected;
+  } cases[] = {{1, "2.4", "http://host/new.exe", 1}, {1, "1.0", "http://host/new.exe", 1},
+               {1, "2.3", "http://host/new.exe", 0}, {1, "", "http://host/new.exe", 0},
+               {1, "2.4", "", 0},                    {0, "2.4", "http://host/new.exe", 0}};
+  for (const auto& c : cases) {
+    App app;
+    app.appVersion = "2.3";
+    app.serverReached = c.reached;
+    app.latestVersion = c.version;
+    app.updateUrl = c.url;
+    EXPECT_EQ(UpdateAnnounced(app), c.expected) << c.reached << " " << c.version << " " << c.url;
+  }
+}
+
+TEST(StartTest, TheEnvironmentReplacesTheServiceAddress) {
+  SetEnvironmentVariableA("TOVIK_API_BASE_URL", "http://127.0.0.1:8080/");
+  EXPECT_EQ(ApiBaseUrl(), "http://127.0.0.1:8080");
+  SetEnvironmentVariableA("TOVIK_API_BASE_URL", nullptr);
+  EXPECT_EQ(ApiBaseUrl(), DefaultApiBaseUrl());
+  EXPECT_EQ(DefaultApiBaseUrl().rfind("http", 0), 0u);
+  EXPECT_NE(DefaultApiBaseUrl().back(), '/');
+}
+
+}  // namespace
+}  // namespace tovik::test

@@ -1,0 +1,156 @@
+#include "tests/e2e/tovik_process.h"
+
+
+
+namespace tovik::e2e {
+namespace {
+
+constexpr char kUserShellFolders[] =
+    "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
+constexpr char kShellFolders[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
+
+Text ReadRegistryText(const char* key, const char* name) {
+  char buffer[MAX_PATH * 2] = {};
+  DWORD size = sizeof(buffer);
+  if (RegGetValueA(HKEY_CURRENT_USER, key, name, RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ |
+                                                     RRF_NOEXPAND,
+                   nullptr, buffer, &size) != ERROR_SUCCESS) {
+    return {};
+  }
+  return buffer;
+}
+
+void WriteRegistryText(const char* key, const char* name, const Text& value, DWORD type) {
+  HKEY handle = nullptr;
+  if (RegCreateKeyExA(HKEY_CURRENT_USER, key, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &handle,
+                      nullptr) != ERROR_SUCCESS) {
+    return;
+  }
+  if (value.empty()) {
+    RegDeleteValueA(handle, name);
+  } else {
+    RegSetValueExA(handle, name, 0, type, reinterpret_cast<const BYTE*>(value.c_str()),
+                   static_cast<DWORD>(value.size() + 1));
+  }
+  RegCloseKey(handle);
+}
+
+struct FindState {
+  DWORD processId;
+  HWND found;
+  int visibleCount;
+};
+
+BOOL CALLBACK VisitWindow(HWND window, LPARAM parameter) {
+  auto* state = reinterpret_cast<FindState*>(parameter);
+  DWORD id = 0;
+  GetWindowThreadProcessId(window, &id);
+  if (id != state->processId || !IsWindowVisible(window)) return TRUE;
+  ++state->visibleCount;
+  char name[64] = {};
+  GetClassNameA(window, name, sizeof(name));
+  if (!state->found && lstrcmpA(name, "dremlabizhi") == 0) state->found = window;
+  return TRUE;
+}
+
+}  // namespace
+
+AppDataFolder::AppDataFolder() {
+  savedUserShellFolder_ = ReadRegistryText(kUserShellFolders, "AppData");
+  savedShellFolder_ = ReadRegistryText(kShellFolders, "AppData");
+  const Text folder = path().substr(0, path().size() - 1);
+  WriteRegistryText(kUserShellFolders, "AppData", folder, REG_EXPAND_SZ);
+  WriteRegistryText(kShellFolders, "AppData", folder, REG_SZ);
+}
+
+AppDataFolder::~AppDataFolder() {
+  WriteRegistryText(kUserShellFolders, "AppData", savedUserShellFolder_, REG_EXPAND_SZ);
+  WriteRegistryText(kShellFolders, "AppData", savedShellFolder_, REG_SZ);
+}
+
+TovikProcess::~TovikProcess() {
+  if (!info_.hProcess) return;
+  if (Running()) {
+    TerminateProcess(info_.hProcess, 1);
+    WaitForSingleObject(info_.hProcess, 5000);
+  }
+  CloseHandle(info_.hProcess);
+  CloseHandle(info_.hThread);
+}
+
+bool TovikProcess::Start() {
+  const Text exe = TovikExePath();
+  STARTUPINFOA startup = {};
+  startup.cb = sizeof(startup);
+  Text commandLine = "\"" + exe + "\"";
+  return CreateProcessA(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        nullptr, &startup, &info_) != FALSE;
+}
+
+HWND TovikProcess::WaitForMainWindow(DWORD timeoutMs) {
+  FindState state = {info_.dwProcessId, nullptr, 0};
+  PollUntil(
+      [&] {
+        state.found = nullptr;
+        EnumWindows(&VisitWindow, reinterpret_cast<LPARAM>(&state));
+        return state.found != nullptr || !Running();
+      },
+      timeoutMs);
+  return state.found;
+}
+
+DWORD TovikProcess::WaitForExit(DWORD timeoutMs) {
+  if (WaitForSingleObject(info_.hProcess, timeoutMs) != WAIT_OBJECT_0) return STILL_ACTIVE;
+  DWORD code = STILL_ACTIVE;
+  GetExitCodeProcess(info_.hProcess, &code);
+  return code;
+}
+
+bool TovikProcess::Running() const {
+  return info_.hProcess && WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT;
+}
+
+int TovikProcess::VisibleWindowCount() const {
+  FindState state = {info_.dwProcessId, nullptr, 0};
+  EnumWindows(&VisitWindow, reinterpret_cast<LPARAM>(&state));
+  return state.visibleCount;
+}
+
+bool PollUntil(const std::function<bool()>& done, DWORD timeoutMs) {
+  const ULONGLONG deadline = GetTickCount64() + timeoutMs;
+  while (!done()) {
+    if (GetTickCount64() >= deadline) return done();
+    Sleep(20);
+  }
+  return true;
+}
+
+Text TovikExePath() {
+  Text path = "Z:" TOVIK_EXE_UNIX_PATH;
+  for (char& c : path) {
+    if (c == '/') c = '\\';
+  }
+  return path;
+}
+
+std::vector<Text> IniSections(const Text& path) {
+  Text names(1 << 16, '\0');
+  const DWORD length = GetPrivateProfileSectionNamesA(names.data(),
+                                                      static_cast<DWORD>(names.size()),
+                                                      path.c_str());
+  std::vector<Text> result;
+  for (size_t at = 0; at < length && names[at] != '\0'; at = names.find('\0', at) + 1) {
+    result.push_back(names.c_str() + at);
+  }
+  return result;
+}
+
+Text IniValue(const Text& path, const char* section) {
+  Text buffer(10240, '\0');
+  const DWORD length = GetPrivateProfileStringA(section, "zhi", "<missing>", buffer.data(),
+                                                static_cast<DWORD>(buffer.size()), path.c_str());
+  buffer.resize(length);
+  return buffer;
+}
+
+}  // namespace tovik::e2e

@@ -1,0 +1,77 @@
+// Driving the real Tovik.exe from outside: its own application-data folder per case, starting
+// the program, finding its window, talking to it with messages and reading what it wrote.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "services/bytes.h"
+#include "tests/support/files.h"
+
+namespace tovik::e2e {
+
+using test::IsDirectory;
+using test::PathExists;
+using test::ReadWholeFile;
+using test::RemoveTree;
+using test::WriteWholeFile;
+
+// Points the user's roaming application-data folder (the registry's shell folders, which is
+// where the system looks it up) at a fresh empty folder, and back when it goes. One Wine
+// prefix serves every case: a prefix per case would cost a full Wine start-up each time.
+class AppDataFolder {
+ public:
+  AppDataFolder();
+  ~AppDataFolder();
+  AppDataFolder(const AppDataFolder&) = delete;
+  AppDataFolder& operator=(const AppDataFolder&) = delete;
+
+  // Ends in a backslash.
+  const Text& path() const { return folder_.path(); }
+  // Where the program keeps its data: path() + "halvet\Tovik\".
+  Text DataFolder() const { return path() + "halvet\\Tovik\\"; }
+  Text SettingsFile() const { return DataFolder() + "pemor.dll"; }
+
+ private:
+  test::ScratchFolder folder_{"tovik-e2e-"};
+  Text savedUserShellFolder_;
+  Text savedShellFolder_;
+};
+
+// One run of Tovik.exe. A process still running when the object goes is ended by its handle.
+class TovikProcess {
+ public:
+  TovikProcess() = default;
+  ~TovikProcess();
+  TovikProcess(const TovikProcess&) = delete;
+  TovikProcess& operator=(const TovikProcess&) = delete;
+
+  bool Start();
+  DWORD Id() const { return info_.dwProcessId; }
+  // The visible main window of this process, or nullptr when none came within the time.
+  HWND WaitForMainWindow(DWORD timeoutMs = 30000);
+  // The exit code, or STILL_ACTIVE when it did not end within the time.
+  DWORD WaitForExit(DWORD timeoutMs = 15000);
+  bool Running() const;
+  // Top-level windows of this process that are visible now.
+  int VisibleWindowCount() const;
+
+ private:
+  PROCESS_INFORMATION info_{};
+};
+
+// Checks `done` every 20 ms until it holds or the time is up; its last answer.
+bool PollUntil(const std::function<bool()>& done, DWORD timeoutMs);
+
+// Tovik.exe of this build, as a Windows path.
+Text TovikExePath();
+
+// Section names of an INI file, in file order.
+std::vector<Text> IniSections(const Text& path);
+// The "zhi" value of a section; "<missing>" when there is none.
+Text IniValue(const Text& path, const char* section);
+
+}  // namespace tovik::e2e

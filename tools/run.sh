@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Builds Tovik and starts it. Without a display of our own it runs the 64-bit build under Wine
+# on a private virtual display, waits for the main window, saves a screenshot and keeps the
+# program running until Ctrl+C (or, with --screenshot-only, stops it right after the shot).
+#   tools/run.sh [--screenshot-only] [SCREENSHOT.png]      (default: build/tovik-screenshot.png)
+# The Wine prefix is kept in build/run-env, so the program's data folder survives between runs.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+
+only_shot=0
+shot=$root/build/tovik-screenshot.png
+for arg in "$@"; do
+  case $arg in
+    --screenshot-only) only_shot=1 ;;
+    -h | --help) sed -n '2,7p' "$0"; exit 0 ;;
+    *) shot=$arg ;;
+  esac
+done
+[[ $shot == /* ]] || shot=$PWD/$shot
+
+"$root/tools/install-deps.sh"
+"$root/tools/build.sh"
+exe=$root/build/x86_64/app/Tovik.exe
+
+# shellcheck source=tools/wine-env.sh
+source "$root/tools/wine-env.sh"
+app_pid=""
+cleanup() {
+  [[ -n $app_pid ]] && kill "$app_pid" 2>/dev/null
+  tovik_env_stop
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+echo "== starting the virtual display and Wine"
+tovik_env_start "$root/build/run-env"
+
+echo "== starting Tovik"
+"$TOVIK_WINE" "$(winepath_of "$exe")" </dev/null >/dev/null 2>&1 &
+app_pid=$!
+
+window=""
+for ((i = 0; i < 300; i++)); do
+  window=$(xdotool search --name '^Tovik$' 2>/dev/null | head -n 1 || true)
+  [[ -n $window ]] && break
+  kill -0 "$app_pid" 2>/dev/null || { echo "Tovik ended before its window appeared" >&2; exit 1; }
+  sleep 0.1
+done
+[[ -n $window ]] || { echo "no Tovik window within 30 s" >&2; exit 1; }
+sleep 1  # the first frame is pushed after the window is mapped
+
+mkdir -p "$(dirname "$shot")"
+import -display "$DISPLAY" -window root "$shot"
+echo "== screenshot: $shot"
+
+if ((only_shot)); then
+  exit 0
+fi
+echo "== Tovik runs on display $DISPLAY; Ctrl+C stops it"
+wait "$app_pid" || true
+app_pid=""
