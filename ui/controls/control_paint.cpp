@@ -64,7 +64,7 @@ bool RunPaintPass(ControlBase& control, const PaintPassOptions& options,
                     .graphics = canvas.Graphics(),
                     .dc = dc});
   canvas.EndDrawing();
-  if (options.mode != 0) control.UpdateOnScreen();
+  if (options.mode != 0 && (!options.showAtNineOnly || options.mode == 9)) control.UpdateOnScreen();
   return true;
 }
 

@@ -19,6 +19,7 @@ namespace tovik {
 struct PaintPassOptions {
   int mode = 9;         // 0: the buffer only; otherwise shown (or faded in) afterwards
   bool fadeIn = false;  // paint a new image and fade it into the buffer (mode other than 0)
+  bool showAtNineOnly = false;  // other modes leave the screen as it is
 };
 
 // Runs `paint` on a canvas bound for the control's custom drawing. Returns false when nothing
