@@ -170,7 +170,11 @@ class ButtonBar : public ControlBase {
   void OnLeftButton(UINT message, int x, int y);
   // Paints the item into a new image of its size; nullptr when it has no size.
   HDC PaintItemImage(std::int32_t index, const ItemDrawMode& mode);
-  void AfterDrawingCall(GpGraphics* graphics, HDC dc);
+  // Paints the item's face on the canvas with its top-left corner at (x, y).
+  void PaintItemFace(Canvas& canvas, std::int32_t index, const ItemDrawMode& mode, int x, int y);
+  // Picture mode: every item at rest into one image of the bar, stored as PNG; the buffer and
+  // the screen stay as they were.
+  void PaintPicture();
   SIZE HostParentSize() const;
 
   ImageList imageList_;
