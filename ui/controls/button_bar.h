@@ -14,6 +14,8 @@
 //   follow the hovered item.
 // - Check mode: items have a checked flag shown as pressed; mode 1 also checks the clicked item
 //   and unchecks the others.
+// - Asked for its picture, the bar paints every item at rest into one image of its size and
+//   stores it as PNG; the buffer and the screen stay as they were.
 // - Copies copy the items and images; a copy owns no tooltip window and no buffer.
 #pragma once
 

@@ -23,8 +23,7 @@ void ColorPicker::Paint(Canvas& canvas) {
   GdiplusPtr<GpPath> clip;
   if (skin.IsSet()) {
     const float b = static_cast<float>(borderWidth);
-    gdip::GdipCreatePath(Gdiplus::FillModeAlternate, clip.Receive());
-    AddRoundedRectPath(clip.get(), b, b, w - 2 * b, h - 2 * b, static_cast<float>(skin.Radius()));
+    clip = RoundedRectPath(RectF(b, b, w - 2 * b, h - 2 * b), static_cast<float>(skin.Radius()));
     gdip::GdipSetClipPath(graphics, clip.get(), Gdiplus::CombineModeReplace);
   }
   // Always filled: a picker without a background colour is white at its alpha.

@@ -1,8 +1,10 @@
-// The paint pass shared by the value controls' Redraw.
+// The paint pass and the caption drawing shared by the value controls.
 #include "ui/controls/control_paint.h"
 
-#include "ui/controls/owned_dc.h"
+#include "graphics/geometry.h"
+#include "ui/controls/paint_objects.h"
 #include "ui/window/control_image.h"
+#include "ui/window/halo_text.h"
 
 namespace tovik {
 namespace {
@@ -68,12 +70,6 @@ bool RunPaintPass(ControlBase& control, const PaintPassOptions& options,
   return true;
 }
 
-}  // namespace tovik
-
-#include "graphics/geometry.h"
-#include "ui/window/halo_text.h"
-
-namespace tovik {
 
 void DrawCaption(Canvas& canvas, const Text& text, const FontSpec& font,
                  const CaptionLayout& l) {
@@ -92,10 +88,10 @@ void DrawCaption(Canvas& canvas, const Text& text, const FontSpec& font,
   }
   GdiplusPtr<GpFont> gpFont =
       CreateGdipFont(font.name, static_cast<float>(font.size), font.style, l.unit);
-  GdiplusPtr<GpBrush> brush;
-  gdip::GdipCreateSolidFill(ToArgb(font.color, 254),
-                            reinterpret_cast<GpSolidFill**>(brush.Receive()));
-  if (gpFont) canvas.DrawString(text, gpFont.get(), brush.get(), l.layout, l.format);
+  if (gpFont) {
+    canvas.DrawString(text, gpFont.get(), SolidBrush(ToArgb(font.color, 254)).get(), l.layout,
+                      l.format);
+  }
 }
 
 }  // namespace tovik

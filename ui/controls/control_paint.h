@@ -1,4 +1,5 @@
-// One paint pass of a control class's Redraw, the same for every value control.
+// One paint pass of a control class's Redraw, the same for every value control, and the
+// caption drawing they share.
 //
 // A pass paints either the picture bitmap (a picture was asked for: it is stored as PNG, and
 // the buffer and the screen stay as they were), or the control's freshly rebuilt buffer, which
@@ -10,9 +11,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "graphics/canvas.h"
 #include "ui/controls/control_base.h"
+#include "ui/core/fontspec.h"
 
 namespace tovik {
 
@@ -29,14 +32,6 @@ bool RunPaintPass(ControlBase& control, const PaintPassOptions& options,
 
 // The control's after-drawing custom-draw call alone, for an image that is not its buffer.
 void AfterDrawingCall(ControlBase& control, GpGraphics* graphics, HDC dc);
-
-}  // namespace tovik
-
-#include <optional>
-
-#include "ui/core/fontspec.h"
-
-namespace tovik {
 
 // How DrawCaption lays a caption out.
 struct CaptionLayout {

@@ -1,9 +1,9 @@
 // Label: creation, alignment setters, messages and painting.
 #include "ui/controls/label.h"
 
-#include "graphics/gdi_helpers.h"
 #include "graphics/geometry.h"
 #include "ui/controls/control_paint.h"
+#include "ui/controls/paint_objects.h"
 #include "ui/core/event_handlers.h"
 
 namespace tovik {
@@ -123,16 +123,14 @@ void Label::Paint(Canvas& canvas) {
   GdiplusPtr<GpPath> clip;
   if (skin.IsSet()) {
     const float b = static_cast<float>(skin.BorderWidth());
-    gdip::GdipCreatePath(Gdiplus::FillModeAlternate, clip.Receive());
-    AddRoundedRectPath(clip.get(), b, b, w - 2 * b, h - 2 * b, static_cast<float>(skin.Radius()));
+    clip = RoundedRectPath(RectF(b, b, w - 2 * b, h - 2 * b), static_cast<float>(skin.Radius()));
     gdip::GdipSetClipPath(graphics, clip.get(), Gdiplus::CombineModeReplace);
   }
   if (backColor >= 0 && backAlpha >= 1) {
-    GdiplusPtr<GpBrush> back;
-    gdip::GdipCreateSolidFill(ToArgb(static_cast<COLORREF>(backColor),
-                                     static_cast<std::uint8_t>(backAlpha)),
-                              reinterpret_cast<GpSolidFill**>(back.Receive()));
-    canvas.FillRectangle(back.get(), 0, 0, w, h);
+    canvas.FillRectangle(SolidBrush(ToArgb(static_cast<COLORREF>(backColor),
+                                           static_cast<std::uint8_t>(backAlpha)))
+                             .get(),
+                         0, 0, w, h);
   }
   if (skin.IsSet()) {
     gdip::GdipResetClip(graphics);

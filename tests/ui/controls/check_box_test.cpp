@@ -162,6 +162,25 @@ TEST_F(CheckBoxTest, ABoxMarkShowsItsToggleLookUntilTheNextRedraw) {
   EXPECT_TRUE(sameAsPlain());
 }
 
+// A strip in the library's form (six 21-pixel frames on magenta keys), every frame one colour.
+Bytes OneColourStrip(ARGB colour) {
+  ArgbBitmap strip(131, 20);
+  strip.Fill(colour);
+  for (int x : {21, 43, 65, 87, 109})
+    for (int y = 0; y < 20; ++y) strip.SetPixel(x, y, 0xFFFF00FF);
+  return strip.Png();
+}
+
+TEST_F(CheckBoxTest, EveryBoxMarkDrawsWithTheStripOfTheLastCreate) {
+  ASSERT_EQ(box.Create(window, {.markStrip = OneColourStrip(0xFFC00000)}), 1);
+  box.Refresh();
+  EXPECT_EQ(BufferAt(1, 8, 12), 0xFFC00000u);
+  CheckBox later;
+  ASSERT_EQ(later.Create(window, {.top = 40, .markStrip = OneColourStrip(0xFF0000C0)}), 2);
+  box.Refresh();
+  EXPECT_EQ(BufferAt(1, 8, 12), 0xFF0000C0u);
+}
+
 TEST_F(CheckBoxTest, AFocusedBoxMarkWithItsFrameOnHugsTheCaptionInADottedRectangle) {
   ASSERT_EQ(Make(Kind::BoxMark), 1);
   StartRecording(box);
@@ -253,9 +272,12 @@ TEST_F(CheckBoxTest, TheSwitchTrackTakesTheColourOfItsState) {
   on = track(57);
   EXPECT_LT(std::abs(static_cast<int>(GreenOf(on)) - static_cast<int>(RedOf(on))), 12);
 
-  // With both images the switch is its image alone.
+  // With one image the drawn look stays; with both the switch is its image alone.
   box.Disabled(0);
-  box.SetSwitchStyle({.onImage = SolidPng(65, 26, 0xFFC0C000), .offImage = SolidPng(65, 26, 0xFF00C0C0)});
+  box.SetSwitchStyle({.onImage = SolidPng(65, 26, 0xFFC0C000)});
+  box.Refresh();
+  EXPECT_NE(BufferAt(1, 30, 13), 0xFFC0C000u);
+  box.SetSwitchStyle({.offImage = SolidPng(65, 26, 0xFF00C0C0)});
   box.Refresh();
   EXPECT_EQ(BufferAt(1, 30, 13), 0xFFC0C000u);
   box.Checked(0);

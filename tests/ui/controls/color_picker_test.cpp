@@ -234,6 +234,28 @@ TEST_F(ColorPickerTest, ClearStateDropsTheChangeHandlerButKeepsTheCancelHandler)
   EXPECT_EQ(picker.PickerState().opensDialog, 1);
 }
 
+TEST_F(ColorPickerTest, PlacePopupMovesAShownWindowToItsPositionOrCentresItOnTheHost) {
+  TestWindow popup(DefWindowProcA, WS_POPUP, 100, 60);
+  ColorPicker placed, centred;
+  ASSERT_EQ(placed.Create(window, {.popupPosition = PairRecord{300, 200}}), 1);
+  ASSERT_EQ(centred.Create(window, {.top = 40}), 2);
+  RECT host{}, own{};
+  GetWindowRect(window, &host);
+
+  EXPECT_EQ(placed.PlacePopup(popup.handle(), WM_SHOWWINDOW, 0, 0), 0);  // hiding: stays
+  GetWindowRect(popup.handle(), &own);
+  EXPECT_NE(own.left, 300);
+  placed.PlacePopup(popup.handle(), WM_SHOWWINDOW, 1, 0);
+  GetWindowRect(popup.handle(), &own);
+  EXPECT_EQ(own.left, 300);
+  EXPECT_EQ(own.top, 200);
+  centred.PlacePopup(popup.handle(), WM_SHOWWINDOW, 1, 0);
+  GetWindowRect(popup.handle(), &own);
+  EXPECT_EQ(own.left, host.left + ((host.right - host.left) - 100) / 2);
+  EXPECT_EQ(own.top, host.top + ((host.bottom - host.top) - 60) / 2);
+  EXPECT_EQ(own.right - own.left, 100);
+}
+
 // --- The system dialog itself, answered from a timer while it runs its own loop ---------------
 
 struct DialogProbe {
