@@ -9,7 +9,7 @@
 namespace tovik {
 
 void ColorPicker::Redraw(int mode, INT_PTR, INT_PTR) {
-  if (!RunPaintPass(*this, {.mode = mode}, [this](Canvas& canvas) { Paint(canvas); })) return;
+  if (!RunPaintPass(*this, {.mode = mode, .showAtNineOnly = true}, [this](Canvas& canvas) { Paint(canvas); })) return;
   if (const ControlRecord* record = Record()) bufferDc = record->bufferDc;
 }
 

@@ -232,6 +232,17 @@ TEST_F(ColorPickerTest, ClearStateDropsTheChangeHandlerButKeepsTheCancelHandler)
   EXPECT_EQ(picker.PickerState().cancelHandler, &RecordCancel);
   EXPECT_EQ(picker.PickerState().color, 0u);
   EXPECT_EQ(picker.PickerState().opensDialog, 1);
+
+  // Destroyed and made again: the cancel handler is still there, the change handler is not.
+  ImportHook hook("comdlg32.dll", "ChooseColorA", reinterpret_cast<void*>(&FakeChooseColor));
+  picker.SetChangeHandler(&RecordChange);
+  picker.Destroy();
+  ASSERT_EQ(picker.Create(window, {.color = 7}), 1);
+  picker.ChooseColor();
+  EXPECT_TRUE(Changes().empty());
+  g_answerOk = FALSE;
+  picker.ChooseColor();
+  EXPECT_EQ(Cancels(), std::vector<HWND>{window});
 }
 
 TEST_F(ColorPickerTest, PlacePopupMovesAShownWindowToItsPositionOrCentresItOnTheHost) {

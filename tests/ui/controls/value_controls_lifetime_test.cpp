@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -77,6 +78,17 @@ std::unique_ptr<ControlBase> MakeMarkBox(HWND host) {
   box->Create(host, {.left = 10, .top = 10, .caption = "选项", .checked = 1});
   return box;
 }
+std::unique_ptr<ControlBase> MakeDrawnBox(HWND host) {
+  auto box = std::make_unique<Watched<CheckBox>>();
+  box->Create(host, {.left = 10, .top = 10, .caption = "选项", .checked = 1, .markStyle = 0});
+  return box;
+}
+std::unique_ptr<ControlBase> MakePictureToggle(HWND host) {
+  auto box = std::make_unique<Watched<CheckBox>>();
+  box->CreatePictureToggle(host, {.left = 10, .top = 10, .caption = "图",
+                                  .picture = SolidPng(12, 12, 0xFF00C000), .checked = 1});
+  return box;
+}
 std::unique_ptr<ControlBase> MakeToggle(HWND host) {
   auto box = std::make_unique<Watched<CheckBox>>();
   box->CreateToggleButton(host, {.left = 10, .top = 10, .normalImage = SolidPng(80, 25, 0xFF00C0C0),
@@ -102,6 +114,8 @@ const ClassCase kCases[] = {
     {"Slider", &MakeSlider, {9, 8}, 0},  // the thumb: checked for white below
     {"ImageCheckBox", &MakeImageBox, {5, 10}, 0xFF0000C0},
     {"BoxMarkCheckBox", &MakeMarkBox, {0, 0}, 0},
+    {"DrawnMarkCheckBox", &MakeDrawnBox, {8, 12}, 0},
+    {"PictureToggle", &MakePictureToggle, {40, 12}, 0},
     {"ToggleButton", &MakeToggle, {40, 12}, 0xFF00C0C0},
     {"Switch", &MakeSwitch, {0, 0}, 0},
     {"ButtonBar", &MakeBar, {34, 8}, 0xFF00C000},  // the second item, 4 pixels after the first
@@ -131,7 +145,12 @@ TEST_P(ValueControlClasses, APictureIsStoredAsPngAndTheScreenAndBufferStayAsThey
   if (GetParam().colour != 0) {
     EXPECT_EQ(shown, GetParam().colour);
   } else {
-    EXPECT_EQ(shown, before);  // the picture is the control's own look
+    // The control's own look; translucent pixels round differently in a bitmap than in the
+    // premultiplied buffer.
+    for (int shift : {0, 8, 16, 24}) {
+      const int a = static_cast<int>((shown >> shift) & 0xFF), b = static_cast<int>((before >> shift) & 0xFF);
+      EXPECT_LE(std::abs(a - b), 4) << std::hex << shown << " " << before;
+    }
   }
   EXPECT_EQ(count->updates, 0);
   EXPECT_EQ(RecordOf(1).bufferDc, buffer);
