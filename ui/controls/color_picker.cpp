@@ -126,8 +126,9 @@ LRESULT ColorPicker::PlacePopup(HWND window, UINT message, WPARAM wParam, LPARAM
 }
 
 void ColorPicker::PickColor() {
-  if (dialogOpen_) return;
   const HWND host = windowHandle;
+  // A picker on no window has nothing to be modal to.
+  if (dialogOpen_ || !IsWindow(host)) return;
   const std::int32_t index = controlIndex;
   for (COLORREF& custom : customColors) custom = RandomColor();
   colorDialog.lStructSize = sizeof(CHOOSECOLORA);

@@ -220,6 +220,10 @@ TEST_F(ColorPickerTest, WithoutOpeningOnClickOnlyChooseColorOpensTheDialog) {
   g_answer = 0x00FF00;
   EXPECT_EQ(picker.ChooseColor(), 0x00FF00u);
   EXPECT_EQ(DialogCalls().size(), 1u);
+
+  ColorPicker unmade;
+  unmade.PickColor();
+  EXPECT_EQ(DialogCalls().size(), 1u);
 }
 
 TEST_F(ColorPickerTest, ClearStateDropsTheChangeHandlerButKeepsTheCancelHandler) {
