@@ -145,6 +145,16 @@ INSTANTIATE_TEST_SUITE_P(Table, CheckBoxKinds,
                                            Kind::Picture, Kind::Switch),
                          KindName);
 
+TEST_F(CheckBoxTest, WordOperationsCanBeBoundToStubs) {
+  ASSERT_EQ(Make(Kind::Switch), 1);
+  auto checked = reinterpret_cast<INT_PTR(CALLBACK*)()>(
+      box.MethodCallback(static_cast<std::int32_t>(CheckBoxSlot::Checked), 0));
+  ASSERT_NE(checked, nullptr);
+  EXPECT_EQ(checked(), 0);
+  box.Checked(1);
+  EXPECT_EQ(checked(), 1);
+}
+
 TEST_F(CheckBoxTest, ABoxMarkShowsItsToggleLookUntilTheNextRedraw) {
   ASSERT_EQ(Make(Kind::BoxMark), 1);
   CheckBox plain;

@@ -268,6 +268,20 @@ TEST_F(SliderTest, RedrawPublishesThePositionAndTheRangeToCustomDrawing) {
   EXPECT_EQ(RecordOf(1).drawParameters.names, "");
 }
 
+TEST_F(SliderTest, WordOperationsCanBeBoundToStubs) {
+  Make({.position = 4});
+  auto position = reinterpret_cast<INT_PTR(CALLBACK*)()>(
+      slider.MethodCallback(static_cast<std::int32_t>(SliderSlot::Position), 0));
+  auto step = reinterpret_cast<INT_PTR(CALLBACK*)(INT_PTR)>(
+      slider.MethodCallback(static_cast<std::int32_t>(SliderSlot::Step), 1));
+  ASSERT_NE(position, nullptr);
+  ASSERT_NE(step, nullptr);
+  EXPECT_EQ(position(), 4);
+  step(0);
+  EXPECT_EQ(position(), 5);
+  EXPECT_EQ(slider.MethodCallback(static_cast<std::int32_t>(SliderSlot::SetColors), 1), nullptr);
+}
+
 TEST(SliderArithmetic, RoundUpCountsValuesJustAboveAWholeNumberAsIt) {
   const struct {
     float x;
