@@ -263,8 +263,6 @@ class TextEditor : public ControlBase {
   HDC bufferDc_ = nullptr;  // the record owns it
 };
 
-// The last n characters of a system-code-page text, a double-byte character counting as one.
-Text RightChars(const Text& text, int n);
 // Line breaks (CR LF) in a text, a final one adding no line.
 int CountTextLines(const Text& text);
 // The text's last line, a final CR LF opening no new line.

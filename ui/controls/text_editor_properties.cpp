@@ -275,17 +275,6 @@ std::int32_t TextEditor::Find(const Text& search, bool ignoreCase, std::int32_t 
 
 // Text helpers.
 
-Text RightChars(const Text& text, int n) {
-  if (n <= 0) return {};
-  std::vector<std::size_t> starts;
-  for (std::size_t i = 0; i < text.size();) {
-    starts.push_back(i);
-    i += IsDBCSLeadByteEx(936, static_cast<BYTE>(text[i])) && i + 1 < text.size() ? 2 : 1;
-  }
-  if (static_cast<std::size_t>(n) >= starts.size()) return text;
-  return text.substr(starts[starts.size() - static_cast<std::size_t>(n)]);
-}
-
 int CountTextLines(const Text& text) {
   int count = 0;
   for (std::size_t i = text.find("\r\n"); i != Text::npos; i = text.find("\r\n", i + 2)) ++count;
