@@ -88,7 +88,7 @@ std::int32_t TextEditor::Create(HWND host, const TextEditorCreateOptions& o) {
     scrollBar_.Position(position, 0);
   };
   hooks.betweenParagraphs = [] { PumpPendingMessages(); };
-  hooks.isDisabled = [this] { return Disabled() == 1; };
+  hooks.isDisabled = [this] { return IsDisabled() == 1; };
   SyncScrollBar();
   document_->PlaceLines(1);
   document_->ComputeVisibleRange();

@@ -247,10 +247,11 @@ class TextEditor : public ControlBase {
   void CallChange();
   void CallSelectionChange();
   void SelectionBounds(std::int32_t* s, std::int32_t* e) const;
-  std::int32_t Disabled() { return ControlBase::Disabled(std::nullopt); }
+  std::int32_t IsDisabled() { return ControlBase::Disabled(std::nullopt); }
   std::int32_t ControlWidth() { return ControlBase::Width(std::nullopt); }
   std::int32_t ControlHeight() { return ControlBase::Height(std::nullopt); }
   bool Ordered(const TextPosition& a, const TextPosition& b) const;
+  TextPosition Clamped(TextPosition at) const;
   void NormaliseStart();
 
   std::unique_ptr<CharMeasurer> measurer_;

@@ -200,7 +200,7 @@ void TextEditor::DrawLine(Canvas& canvas, std::int32_t p, std::int32_t l, const 
   std::vector<PointF> points;
   points.reserve(charPoints.size());
   for (const CharPoint& point : charPoints) points.push_back({point.x, point.y});
-  const ARGB textColor = Disabled() == 1
+  const ARGB textColor = IsDisabled() == 1
                              ? ToArgb(state_.look.disabledTextColor,
                                       static_cast<std::uint8_t>(state_.look.disabledTextAlpha))
                              : ToArgb(font.color, 254);
@@ -287,7 +287,7 @@ void TextEditor::Render(int mode) {
   if (look.borderWidth > 0) {
     if (skin.IsSet()) {
       skin.SetBounds(0, 0, W, H);
-      if (Disabled() == 1) skin.DrawDisabled(canvas);
+      if (IsDisabled() == 1) skin.DrawDisabled(canvas);
       else if (HasFocus() == 1) skin.DrawPressed(canvas);
       else if (state_.hovered == 1) skin.DrawHot(canvas);
       else skin.DrawNormal(canvas);

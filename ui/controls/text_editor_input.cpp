@@ -242,7 +242,7 @@ bool TextEditor::LengthGateLets() {
 }
 
 std::int32_t TextEditor::OnChar(WPARAM wParam, LPARAM lParam) {
-  if (!document_ || Disabled() == 1) return 1;
+  if (!document_ || IsDisabled() == 1) return 1;
   auto code = static_cast<std::uint32_t>(wParam);
   const int modifiers = Modifiers();
   if (modifiers & kCtrl) {
@@ -347,7 +347,7 @@ void TextEditor::OnControlTimer(HWND, UINT, UINT_PTR id, DWORD) {
 }
 
 void TextEditor::OnKeyDown(WPARAM key) {
-  if (!document_ || Disabled() == 1) return;
+  if (!document_ || IsDisabled() == 1) return;
   EditorDocument& doc = *document_;
   const int modifiers = Modifiers();
   const bool shortcut = (modifiers & kCtrl) != 0 && state_.shortcutsDisabled == 0;

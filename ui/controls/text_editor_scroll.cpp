@@ -92,7 +92,7 @@ void TextEditor::OnScroll(std::int32_t received) {
 }
 
 std::int32_t TextEditor::ScrollIntoView(std::int32_t p, std::int32_t l, std::int32_t c) {
-  if (!document_ || Disabled() == 1) return 0;
+  if (!document_ || IsDisabled() == 1) return 0;
   EditorDocument& doc = *document_;
   const ParagraphRecord* para = doc.Paragraph(p);
   if (!para || l < 1 || l > para->LineCount()) return 0;

@@ -149,6 +149,8 @@ void TextEditor::DragSelect(const TextPosition& at) {
 void TextEditor::ExtendSelection(const TextPosition& at) {
   if (!document_) return;
   EditorDocument& doc = *document_;
+  // Edits since Shift went down may have left the anchor past the text.
+  doc.anchor = Clamped(doc.anchor);
   if (Same(at, doc.anchor)) {
     doc.selection = {};
     return;
@@ -177,7 +179,7 @@ void TextEditor::DeleteSelection(std::int32_t redraw) {
 std::int32_t TextEditor::ClearSelection() { return document_ ? document_->ClearSelection() : 0; }
 
 void TextEditor::SelectAll() {
-  if (!document_ || Disabled() == 1) return;
+  if (!document_ || IsDisabled() == 1) return;
   EditorDocument& doc = *document_;
   const auto& paras = doc.Paragraphs();
   if (paras.size() == 1 && paras[0].text.empty()) return;
@@ -229,22 +231,26 @@ std::int32_t TextEditor::IsSelected(std::int32_t a, std::int32_t b) const {
   return 1;
 }
 
+TextPosition TextEditor::Clamped(TextPosition at) const {
+  // Kept inside the document: a stored position past it would later index past a paragraph.
+  const EditorDocument& doc = *document_;
+  if (at.paragraph <= 0 && at.line <= 0 && at.column <= 0) return TextPosition{};
+  at.paragraph = std::clamp(at.paragraph, 1, doc.CountParagraphs());
+  const ParagraphRecord& para = doc.Paragraphs()[static_cast<std::size_t>(at.paragraph - 1)];
+  at.line = std::clamp(at.line, 1, para.LineCount());
+  at.column = std::clamp(at.column, 0, para.lines[static_cast<std::size_t>(at.line - 1)].charCount);
+  return at;
+}
+
 void TextEditor::SetSelection(const EditorSelection& wanted) {
-  if (!document_ || Disabled() == 1) return;
+  if (!document_ || IsDisabled() == 1) return;
   EditorDocument& doc = *document_;
   const auto& paras = doc.Paragraphs();
   if (paras.size() == 1 && paras[0].text.empty()) return;
-  // Kept inside the document: a stored position past it would later index past a paragraph.
-  const auto clamp = [&](TextPosition at) {
-    if (at.paragraph <= 0 && at.line <= 0 && at.column <= 0) return TextPosition{};
-    at.paragraph = std::clamp(at.paragraph, 1, doc.CountParagraphs());
-    const ParagraphRecord& para = paras[static_cast<std::size_t>(at.paragraph - 1)];
-    at.line = std::clamp(at.line, 1, para.LineCount());
-    at.column = std::clamp(at.column, 0, para.lines[static_cast<std::size_t>(at.line - 1)].charCount);
-    return at;
-  };
-  doc.selection.start = clamp(wanted.start);
-  doc.selection.end = clamp(wanted.end);
+  doc.selection.start = Clamped(wanted.start);
+  doc.selection.end = Clamped(wanted.end);
+  // Half a selection is none: no end is left behind for later edits to outrun.
+  if (doc.selection.start.paragraph == 0 || doc.selection.end.paragraph == 0) doc.selection = {};
 }
 
 void TextEditor::Copy() {
