@@ -9,9 +9,9 @@ namespace tovik {
 
 struct OpenFileDialogOptions {
   HWND owner = nullptr;
-  Text initialFolder;  // empty: the current directory
-  Text title;          // empty: "打开文件"
-  Text filter;         // "name|pattern|name|pattern"; empty: "所有文件(*.*)|*.*"
+  Text initialFolder = {};  // empty: the current directory
+  Text title = {};         // empty: "打开文件"
+  Text filter = {};        // "name|pattern|name|pattern"; empty: "所有文件(*.*)|*.*"
 };
 
 // The filter text as the dialog takes it: each part ends in a NUL, the list in a second one.
