@@ -265,5 +265,30 @@ TEST_F(CaptionBarTest, TheBarFollowsTheRightEdgeOnResizeAndLayeredModeChanges) {
   }
 }
 
+TEST_F(CaptionBarTest, ASkinWithAnotherBorderMovesTheBarAtOnce) {
+  SkinPainter thin;
+  thin.SetColorMode(0xFF808080, {.borderWidth = 1});
+  HostWindow host;
+  const HWND window = host.Create({.left = 60, .top = 60, .width = 400, .height = 200,
+                                   .layered = 1, .showCaption = 0, .captionButtons = 31,
+                                   .captionButtonStyle = 0, .style = WS_POPUP, .skin = thin});
+  ASSERT_NE(window, nullptr);
+  struct Case {
+    int style, skinBorder, left, top;  // border width = skin border - 1
+  };
+  const Case cases[] = {{0, 4, 400 - 154 - 3 + 2, 3 - 2}, {1, 4, 400 - 151 - 3 + 2, 3 - 3},
+                        {1, 1, 400 - 151, -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.style) + " " + std::to_string(c.skinBorder));
+    host.RecreateCaptionButtons(31, c.style);
+    SkinPainter skin;
+    skin.SetColorMode(0xFF808080, {.borderWidth = c.skinBorder});
+    host.SetGeometry({.skin = &skin});  // no resize follows
+    EXPECT_EQ(host.State().frame.borderWidth, c.skinBorder - 1);
+    EXPECT_EQ(host.CaptionBarRect().left, c.left);
+    EXPECT_EQ(host.CaptionBarRect().top, c.top);
+  }
+}
+
 }  // namespace
 }  // namespace tovik::test
