@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/fake_cursor.h"
 #include "tests/ui/controls/test_control.h"
 #include "tests/ui/controls/tool_query.h"
 
@@ -212,11 +213,11 @@ TEST_F(CaptionBarTest, AClickOnAButtonRunsItsCommandAndHoverShowsItsTip) {
     const RECT r = bar.ItemRect(item);
     return POINT{barRect.left + (r.left + r.right) / 2, barRect.top + (r.top + r.bottom) / 2};
   };
+  FakeCursor cursor;
+  ASSERT_TRUE(cursor.Installed());
   auto click = [&](int item) {
     const POINT p = centre(item);
-    POINT screen = p;
-    ClientToScreen(window, &screen);
-    SetCursorPos(screen.x, screen.y);
+    cursor.MoveTo(window, p.x, p.y);
     SendMessageA(window, WM_MOUSEMOVE, 0, MAKELPARAM(p.x, p.y));
     SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.x, p.y));
     SendMessageA(window, WM_LBUTTONUP, 0, MAKELPARAM(p.x, p.y));
