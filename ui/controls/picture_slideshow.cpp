@@ -2,6 +2,7 @@
 #include "ui/controls/picture_slideshow.h"
 
 #include "graphics/custom_draw_registry.h"
+#include "graphics/image_holder.h"
 #include "ui/controls/control_paint.h"
 #include "ui/core/window_registry.h"
 
@@ -44,7 +45,22 @@ INT_PTR CurrentIndexEntry(void** handle, INT_PTR index) {
   return Self(handle).CurrentIndex(static_cast<std::int32_t>(index));
 }
 
+bool Decodes(const Bytes& bytes) {
+  if (bytes.empty()) return false;
+  ImageHolder image;
+  return image.LoadBytes(bytes) == Gdiplus::Ok && image.Image() != nullptr;
+}
+
 }  // namespace
+
+std::int32_t PictureSlideshow::ShowableFrom(std::int32_t index) const {
+  const auto count = static_cast<std::int32_t>(pictures.size());
+  for (std::int32_t tried = 0; tried < count; ++tried) {
+    const std::int32_t candidate = (index - 1 + tried) % count + 1;
+    if (Decodes(pictures[static_cast<std::size_t>(candidate - 1)])) return candidate;
+  }
+  return index;  // none shows: the cycle goes on drawing nothing
+}
 
 PictureSlideshow::PictureSlideshow(const PictureSlideshow& other)
     : ControlBase(other), PictureSlideshowFields(other) {
@@ -156,6 +172,7 @@ void PictureSlideshow::StartTimer() {
     if (currentIndex == 0) return;
   }
   if (currentIndex <= 0) currentIndex = 1;
+  if (count > 0) currentIndex = ShowableFrom(currentIndex);
   CopyBufferToBackground();
   KillTimer(switchTimer);
   KillTimer(fadeTimer);
@@ -191,6 +208,7 @@ void PictureSlideshow::OnControlTimer(HWND, UINT, UINT_PTR id, DWORD) {
   } else if (id == switchTimer) {
     ++currentIndex;
     if (currentIndex > static_cast<std::int32_t>(pictures.size())) currentIndex = 1;
+    if (!pictures.empty()) currentIndex = ShowableFrom(currentIndex);
     fadeStep = fadeAlpha = 0;
     StartFadeTimer();
   }

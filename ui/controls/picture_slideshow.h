@@ -9,8 +9,8 @@
 //   the fade timer (100 ms) draws frames at alphas 21, 42, ... 231, 255 and ends on the 13th
 //   tick. Hiding pauses (timers stopped, drawing restored, still playing); showing resumes.
 //   Stop restores the control's own drawing.
-// - A list picture that does not decode draws nothing over the background, so it shows as a
-//   gap in the cycle rather than an error.
+// - A list picture that is empty or does not decode is skipped when the show moves on to it
+//   (checked once per switch); when none decodes the show draws nothing.
 #pragma once
 
 #include <windows.h>
@@ -114,6 +114,8 @@ class PictureSlideshow : public ControlBase, protected PictureSlideshowFields {
   std::uintptr_t OwnMethodEntry(std::int32_t n) override;
 
  private:
+  // The first picture from `index` on (1-based, wrapping) that decodes; `index` when none does.
+  std::int32_t ShowableFrom(std::int32_t index) const;
   void Prepare(float angle);
   void CopyBufferToBackground();
   void StartFadeTimer();
