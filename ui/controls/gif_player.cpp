@@ -41,16 +41,16 @@ INT_PTR StopEntry(void** handle) {
   return 0;
 }
 
-// How long a frame stays: its delay in ms, or the fallback when it has none that is usable.
-UINT FrameWait(const std::vector<std::int32_t>& delays, std::int32_t frame) {
+}  // namespace
+
+UINT FrameWaitMs(const std::vector<std::int32_t>& delays, std::int32_t frame) {
   if (frame < 1 || frame > static_cast<std::int32_t>(delays.size())) {
     return kFallbackFrameDelayMs;
   }
-  const std::int64_t ms = static_cast<std::int64_t>(delays[static_cast<std::size_t>(frame - 1)]) * 10;
+  const std::int64_t ms =
+      static_cast<std::int64_t>(delays[static_cast<std::size_t>(frame - 1)]) * 10;
   return ms <= 10 ? kFallbackFrameDelayMs : static_cast<UINT>(ms);
 }
-
-}  // namespace
 
 std::uintptr_t GifPlayer::OwnMethodEntry(std::int32_t n) {
   using S = GifPlayerSlot;
@@ -145,7 +145,7 @@ void GifPlayer::OnControlTimer(HWND, UINT, UINT_PTR id, DWORD) {
   if (currentFrame > frameCount || currentFrame <= 0) currentFrame = 1;
   Redraw(9);
   if (playing != 1 || frameCount <= 0) return;
-  timerId = StartTimer(FrameWait(frameDelays, currentFrame));
+  timerId = StartTimer(FrameWaitMs(frameDelays, currentFrame));
 }
 
 float GifPlayer::Rotation(std::optional<float> angle) {

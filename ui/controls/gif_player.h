@@ -34,6 +34,10 @@ inline constexpr char kGifDrawParameterNames[] = "播放索引|图片总数";
 // What a frame waits when its delay is missing or 10 ms or less.
 inline constexpr UINT kFallbackFrameDelayMs = 100;
 
+// How long frame `frame` (1-based) stays: its delay in ms, or kFallbackFrameDelayMs when it has
+// none or one of 10 ms or less.
+UINT FrameWaitMs(const std::vector<std::int32_t>& delays, std::int32_t frame);
+
 struct GifPlayerOptions {
   std::int32_t parentIndex = 0;
   std::int32_t left = 0, top = 0, width = 0, height = 0;
