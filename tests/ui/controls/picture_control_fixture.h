@@ -1,10 +1,9 @@
 // What the shape, link, slideshow, GIF and progress tests share: reading a control's buffer,
-// colour tests on premultiplied pixels, a multi-frame GIF writer and process counters for the
+// colour tests on premultiplied pixels, a multi-frame GIF writer and the heap counter of the
 // create-and-destroy cycles.
 #pragma once
 
 #include <windows.h>
-#include <psapi.h>
 
 #include <cstdint>
 #include <vector>
@@ -105,16 +104,20 @@ inline Bytes MakeGif(int width, int height, const std::vector<GifFrame>& frames)
   return out;
 }
 
-// The process's private memory in bytes (0 when it cannot tell).
-inline SIZE_T PrivateBytes() {
-  PROCESS_MEMORY_COUNTERS_EX counters = {};
-  counters.cb = sizeof counters;
-  if (!K32GetProcessMemoryInfo(GetCurrentProcess(),
-                               reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
-                               sizeof counters)) {
-    return 0;
+// Bytes in busy blocks of every heap of the process (GDI+ and the C++ runtime allocate there).
+inline SIZE_T HeapBytesInUse() {
+  std::vector<HANDLE> heaps(64);
+  const DWORD count = GetProcessHeaps(static_cast<DWORD>(heaps.size()), heaps.data());
+  SIZE_T total = 0;
+  for (DWORD i = 0; i < count && i < heaps.size(); ++i) {
+    if (!HeapLock(heaps[i])) continue;
+    PROCESS_HEAP_ENTRY entry = {};
+    while (HeapWalk(heaps[i], &entry)) {
+      if (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) total += entry.cbData;
+    }
+    HeapUnlock(heaps[i]);
   }
-  return counters.PrivateUsage;
+  return total;
 }
 
 }  // namespace tovik::test
