@@ -28,11 +28,11 @@ void GifPlayer::Redraw(int mode, INT_PTR, INT_PTR) {
   if (!paint.Begin(*this, mode, hostWindow)) return;
   SetDrawParameters(currentFrame, frameCount, 0, 0, kGifDrawParameterNames);
   const float W = static_cast<float>(width), H = static_cast<float>(height);
-  GdiplusPtr<GpBrush> brush;
-  gdip::GdipCreateSolidFill(
-      ToArgb(static_cast<COLORREF>(backColor), static_cast<std::uint8_t>(backAlpha)),
-      reinterpret_cast<GpSolidFill**>(brush.Receive()));
-  paint.canvas().FillRectangle(brush.get(), 0, 0, W, H);
+  paint.canvas().FillRectangle(
+      MakeSolidBrush(
+          ToArgb(static_cast<COLORREF>(backColor), static_cast<std::uint8_t>(backAlpha)))
+          .get(),
+      0, 0, W, H);
   if (frameCount > 0 && currentFrame >= 1 && currentFrame <= frameCount &&
       currentFrame <= static_cast<std::int32_t>(frames.size())) {
     ImageHolder frame;

@@ -3,6 +3,7 @@
 #include "graphics/geometry.h"
 #include "ui/controls/control_paint.h"
 #include "ui/controls/link_label.h"
+#include "ui/controls/picture_fill.h"
 #include "ui/window/halo_text.h"
 
 namespace tovik {
@@ -18,12 +19,6 @@ GdiplusPtr<GpStringFormat> OneLineFormat() {
   gdip::GdipSetStringFormatAlign(format.get(), Gdiplus::StringAlignmentNear);
   gdip::GdipSetStringFormatLineAlign(format.get(), Gdiplus::StringAlignmentCenter);
   return format;
-}
-
-GdiplusPtr<GpBrush> Solid(ARGB colour) {
-  GdiplusPtr<GpBrush> brush;
-  gdip::GdipCreateSolidFill(colour, reinterpret_cast<GpSolidFill**>(brush.Receive()));
-  return brush;
 }
 
 }  // namespace
@@ -42,11 +37,10 @@ void LinkLabel::Redraw(int mode, INT_PTR, INT_PTR) {
   const float W = static_cast<float>(width), H = static_cast<float>(height);
   const Gdiplus::RectF box(i, i, W - 2 * i, H - 2 * i);
 
-  GdiplusPtr<GpPath> background;
-  gdip::GdipCreatePath(Gdiplus::FillModeAlternate, background.Receive());
+  GdiplusPtr<GpPath> background = MakeEmptyPath();
   AddRoundedRectPath(background.get(), box.X, box.Y, box.Width, box.Height,
                      skinned && cornerSize > 0 ? static_cast<float>(cornerSize) : 0);
-  canvas.FillPath(Solid(ToArgb(static_cast<COLORREF>(backColor),
+  canvas.FillPath(MakeSolidBrush(ToArgb(static_cast<COLORREF>(backColor),
                                static_cast<std::uint8_t>(backAlpha))).get(),
                   background.get());
 
@@ -64,7 +58,7 @@ void LinkLabel::Redraw(int mode, INT_PTR, INT_PTR) {
   } else {
     GdiplusPtr<GpFont> gdipFont = CreateGdipFont(font.name, static_cast<float>(font.size),
                                                  font.style, Gdiplus::UnitWorld);
-    canvas.DrawString(text, gdipFont.get(), Solid(ToArgb(colour, 254)).get(), box,
+    canvas.DrawString(text, gdipFont.get(), MakeSolidBrush(ToArgb(colour, 254)).get(), box,
                       format.get());
   }
 
@@ -72,8 +66,7 @@ void LinkLabel::Redraw(int mode, INT_PTR, INT_PTR) {
     skin.SetBounds(0, 0, width, height);
     skin.DrawNormal(canvas);
   } else if (frameInset > 0) {
-    GdiplusPtr<GpPen> pen;
-    gdip::GdipCreatePen1(ToArgb(frameColor, 150), 1, Gdiplus::UnitWorld, pen.Receive());
+    GdiplusPtr<GpPen> pen = MakeArgbPen(ToArgb(frameColor, 150), 1);
     canvas.DrawPath(pen.get(), background.get());
     gdip::GdipSetPenColor(pen.get(), ToArgb(0xFFFFFF, 150));
     canvas.DrawRectangle(pen.get(), i + 1, i + 1, W - 2 * i - 2, H - 2 * i - 2);

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "graphics/canvas.h"
+#include "graphics/gdiplus_holders.h"
 #include "graphics/skin_painter.h"
 #include "services/bytes.h"
 
@@ -63,6 +64,15 @@ int RotateAboutPoint(GpGraphics* graphics, float degrees, float centreX, float c
 // ends of the rectangle.
 void AddCapsulePath(GpPath* path, float x, float y, float w, float h,
                     std::optional<float> diameter = std::nullopt);
+
+// GDI+ objects made for one drawing (empty holders when GDI+ refuses).
+GdiplusPtr<GpBrush> MakeSolidBrush(ARGB colour);
+// A linear gradient between two points, wrap mode Tile.
+GdiplusPtr<GpBrush> MakeLinearBrush(Gdiplus::PointF from, Gdiplus::PointF to, ARGB start,
+                                    ARGB end);
+GdiplusPtr<GpPen> MakeArgbPen(ARGB colour, REAL width);
+// An empty path, fill mode Alternate.
+GdiplusPtr<GpPath> MakeEmptyPath();
 
 // Truncation toward zero, the rule for every computed position.
 inline std::int32_t Truncate(double value) { return static_cast<std::int32_t>(value); }

@@ -104,8 +104,7 @@ void PictureSlideshow::DrawFrame() {
   if (skin.IsSet() == 1) {
     b = skin.BorderWidth();
     skin.SetBounds(0, 0, W, H);
-    GdiplusPtr<GpPath> inside;
-    gdip::GdipCreatePath(Gdiplus::FillModeAlternate, inside.Receive());
+    GdiplusPtr<GpPath> inside = MakeEmptyPath();
     AddRoundRectPathI(inside.get(), static_cast<REAL>(b), static_cast<REAL>(b),
                       static_cast<REAL>(W - 2 * b), static_cast<REAL>(H - 2 * b), skin.Radius());
     gdip::GdipSetClipPath(canvas.Graphics(), inside.get(), Gdiplus::CombineModeIntersect);

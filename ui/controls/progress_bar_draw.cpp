@@ -16,30 +16,6 @@ ARGB A(std::int32_t colour, std::int32_t alpha) {
   return ToArgb(static_cast<COLORREF>(colour), static_cast<std::uint8_t>(alpha));
 }
 
-GdiplusPtr<GpBrush> Solid(ARGB colour) {
-  GdiplusPtr<GpBrush> brush;
-  gdip::GdipCreateSolidFill(colour, reinterpret_cast<GpSolidFill**>(brush.Receive()));
-  return brush;
-}
-
-GdiplusPtr<GpBrush> Linear(PointF from, PointF to, ARGB start, ARGB end) {
-  GdiplusPtr<GpBrush> brush;
-  gdip::GdipCreateLineBrush(&from, &to, start, end, Gdiplus::WrapModeTile,
-                            reinterpret_cast<Gdiplus::GpLineGradient**>(brush.Receive()));
-  return brush;
-}
-
-GdiplusPtr<GpPen> Pen(ARGB colour, REAL width) {
-  GdiplusPtr<GpPen> pen;
-  gdip::GdipCreatePen1(colour, width, Gdiplus::UnitWorld, pen.Receive());
-  return pen;
-}
-
-GdiplusPtr<GpPath> NewPath() {
-  GdiplusPtr<GpPath> path;
-  gdip::GdipCreatePath(Gdiplus::FillModeAlternate, path.Receive());
-  return path;
-}
 
 GdiplusPtr<GpStringFormat> CentredFormat() {
   GdiplusPtr<GpStringFormat> format;
@@ -106,7 +82,7 @@ void ProgressBar::DrawBar(Canvas& canvas, const FontSpec& font) {
   const REAL F = static_cast<REAL>(FilledWidth(value, maximum, width));
   const PointF top(0, 0), bottom(0, H);
 
-  GdiplusPtr<GpPath> track = NewPath();
+  GdiplusPtr<GpPath> track = MakeEmptyPath();
   if (barShape == static_cast<std::int32_t>(BarShape::Rectangle)) {
     gdip::GdipAddPathRectangle(track.get(), 0, 0, W - 1, H - 1);
   } else if (barShape == static_cast<std::int32_t>(BarShape::Capsule)) {
@@ -114,45 +90,45 @@ void ProgressBar::DrawBar(Canvas& canvas, const FontSpec& font) {
   } else {
     AddRoundRectPathI(track.get(), 0, 0, W - 1, H - 1, static_cast<int>(H - 1));
   }
-  canvas.DrawPath(Pen(A(borderColor, 100), 1).get(), track.get());
+  canvas.DrawPath(MakeArgbPen(A(borderColor, 100), 1).get(), track.get());
   gdip::GdipSetClipPath(graphics, track.get(), Gdiplus::CombineModeIntersect);
 
   if (barShape == static_cast<std::int32_t>(BarShape::Rounded) ||
       barShape == static_cast<std::int32_t>(BarShape::Capsule)) {
     const ARGB end = boldFrame == 1 ? A(trackColor, 255) : A(kWhite, 80);
-    canvas.FillPath(Linear(top, bottom, A(trackColor, trackAlpha), end).get(), track.get());
+    canvas.FillPath(MakeLinearBrush(top, bottom, A(trackColor, trackAlpha), end).get(), track.get());
   }
 
   const bool plain = plainGradient == 1;
   if (barShape == static_cast<std::int32_t>(BarShape::Rectangle)) {
-    canvas.FillRectangle(Solid(A(barColor, barAlpha)).get(), 0, 1, F, H - 2);
+    canvas.FillRectangle(MakeSolidBrush(A(barColor, barAlpha)).get(), 0, 1, F, H - 2);
   } else if (barShape == static_cast<std::int32_t>(BarShape::Capsule)) {
-    GdiplusPtr<GpPath> filled = NewPath();
+    GdiplusPtr<GpPath> filled = MakeEmptyPath();
     AddCapsulePath(filled.get(), 0, 0, F, H - 1, H - 1);
     const PointF left(0, H), right(W, H);
     const std::int32_t last = LastBarColor();
-    canvas.FillPath((plain ? Linear(top, bottom, A(last, 255), A(kWhite, 180))
-                           : Linear(left, right, A(last, 255), A(gradientColor2, 180)))
+    canvas.FillPath((plain ? MakeLinearBrush(top, bottom, A(last, 255), A(kWhite, 180))
+                           : MakeLinearBrush(left, right, A(last, 255), A(gradientColor2, 180)))
                         .get(),
                     filled.get());
-    canvas.FillPath(Solid(A(barColor, 60)).get(), filled.get());
-    canvas.FillPath((plain ? Linear(top, bottom, A(kWhite, 20), A(barColor, barAlpha))
-                           : Linear(left, right, A(gradientColor1, barAlpha),
+    canvas.FillPath(MakeSolidBrush(A(barColor, 60)).get(), filled.get());
+    canvas.FillPath((plain ? MakeLinearBrush(top, bottom, A(kWhite, 20), A(barColor, barAlpha))
+                           : MakeLinearBrush(left, right, A(gradientColor1, barAlpha),
                                     A(gradientColor2, barAlpha)))
                         .get(),
                     filled.get());
-    canvas.DrawPath(Pen(A(0, 40), 1).get(), filled.get());
+    canvas.DrawPath(MakeArgbPen(A(0, 40), 1).get(), filled.get());
   } else {
     const PointF left(0, H + 1), right(W, H + 1);
-    canvas.FillRectangle((plain ? Linear(top, bottom, A(kWhite, 220), A(barColor, barAlpha))
-                                : Linear(left, right, A(gradientColor1, barAlpha),
+    canvas.FillRectangle((plain ? MakeLinearBrush(top, bottom, A(kWhite, 220), A(barColor, barAlpha))
+                                : MakeLinearBrush(left, right, A(gradientColor1, barAlpha),
                                          A(gradientColor2, barAlpha)))
                              .get(),
                          0, 1, F, H - 2);
   }
 
   if (outlineOverFill > 0) {
-    canvas.DrawPath((boldFrame == 1 ? Pen(A(borderColor, 255), 2) : Pen(A(borderColor, 100), 1))
+    canvas.DrawPath((boldFrame == 1 ? MakeArgbPen(A(borderColor, 255), 2) : MakeArgbPen(A(borderColor, 100), 1))
                         .get(),
                     track.get());
   }
@@ -170,7 +146,7 @@ void ProgressBar::DrawBar(Canvas& canvas, const FontSpec& font) {
     } else {
       GdiplusPtr<GpFont> gdipFont =
           CreateGdipFont(font.name, static_cast<float>(font.size), 0, Gdiplus::UnitWorld);
-      canvas.DrawString(label, gdipFont.get(), Solid(ToArgb(font.color, 254)).get(), layout,
+      canvas.DrawString(label, gdipFont.get(), MakeSolidBrush(ToArgb(font.color, 254)).get(), layout,
                         format.get());
     }
   }

@@ -12,24 +12,8 @@ using Style = ShapeBorderStyle;
 
 REAL R(std::int32_t value) { return static_cast<REAL>(value); }
 
-GdiplusPtr<GpPath> NewPath() {
-  GdiplusPtr<GpPath> path;
-  gdip::GdipCreatePath(Gdiplus::FillModeAlternate, path.Receive());
-  return path;
-}
-
-GdiplusPtr<GpPen> NewPen(COLORREF colour, std::int32_t alpha, REAL width) {
-  GdiplusPtr<GpPen> pen;
-  gdip::GdipCreatePen1(ToArgb(colour, static_cast<std::uint8_t>(alpha)), width,
-                       Gdiplus::UnitWorld, pen.Receive());
-  return pen;
-}
-
-GdiplusPtr<GpBrush> NewSolid(COLORREF colour, std::int32_t alpha) {
-  GdiplusPtr<GpBrush> brush;
-  gdip::GdipCreateSolidFill(ToArgb(colour, static_cast<std::uint8_t>(alpha)),
-                            reinterpret_cast<GpSolidFill**>(brush.Receive()));
-  return brush;
+ARGB A(COLORREF colour, std::int32_t alpha) {
+  return ToArgb(colour, static_cast<std::uint8_t>(alpha));
 }
 
 // A rectangle, rounded rectangle, line or ellipse; other kinds leave the path empty.
@@ -72,14 +56,12 @@ ShapeGeometry GeometryFor(std::int32_t kind, std::int32_t style, REAL W, REAL H,
 
 GdiplusPtr<GpBrush> GradientBrush(std::int32_t mode, REAL W, REAL H, ARGB colour1,
                                   ARGB colour2) {
-  GdiplusPtr<GpBrush> brush;
+  if (mode < 1 || mode > 6) return {};
   const bool vertical = mode == 1 || mode == 2 || mode == 6;
   const bool swapped = mode == 2 || mode == 4;
-  if (mode < 1 || mode > 6) return brush;
-  const PointF from(0, 0), to(vertical ? 0 : W, vertical ? H : 0);
-  gdip::GdipCreateLineBrush(&from, &to, swapped ? colour2 : colour1, swapped ? colour1 : colour2,
-                            Gdiplus::WrapModeTile,
-                            reinterpret_cast<Gdiplus::GpLineGradient**>(brush.Receive()));
+  GdiplusPtr<GpBrush> brush =
+      MakeLinearBrush(PointF(0, 0), PointF(vertical ? 0 : W, vertical ? H : 0),
+                      swapped ? colour2 : colour1, swapped ? colour1 : colour2);
   if (brush && mode >= 5) {
     gdip::GdipSetLineLinearBlend(reinterpret_cast<Gdiplus::GpLineGradient*>(brush.get()), 0.5f,
                                  0.5f);
@@ -131,7 +113,7 @@ void ShapeBox::PaintInside(Canvas& canvas, GpPath* path, SkinPainter& skin,
   FillPathWithImage(canvas, 0, 0, W, H, fill);
   if (solid) {
     gdip::GdipSetClipPath(graphics, path, Gdiplus::CombineModeReplace);
-    canvas.FillPath(NewSolid(static_cast<COLORREF>(fillColor), fillAlpha).get(), path);
+    canvas.FillPath(MakeSolidBrush(A(static_cast<COLORREF>(fillColor), fillAlpha)).get(), path);
   }
 }
 
@@ -147,9 +129,9 @@ void ShapeBox::Draw(Canvas& canvas) {
     DrawTwoTone(canvas, skin);
     return;
   }
-  GdiplusPtr<GpPen> pen = NewPen(static_cast<COLORREF>(lineColor), lineAlpha, R(lineWidth));
+  GdiplusPtr<GpPen> pen = MakeArgbPen(A(static_cast<COLORREF>(lineColor), lineAlpha), R(lineWidth));
   gdip::GdipSetPenDashStyle(pen.get(), DashOf(borderStyle));
-  GdiplusPtr<GpPath> path = NewPath();
+  GdiplusPtr<GpPath> path = MakeEmptyPath();
   AddShape(path.get(), shapeKind,
            GeometryFor(shapeKind, borderStyle, R(width), R(height), R(glowSize), R(cornerSize)));
   PaintInside(canvas, path.get(), skin, false);
@@ -167,7 +149,7 @@ void ShapeBox::DrawTwoTone(Canvas& canvas, SkinPainter& skin) {
   const bool sunken = borderStyle == static_cast<std::int32_t>(Style::Sunken);
   const COLORREF black = 0, white = 0xFFFFFF;
   const REAL W = R(width), H = R(height), c = R(cornerSize);
-  GdiplusPtr<GpPath> path = NewPath();
+  GdiplusPtr<GpPath> path = MakeEmptyPath();
   const ShapeGeometry outer =
       shapeKind == static_cast<std::int32_t>(Kind::Ellipse)
           ? ShapeGeometry{0, 0, W - 2, H - 2, c}
@@ -175,7 +157,7 @@ void ShapeBox::DrawTwoTone(Canvas& canvas, SkinPainter& skin) {
   AddShape(path.get(), shapeKind, outer);
   PaintInside(canvas, path.get(), skin, true);
   gdip::GdipResetClip(canvas.Graphics());
-  canvas.DrawPath(NewPen(sunken ? black : white, sunken ? 80 : 150, 2).get(), path.get());
+  canvas.DrawPath(MakeArgbPen(A(sunken ? black : white, sunken ? 80 : 150), 2).get(), path.get());
 
   gdip::GdipResetPath(path.get());
   ShapeGeometry inner{1, 1, W - 3, H - 3, c - 3};
@@ -183,7 +165,7 @@ void ShapeBox::DrawTwoTone(Canvas& canvas, SkinPainter& skin) {
   if (shapeKind == static_cast<std::int32_t>(Kind::VerticalLine)) inner = {1, 0, 1, H, 0};
   if (shapeKind == static_cast<std::int32_t>(Kind::Ellipse)) inner = {1, 1, W - 4, H - 4, 0};
   AddShape(path.get(), shapeKind, inner);
-  canvas.DrawPath(NewPen(sunken ? white : black, sunken ? 150 : 80, 1).get(), path.get());
+  canvas.DrawPath(MakeArgbPen(A(sunken ? white : black, sunken ? 150 : 80), 1).get(), path.get());
 }
 
 }  // namespace tovik
