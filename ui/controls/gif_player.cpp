@@ -3,7 +3,7 @@
 
 #include "graphics/custom_draw_registry.h"
 #include "graphics/image_encoding.h"
-#include "ui/controls/control_paint.h"
+#include "ui/controls/control_frame.h"
 #include "ui/controls/gif_frames.h"
 #include "ui/core/window_registry.h"
 

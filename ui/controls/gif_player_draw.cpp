@@ -1,7 +1,7 @@
 // Painting the GIF player's current frame over its background.
 #include "graphics/geometry.h"
 #include "graphics/image_holder.h"
-#include "ui/controls/control_paint.h"
+#include "ui/controls/control_frame.h"
 #include "ui/controls/gif_player.h"
 #include "ui/controls/picture_fill.h"
 

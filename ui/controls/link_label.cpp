@@ -3,7 +3,7 @@
 
 #include "graphics/custom_draw_registry.h"
 #include "services/open_url.h"
-#include "ui/controls/control_paint.h"
+#include "ui/controls/control_frame.h"
 #include "ui/core/control_message.h"
 
 namespace tovik {

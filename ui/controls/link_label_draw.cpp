@@ -1,7 +1,7 @@
 // Painting a link label: background, caption in the colour of its state, frame or skin.
 #include "graphics/gdi_helpers.h"
 #include "graphics/geometry.h"
-#include "ui/controls/control_paint.h"
+#include "ui/controls/control_frame.h"
 #include "ui/controls/link_label.h"
 #include "ui/controls/picture_fill.h"
 #include "ui/window/halo_text.h"

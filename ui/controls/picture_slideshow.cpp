@@ -3,7 +3,7 @@
 
 #include "graphics/custom_draw_registry.h"
 #include "graphics/image_holder.h"
-#include "ui/controls/control_paint.h"
+#include "ui/controls/control_frame.h"
 #include "ui/core/window_registry.h"
 
 namespace tovik {

@@ -1,7 +1,7 @@
 // Painting a slideshow: its own single-picture layer and the fading frames of its list.
 #include "graphics/geometry.h"
 #include "graphics/image_holder.h"
-#include "ui/controls/control_paint.h"
+#include "ui/controls/control_frame.h"
 #include "ui/controls/picture_fill.h"
 #include "ui/controls/picture_slideshow.h"
 #include "ui/window/control_image.h"

@@ -2,7 +2,7 @@
 #include "ui/controls/progress_bar.h"
 
 #include "graphics/custom_draw_registry.h"
-#include "ui/controls/control_paint.h"
+#include "ui/controls/control_frame.h"
 #include "ui/core/library_startup.h"
 
 namespace tovik {

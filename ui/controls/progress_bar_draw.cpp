@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "graphics/geometry.h"
-#include "ui/controls/control_paint.h"
+#include "ui/controls/control_frame.h"
 #include "ui/controls/picture_fill.h"
 #include "ui/controls/progress_bar.h"
 #include "ui/window/halo_text.h"

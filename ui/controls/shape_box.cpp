@@ -1,7 +1,7 @@
 // Creating a shape box, its messages and its setters.
 #include "ui/controls/shape_box.h"
 
-#include "ui/controls/control_paint.h"
+#include "ui/controls/control_frame.h"
 #include "ui/core/window_registry.h"
 
 namespace tovik {

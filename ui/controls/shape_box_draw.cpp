@@ -1,7 +1,7 @@
 // Painting a shape box: the shape's path, its inside and its outline.
 #include "graphics/gdi_helpers.h"
 #include "graphics/geometry.h"
-#include "ui/controls/control_paint.h"
+#include "ui/controls/control_frame.h"
 #include "ui/controls/shape_box.h"
 
 namespace tovik {

@@ -1,5 +1,5 @@
 // The shared message and redraw frames of the picture and shape controls.
-#include "ui/controls/control_paint.h"
+#include "ui/controls/control_frame.h"
 
 #include "ui/core/event_handlers.h"
 #include "ui/window/control_image.h"
