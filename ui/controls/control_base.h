@@ -12,7 +12,11 @@
 // - Options structs stand for the original given-flags: a std::nullopt is "not given".
 // - The drawing buffer is a memory DC that owns its DIB (OwnedBufferDc); the record holds it.
 // - A copy of a control object copies its values but is no control of any host, owns no stubs
-//   and never destroys the cursor of the original.
+//   and never destroys the cursor of the original; assigning to a control keeps which control
+//   of which host it is.
+// - A control object that dies while it is still a control of a host detaches first: its
+//   teardown runs with the base handling, and no stub of its index outlives it. A class that
+//   holds more than its members release must release it in its own destructor.
 // - Fades, method stubs and the fade timer belong to the object alone (ControlResources): a
 //   copy starts without them, so no DC, stub or timer is ever freed twice.
 // - Binding re-points the object's home handle; an address is accepted only when it is a live
@@ -168,7 +172,9 @@ class ControlBase : public UiElement, protected ControlBaseFields {
   ControlBase() = default;
   ControlBase(const ControlBase& other);
   ControlBase& operator=(const ControlBase& other);
-  ~ControlBase() override = default;
+  // A control that is still a control of its host tears itself down first (as Destroy does,
+  // with the base handling only: the class's part is gone by then).
+  ~ControlBase() override;
 
   // Creation (control_base.cpp).
   std::int32_t Create(HWND host, const ControlCreateOptions& options = {});
@@ -326,6 +332,10 @@ class ControlBase : public UiElement, protected ControlBaseFields {
   void ApplyCursor();
   void ReplaceCursor(HCURSOR next, bool owned);
   void* StoredThunk(Array<CallbackThunk> WindowRecord::*list);
+  // A copy is no control of any host.
+  void ForgetAttachment();
+  // The live record this object is the control of, or nullptr.
+  ControlRecord* OwnRecord();
 
   ControlResources resources_;
 };

@@ -15,8 +15,28 @@ std::unordered_set<const void*>& LiveElements() {
   return elements;
 }
 
+DeadObjectReporter& Reporter() {
+  static DeadObjectReporter reporter = nullptr;
+  return reporter;
+}
+
+// What a call meant for a dead object reaches while the check is on: every operation of a
+// bare element, which touches nothing but itself.
+class DeadObjectSink final : public UiElement {
+ public:
+  LRESULT HandleMessage(HWND, UINT, WPARAM, LPARAM) override { return 0; }
+};
+
 // Trampolines: a stub passes its temporary handle cell, then the words it was called with.
-UiElement& Self(void** handle) { return *static_cast<UiElement*>(*handle); }
+UiElement& Self(void** handle) {
+  void* object = *handle;
+  if (DeadObjectReporter reporter = Reporter(); reporter && !IsLiveElement(object)) {
+    reporter(object);
+    static DeadObjectSink sink;
+    return sink;
+  }
+  return *static_cast<UiElement*>(object);
+}
 
 LRESULT HandleMessageEntry(void** h, HWND w, UINT m, WPARAM wp, LPARAM lp) {
   return Self(h).HandleMessage(w, m, wp, lp);
@@ -187,6 +207,12 @@ const std::uintptr_t* UiElementMethodTable() {
 
 bool IsLiveElement(const void* address) {
   return address && LiveElements().count(address) != 0;
+}
+
+DeadObjectReporter SetDeadObjectReporter(DeadObjectReporter reporter) {
+  const DeadObjectReporter previous = Reporter();
+  Reporter() = reporter;
+  return previous;
 }
 
 // Every element starts GDI+ when it is not started yet, so the application's global windows and

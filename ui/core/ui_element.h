@@ -87,6 +87,12 @@ class ElementHandle {
 // True when the address is a UiElement that exists now.
 bool IsLiveElement(const void* address);
 
+// A debug check (tests switch it on): while a reporter is set, every call a stub makes checks
+// that its object still exists; a call meant for a dead one is reported and goes nowhere.
+using DeadObjectReporter = void (*)(const void* address);
+// Returns the reporter it replaces.
+DeadObjectReporter SetDeadObjectReporter(DeadObjectReporter reporter);
+
 // Values given to SetGeometry; what is not given keeps its current value.
 struct GeometryUpdate {
   std::optional<std::int32_t> hostX = std::nullopt;

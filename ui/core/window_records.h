@@ -130,4 +130,7 @@ struct WindowRecord {
   void ClearControls();
 };
 
+// Frees the seven stubs kept for one control index.
+void FreeControlThunks(WindowRecord& record, int index);
+
 }  // namespace tovik
