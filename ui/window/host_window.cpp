@@ -9,6 +9,7 @@
 #include "ui/core/library_startup.h"
 #include "ui/core/send_to_control.h"
 #include "ui/core/window_registry.h"
+#include "ui/window/window_creation_helpers.h"
 
 namespace tovik {
 namespace {
@@ -85,6 +86,7 @@ HostWindow::~HostWindow() {
     WindowRecord* record = WindowRecordOf(window);
     if (record && record->object == this) DestroyWindow(window);
   }
+  UnregisterRetiredClasses();
 }
 
 HostWindow* HostWindow::ObjectFromHandle(ElementHandle<HostWindow>& variable, HWND window,
