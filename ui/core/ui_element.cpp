@@ -232,7 +232,10 @@ UiElement& UiElement::operator=(const UiElement& other) {
   return *this;
 }
 
-UiElement::~UiElement() { LiveElements().erase(this); }
+UiElement::~UiElement() {
+  timer_.Stop();  // its tick reads this element
+  LiveElements().erase(this);
+}
 
 void UiElement::Redraw(int, INT_PTR, INT_PTR) {}
 void UiElement::OnControlTimer(HWND, UINT, UINT_PTR, DWORD) {}
