@@ -320,10 +320,8 @@ void ControlBase::Teardown() {
 }
 
 void ControlBase::ResetFields() {
-  // The fades' DCs and timer are gone by now (teardown dropped them).
+  DropFades();  // nothing left by teardown; a direct reset must not leave a tick running
   resources_.methodCallbacks.clear();
-  resources_.fades.clear();
-  resources_.fadeTimer = 0;
   static_cast<ControlBaseFields&>(*this) = ControlBaseFields();
   UiElement::Reset();
   registryIndex = 0;

@@ -41,6 +41,7 @@ TEST_F(ControlLifetimeTest, AControlObjectThatDiesLeavesItsHostAsDestroyDoes) {
   TestControl keep;
   ASSERT_EQ(keep.Create(window), 1);
   destroyedCalls = 0;
+  HDC fadeImage = nullptr;
   {
     TestControl parent, child;
     ASSERT_EQ(parent.Create(window, {.type = 3}), 2);
@@ -48,11 +49,13 @@ TEST_F(ControlLifetimeTest, AControlObjectThatDiesLeavesItsHostAsDestroyDoes) {
     parent.SetCloseHandler(&CountDestroyed);
     ASSERT_NE(parent.StartTimer(10), 0u);
     const RECT rect = {0, 0, 20, 20};
-    ASSERT_EQ(parent.StartFade(CreateOwnedDc(rect), {.interval = 10}), 1);
+    fadeImage = CreateOwnedDc(rect);
+    ASSERT_EQ(parent.StartFade(fadeImage, {.interval = 10}), 1);
     ASSERT_NE(parent.Resources().fadeTimer, 0u);
     // `child` dies first (declared last): then its parent, which is torn down with it.
   }
   EXPECT_EQ(destroyedCalls, 1);
+  EXPECT_EQ(GetObjectType(fadeImage), 0u);  // the running fade's image went with it
   for (int index : {2, 3}) {
     SCOPED_TRACE(index);
     EXPECT_EQ(ControlTypeAt(window, index), -1);
@@ -85,6 +88,22 @@ TEST_F(ControlLifetimeTest, TheDeadObjectCheckStopsAStubThatOutlivedItsObject) {
   EXPECT_EQ(stub.As<WNDPROC>()(window, WM_NULL, 0, 0), 0);
   ASSERT_EQ(dead.Count(), 1u);
   EXPECT_EQ(DeadCalls()[0], address);
+}
+
+TEST_F(ControlLifetimeTest, AResetDropsRunningFadesWithTheirImages) {
+  TestControl control;
+  ASSERT_EQ(control.Create(window), 1);
+  const RECT rect = {0, 0, 20, 20};
+  HDC first = CreateOwnedDc(rect), second = CreateOwnedDc(rect);
+  ASSERT_EQ(control.StartFade(first, {.id = 1, .interval = 10}), 1);
+  ASSERT_EQ(control.StartFade(second, {.id = 2, .interval = 10}), 1);
+  const UINT_PTR timer = control.Resources().fadeTimer;
+  ASSERT_NE(timer, 0u);
+  control.ResetFields();
+  EXPECT_EQ(GetObjectType(first), 0u);
+  EXPECT_EQ(GetObjectType(second), 0u);
+  EXPECT_FALSE(KillTimer(nullptr, timer));  // stopped with them
+  DestroyWindow(window);  // the reset object no longer knows its record: the host ends it
 }
 
 TEST_F(ControlLifetimeTest, ACopyIsNoControlOfAnyHost) {
