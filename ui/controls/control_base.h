@@ -123,7 +123,7 @@ struct FontUpdate {
 
 // The fields ControlBase adds to UiElement's (copied with the object, see the class note).
 struct ControlBaseFields {
-  std::int32_t userTag = 0;
+  INT_PTR userTag = 0;  // the application's; may hold a pointer
   Text fontName;
   COLORREF fontColor = 0;
   std::int32_t fontSize = 0;
@@ -137,7 +137,7 @@ struct ControlBaseFields {
   std::int32_t tabStop = 0;
   HCURSOR cursor = nullptr;
   bool cursorOwned = false;  // true only for a cursor this control made (and may destroy)
-  std::int32_t userMark = 0;
+  INT_PTR userMark = 0;  // the application's; may hold a pointer
   Text captionCopy;
   Text nameCopy;
   Text className;  // the ControlType as decimal text
@@ -280,10 +280,10 @@ class ControlBase : public UiElement, protected ControlBaseFields {
   std::int32_t BindToObject(UiElement* object);
   UiElement* BorrowControl(HWND host, INT_PTR n);
   std::int32_t EndBorrow(std::int32_t fallbackIndex);
-  std::int32_t UserTag() const { return userTag; }
-  void SetUserTag(std::int32_t value) { userTag = value; }
-  std::int32_t UserMark() const { return userMark; }
-  void SetUserMark(std::int32_t value) { userMark = value; }
+  INT_PTR UserTag() const { return userTag; }
+  void SetUserTag(INT_PTR value) { userTag = value; }
+  INT_PTR UserMark() const { return userMark; }
+  void SetUserMark(INT_PTR value) { userMark = value; }
   void ClearUserMark() { userMark = 0; }
 
   // Skin and snapshots (control_base_snapshot.cpp).

@@ -89,7 +89,7 @@ void SetDisabledFlagEntry(void** h, INT_PTR v) {
   Self(h).SetDisabledFlag(static_cast<std::int32_t>(v));
 }
 void SetUserValuesEntry(void** h, INT_PTR a, INT_PTR b) {
-  Self(h).SetUserValues(static_cast<std::int32_t>(a), static_cast<std::int32_t>(b));
+  Self(h).SetUserValues(a, b);
 }
 void SetCustomDrawEntry(void** h, Routine routine, INT_PTR timing, INT_PTR ignored,
                         INT_PTR children) {
@@ -379,7 +379,7 @@ Text UiElement::Name(std::optional<Text> text) {
   return name;
 }
 
-void UiElement::SetUserValues(std::int32_t value1, std::int32_t value2) {
+void UiElement::SetUserValues(INT_PTR value1, INT_PTR value2) {
   userValue1 = value1;
   userValue2 = value2;
 }
@@ -390,7 +390,7 @@ UiElement** UiElement::VariableAddress() { return home_.VariableAddress(); }
 UiElement* UiElement::ReadObjectPointer() { return ObjectPointer(); }
 UiElement** UiElement::VariableAddressCopy() { return VariableAddress(); }
 
-std::int32_t UiElement::UserValue(std::optional<std::int32_t> value) {
+INT_PTR UiElement::UserValue(std::optional<INT_PTR> value) {
   if (value) userValue = *value;
   return userValue;
 }

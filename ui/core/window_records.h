@@ -76,7 +76,7 @@ struct ControlRecord {
   VisualState visualState = VisualState::Normal;
   FontSpec font;
   Text extraText, extraText2, extraText3;
-  std::int32_t extraValue = 0;
+  INT_PTR extraValue = 0;  // the caller's; may hold a pointer
   UiElement* restoreObject = nullptr;
   TrackedLayout trackedLayout;
   DrawParameters drawParameters;
