@@ -91,10 +91,14 @@ LRESULT ControlBase::SendToSelf(UINT message, WPARAM wParam, LPARAM lParam) {
 
 std::optional<RECT> ControlBase::ParentRectInHost() {
   if (parentIndex < 1) return std::nullopt;
-  const LRESULT answer = SendToControl(parentIndex, windowHandle,
-                                       ToMessage(ControlMessage::GetRectInHost), 0, 0);
-  if (answer == 0 || answer == -1) return std::nullopt;
-  return *reinterpret_cast<const RECT*>(answer);
+  return RectFromAnswer(SendToControl(parentIndex, windowHandle,
+                                      ToMessage(ControlMessage::GetRectInHost), 0, 0));
+}
+
+std::optional<RECT> RectFromAnswer(LRESULT answer) {
+  const RECT& reply = LibraryGlobals().rectReplyBuffer;
+  if (answer != reinterpret_cast<LRESULT>(&reply)) return std::nullopt;
+  return reply;
 }
 
 std::int32_t ControlBase::Create(HWND host, const ControlCreateOptions& o) {

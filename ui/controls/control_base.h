@@ -342,6 +342,10 @@ class ControlBase : public UiElement, protected ControlBaseFields {
 
 // The window procedure a control puts into its host's "Fc_hProc" while it holds the focus.
 LRESULT CALLBACK FocusWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// The rectangle a GetRectInHost or GetRectInParent request was answered with: only the
+// library's reply buffer carries one. Any other answer (0, -1, or the 1 of a class that does
+// not chain to the default handling) is no rectangle.
+std::optional<RECT> RectFromAnswer(LRESULT answer);
 // A copy of the spec with its gaps filled from the library default.
 FontSpec CompleteFontSpec(const FontSpec& spec);
 // 1 for "真" and "1", else 0.
