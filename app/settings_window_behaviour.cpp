@@ -26,6 +26,14 @@ void SetOpacityLabel(App& app, std::int32_t position) {
   app.settingsLabels[7].Caption("透明度 " + std::to_string(position));
 }
 
+// The slider at a position, filled in the background colour, and its label.
+void ShowOpacity(App& app, std::int32_t position) {
+  Slider& slider = app.settingsSliders[1];
+  slider.Position(position);
+  slider.SetColors({.value = app.settingsColorPickers[1].Color()});
+  SetOpacityLabel(app, slider.Position());
+}
+
 void ShowRingtoneName(App& app) {
   app.settingsEditors[2].Caption(RingtoneDisplayName(app.ringtonePath));
 }
@@ -73,10 +81,7 @@ void ResetAll(App& app) {
   Box(app, SettingsCheckBox::RemindWhenFinished).Checked(1, 1);
   app.settingsEditors[1].Caption(Text("16"));
   ShowRingtoneName(app);
-  Slider& slider = app.settingsSliders[1];
-  slider.Position(kDefaultOpacity);
-  slider.SetColors({.value = app.settingsColorPickers[1].Color()});
-  SetOpacityLabel(app, slider.Position());
+  ShowOpacity(app, kDefaultOpacity);
   ApplySettingsTheme(app);
 }
 
@@ -123,10 +128,7 @@ void ShowSettingsInWindow(App& app) {
   app.settingsColorPickers[1].Color(s.backgroundColor);
   app.settingsColorPickers[2].Color(s.fontColor);
   app.settingsColorPickers[3].Color(s.labelColor);
-  Slider& slider = app.settingsSliders[1];
-  slider.Position(s.opacity);
-  slider.SetColors({.value = app.settingsColorPickers[1].Color()});
-  SetOpacityLabel(app, slider.Position());
+  ShowOpacity(app, s.opacity);
   app.settingsEditors[1].Caption(s.labelFontSize);
   ShowRingtoneName(app);
   const std::pair<SettingsCheckBox, bool> boxes[] = {

@@ -206,6 +206,24 @@ TEST_F(SettingsWindowTest, AWhiteThemeFramesTheButtonsInTheDefaultAccent) {
   }
 }
 
+TEST_F(SettingsWindowTest, ABuildAfterTheWindowWasDestroyedReloadsTheFile) {
+  BuildWith("[cktmd]\r\nzhi=150\r\n[szxzk4]\r\nzhi=zhen\r\n");
+  app().settingsSliders[1].Position(60);
+  box(SettingsCheckBox::HideTitlesOnLeave).Checked(0, 1);
+  DestroyWindow(settingsHandle());
+  ASSERT_EQ(app().settingsWindow->HasWindow(), 0);
+  BuildSettingsWindow(app());
+  ASSERT_TRUE(IsWindow(settingsHandle()));
+  EXPECT_FALSE(IsWindowVisible(settingsHandle()));
+  EXPECT_EQ(app().settingsSliders[1].Position(), 150);
+  EXPECT_EQ(app().settingsLabels[7].Caption(), "透明度 150");
+  EXPECT_EQ(box(SettingsCheckBox::HideTitlesOnLeave).Checked(), 1);
+  EXPECT_EQ(app().settingsMenus[1].ItemCount(), 6);
+  // The handlers find the new controls.
+  EXPECT_NE(Press(SettingsButton::Preview), 0);
+  EXPECT_EQ(Calls().plays, 1);
+}
+
 TEST_F(SettingsWindowTest, ReleasingTheGlobalsWithTheWindowOpenLeavesNoWindow) {
   BuildWith();
   app().settingsWindow->Visible(1);
