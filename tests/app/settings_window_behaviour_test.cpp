@@ -275,26 +275,26 @@ Text& TypedFileName() {
   return name;
 }
 
+// Answers the dialog window, when `window` is it.
+BOOL CALLBACK AnswerIfDialog(HWND window, LPARAM) {
+  char name[16] = {};
+  GetClassNameA(window, name, sizeof(name));
+  if (Text(name) != "#32770" || !IsWindowVisible(window)) return TRUE;
+  if (TypedFileName().empty()) {
+    PostMessageA(window, WM_COMMAND, IDCANCEL, 0);
+    return TRUE;
+  }
+  // The file-name box is a combo box (cmb13) in the newer dialog, an edit (edt1) in the old.
+  if (!SetDlgItemTextA(window, 0x47C, TypedFileName().c_str())) {
+    SetDlgItemTextA(window, 0x480, TypedFileName().c_str());
+  }
+  PostMessageA(window, WM_COMMAND, IDOK, 0);
+  return TRUE;
+}
+
 // Answers the dialog as soon as it shows.
 void CALLBACK AnswerDialog(HWND, UINT, UINT_PTR, DWORD) {
-  EnumThreadWindows(
-      GetCurrentThreadId(),
-      [](HWND window, LPARAM) -> BOOL {
-        char name[16] = {};
-        GetClassNameA(window, name, sizeof(name));
-        if (Text(name) != "#32770" || !IsWindowVisible(window)) return TRUE;
-        if (TypedFileName().empty()) {
-          PostMessageA(window, WM_COMMAND, IDCANCEL, 0);
-          return TRUE;
-        }
-        // The file-name box is a combo box (cmb13) in the newer dialog, an edit (edt1) in the old.
-        if (!SetDlgItemTextA(window, 0x47C, TypedFileName().c_str())) {
-          SetDlgItemTextA(window, 0x480, TypedFileName().c_str());
-        }
-        PostMessageA(window, WM_COMMAND, IDOK, 0);
-        return TRUE;
-      },
-      0);
+  EnumThreadWindows(GetCurrentThreadId(), &AnswerIfDialog, 0);
 }
 
 // Runs the dialog from inside `start`, opened on `other`; gives the answer and the current

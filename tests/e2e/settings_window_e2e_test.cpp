@@ -15,23 +15,25 @@ constexpr POINT kTopmostBox = {40 + 12, 230 + 15};
 constexpr POINT kCloseCross = {451 + 11, 20 + 10};
 constexpr int kSliderLeft = 110, kSliderWidth = 260, kSliderMiddleY = 170 + 15;
 
+struct SettingsSearch {
+  DWORD processId;
+  HWND found;
+};
+
+BOOL CALLBACK MatchSettingsWindow(HWND window, LPARAM param) {
+  auto& search = *reinterpret_cast<SettingsSearch*>(param);
+  DWORD owner = 0;
+  GetWindowThreadProcessId(window, &owner);
+  char title[32] = {};
+  GetWindowTextA(window, title, sizeof(title));
+  if (owner != search.processId || Text(title) != "设置") return TRUE;
+  search.found = window;
+  return FALSE;
+}
+
 HWND FindSettingsWindow(DWORD processId) {
-  struct Search {
-    DWORD processId;
-    HWND found;
-  } search{processId, nullptr};
-  EnumWindows(
-      [](HWND window, LPARAM param) -> BOOL {
-        auto& s = *reinterpret_cast<Search*>(param);
-        DWORD owner = 0;
-        GetWindowThreadProcessId(window, &owner);
-        char title[32] = {};
-        GetWindowTextA(window, title, sizeof(title));
-        if (owner != s.processId || Text(title) != "设置") return TRUE;
-        s.found = window;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&search));
+  SettingsSearch search{processId, nullptr};
+  EnumWindows(&MatchSettingsWindow, reinterpret_cast<LPARAM>(&search));
   return search.found;
 }
 
