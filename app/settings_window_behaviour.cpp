@@ -9,7 +9,7 @@ namespace {
 
 // The handlers answer 1 so the controls go on with their own handling of the press.
 constexpr LRESULT kGoOn = 1;
-constexpr COLORREF kMaximizedAlpha = 1;
+constexpr std::int32_t kMaximizedAlpha = 1;  // all but clear, still catching the mouse
 
 const char* const kToneFiles[] = {"铃声.mp3", "人声.mp3", "钢琴1.mp3", "钢琴2.mp3"};
 
@@ -91,7 +91,7 @@ void ApplyTransparentWhenMaximized(App& app, bool on) {
     // At the normal width the layout applies it when the window grows.
     if (main.Width() > kMainWindowWidth) {
       main.SetBackground({.color = static_cast<std::int32_t>(app.themeColor),
-                          .alpha = static_cast<std::int32_t>(kMaximizedAlpha)});
+                          .alpha = kMaximizedAlpha});
     }
     return;
   }
