@@ -115,6 +115,8 @@ class TextEditor : public ControlBase {
 
   // Input and caret.
   std::int32_t OnChar(WPARAM code, LPARAM lParam);
+  // Every mouse move of a drag, control-relative, before the hit test: for derived classes.
+  virtual void MouseMoveHook(std::int32_t, std::int32_t) {}
   void OnKeyDown(WPARAM key);
   void PressKey(WPARAM key) { OnKeyDown(key); }
   std::int32_t CaretLeft(bool strict = false);
