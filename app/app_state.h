@@ -65,6 +65,7 @@ struct App {
   Array<PushButton> aboutButtons = MakeGlobalArray<PushButton>(3);
   OwnedGlobal<HostWindow> updaterWindow;
   Array<PushButton> updaterButtons = MakeGlobalArray<PushButton>(1);
+  std::int32_t updaterProgressValue = 0;  // the download's percentage, for the update window
   Text updateUrl;
 
   // Releases every member in declaration order.
