@@ -15,6 +15,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "app/main_window.h"
@@ -66,6 +67,7 @@ struct App {
   OwnedGlobal<HostWindow> updaterWindow;
   Array<PushButton> updaterButtons = MakeGlobalArray<PushButton>(1);
   std::int32_t updaterProgressValue = 0;  // the download's percentage, for the update window
+  std::function<void()> updaterEndProgram;  // empty: the process ends itself
   Text updateUrl;
 
   // Releases every member in declaration order.

@@ -3,11 +3,19 @@
 #include "app/app_state.h"
 #include "app/pumping_waits.h"
 #include "app/update_verify.h"
+#include "assets/asset_names.h"
+#include "services/resource_bytes.h"
+#include "ui/core/drop_shadow.h"
+#include "ui/core/font_apply.h"
 
 namespace tovik {
 namespace {
 
 constexpr char kDownloadName[] = "KORVEXA.exe.tmp";
+
+LRESULT CALLBACK OnUpdaterButtonDownCallback(HWND window, INT_PTR index, int x, int y, int keys) {
+  return OnUpdaterButtonDown(window, index, x, y, keys);
+}
 
 void ShowUpdaterWindow(App& app) {
   HostWindowOptions options;
@@ -15,6 +23,7 @@ void ShowUpdaterWindow(App& app) {
   options.height = 270;
   options.visible = 1;
   options.caption = UpdaterCaption(app);
+  options.backgroundImage = ResourceBytes(asset::kUpdaterBackground);
   options.backgroundPlacement = 3;
   options.backgroundColor = 0xECF0F9;
   options.backgroundAlpha = 255;
@@ -24,7 +33,28 @@ void ShowUpdaterWindow(App& app) {
   options.topmost = 1;
   options.inTaskbar = 1;
   options.singleOutline = 1;
-  app.updaterWindow->Create(options);
+  const HWND window = app.updaterWindow->Create(options);
+  FontSpec font = MakeFontSpec({.name = app.uiFontName, .color = 0x606060, .size = 14});
+  ApplyFontSpec(window, 0, font);
+  SetDropShadow(window, {.color = 0x000000, .size = 6, .maxAlpha = 20});
+  PushButton& close = app.updaterButtons[1];
+  close.CreateImageButton(window, {.left = 365,
+                                   .top = 15,
+                                   .width = 18,
+                                   .height = 18,
+                                   .normalImage = ResourceBytes(asset::kCloseIcon),
+                                   .hoverImage = ResourceBytes(asset::kCloseIconHot),
+                                   .pressedImage = ResourceBytes(asset::kCloseIconHot),
+                                   .tipText = "关闭"});
+  close.SetLeftButtonDownHandler(&OnUpdaterButtonDownCallback);
+}
+
+void EndProgram(const App& app) {
+  if (app.updaterEndProgram) {
+    app.updaterEndProgram();
+  } else {
+    KillProcess();
+  }
 }
 
 // Back to the timer: no window of the updater, no download, the main window visible.
@@ -38,6 +68,12 @@ int GiveUp(App& app, const Text& downloadPath) {
 }  // namespace
 
 Text UpdaterCaption(const App& app) { return app.appName + "升级中.."; }
+
+LRESULT OnUpdaterButtonDown(HWND, INT_PTR index, int, int, int) {
+  App& app = TheApp();
+  if (index == app.updaterButtons[1].ControlIndex()) EndProgram(app);
+  return 1;
+}
 
 int RunUpdater(App& app, const UpdaterRoutines& routines) {
   const Text programPath = routines.programPath.empty() ? RunningProgramPath() : routines.programPath;
@@ -54,6 +90,7 @@ int RunUpdater(App& app, const UpdaterRoutines& routines) {
     app.mainWindow->Visible(1);
     return 0;
   }
+  app.updaterEndProgram = routines.endProgram;
   ShowUpdaterWindow(app);
   ProcessWaitingMessages();
   const auto onProgress = [&app](const DownloadProgress& progress) {
@@ -66,11 +103,7 @@ int RunUpdater(App& app, const UpdaterRoutines& routines) {
   const int verified = routines.verify ? routines.verify(downloadPath, programPath)
                                        : VerifyUpdateFile(downloadPath, programPath);
   if (verified != 1 || !routines.startScript(script)) return GiveUp(app, downloadPath);
-  if (routines.endProgram) {
-    routines.endProgram();
-  } else {
-    KillProcess();
-  }
+  EndProgram(app);
   return 1;
 }
 

@@ -10,6 +10,8 @@
 //   verification, the script's start and the program's end.
 #pragma once
 
+#include <windows.h>
+
 #include <functional>
 
 #include "app/update_download.h"
@@ -31,6 +33,8 @@ struct UpdaterRoutines {
 
 // The window's caption: appName + "升级中..".
 Text UpdaterCaption(const App& app);
+// The close button's handler: ends the program at once (the settings are not written).
+LRESULT OnUpdaterButtonDown(HWND window, INT_PTR index, int x, int y, int keys);
 // Shows the update window and downloads; ends the program when the hand-over starts, else
 // gives the main window back and returns 0.
 int RunUpdater(App& app, const UpdaterRoutines& routines);

@@ -192,6 +192,28 @@ TEST_F(UpdaterTest, AVerifiedDownloadHandsOverAndEndsTheProgram) {
   EXPECT_EQ(ReadWholeFile(download_).size(), 20000u);
 }
 
+TEST_F(UpdaterTest, TheCloseButtonEndsTheProgramDuringTheDownload) {
+  App& app = TheApp();
+  app.updateUrl = "http://127.0.0.1:1/n.exe";
+  int ends = 0;
+  int pressesOutside = 0;
+  UpdaterRoutines routines;
+  routines.programPath = program_;
+  routines.endProgram = [&] { ++ends; };
+  routines.download = [&](const Text&, const Text&, const DownloadProgressCallback&) {
+    const HWND window = app.updaterWindow->WindowHandle();
+    SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(100, 100));
+    SendMessageA(window, WM_LBUTTONUP, 0, MAKELPARAM(100, 100));
+    pressesOutside = ends;
+    SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(370, 20));
+    SendMessageA(window, WM_LBUTTONUP, 0, MAKELPARAM(370, 20));
+    return -1;
+  };
+  EXPECT_EQ(RunUpdater(app, routines), 0);
+  EXPECT_EQ(pressesOutside, 0);
+  EXPECT_EQ(ends, 1);
+}
+
 TEST_F(UpdaterTest, AFolderTheScriptCannotNameDownloadsNothing) {
   App& app = TheApp();
   const Text odd = folder_.path() + "a&b\\";
