@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/bench_timing.h"
 #include "graphics/canvas.h"
 #include "graphics/geometry.h"
 #include "ui/controls/control_base.h"
@@ -23,10 +24,7 @@ namespace {
 constexpr int kRuns = 41;
 
 double Milliseconds(LARGE_INTEGER from, LARGE_INTEGER to) {
-  LARGE_INTEGER frequency;
-  QueryPerformanceFrequency(&frequency);
-  return 1000.0 * static_cast<double>(to.QuadPart - from.QuadPart) /
-         static_cast<double>(frequency.QuadPart);
+  return 1000.0 * ElapsedSeconds(from, to);
 }
 
 template <typename Work>

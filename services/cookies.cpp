@@ -20,6 +20,35 @@ bool EndsWith(const Text& text, const Text& suffix) {
          text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
+// The entries of a list, each name once: a later entry replaces an earlier one of the same
+// name where that one stood (a reply may set a cookie twice; the last line is the one that
+// counts). Entries without a name are dropped.
+Array<Text> LatestEntries(const Text& list) {
+  Array<Text> entries;
+  for (const Text& entry : SplitText(list, kEntrySeparator)) {
+    const Text name = CookieName(entry);
+    if (name.empty()) continue;
+    bool replaced = false;
+    for (int i = 1; i <= entries.Count() && !replaced; ++i) {
+      if (CookieName(entries[i]) == name) {
+        entries[i] = entry;
+        replaced = true;
+      }
+    }
+    if (!replaced) entries.Append(entry);
+  }
+  return entries;
+}
+
+Text JoinEntries(const Array<Text>& entries) {
+  Text out;
+  for (const Text& entry : entries) {
+    if (!out.empty()) out += kEntrySeparator;
+    out += entry;
+  }
+  return out;
+}
+
 }  // namespace
 
 void AddReceivedCookie(const Text& headerLine, Text& gathered) {
@@ -34,16 +63,15 @@ void AddReceivedCookie(const Text& headerLine, Text& gathered) {
 }
 
 Text FinishReceivedCookies(const Text& gathered) {
-  if (!EndsWith(gathered, kEntrySeparator)) return gathered;
-  return gathered.substr(0, gathered.size() - 2);
+  return JoinEntries(LatestEntries(gathered));
 }
 
 Text MergeCookies(Text& oldCookies, Text& newCookies) {
   oldCookies = NormalizeCookieList(oldCookies);
   newCookies = NormalizeCookieList(newCookies);
 
-  Array<Text> merged = SplitText(newCookies, kEntrySeparator);
-  for (const Text& entry : SplitText(oldCookies, kEntrySeparator)) {
+  Array<Text> merged = LatestEntries(newCookies);
+  for (const Text& entry : LatestEntries(oldCookies)) {
     if (!HasCookieNamed(merged, CookieName(entry))) merged.Append(entry);
   }
 
@@ -52,7 +80,7 @@ Text MergeCookies(Text& oldCookies, Text& newCookies) {
     if (EndsWith(entry, "=deleted")) continue;
     result += entry + kEntrySeparator;
   }
-  result = FinishReceivedCookies(result);
+  if (EndsWith(result, kEntrySeparator)) result.resize(result.size() - 2);
   result = RemoveDuplicateItems(result, kEntrySeparator, true);
   oldCookies = result;
   return result;

@@ -1,8 +1,8 @@
 // Cookie lists: entries of a name, "=" and a value, joined by "; ".
 //
-// The HTTP clients gather the cookies of a reply's Set-Cookie lines in order (duplicates and
-// "=deleted" entries included) and merge them into the cookies they already hold; only the
-// merge filters.
+// The HTTP clients gather the cookies of a reply's Set-Cookie lines in order ("=deleted"
+// entries included) and merge them into the cookies they already hold. A name stands once in
+// every list: a later entry replaces an earlier one, and entries without a name are dropped.
 #pragma once
 
 #include "services/array.h"
@@ -14,7 +14,8 @@ namespace tovik {
 // Attributes after the first ";" (path, expiry...) never enter the list. The caller removes
 // the final "; " once all lines are gathered.
 void AddReceivedCookie(const Text& headerLine, Text& gathered);
-// Removes the "; " that AddReceivedCookie leaves after the last cookie.
+// The gathered list without the "; " that AddReceivedCookie leaves after the last cookie, a
+// later cookie of a name in place of an earlier one, and without nameless entries.
 Text FinishReceivedCookies(const Text& gathered);
 
 // New cookies first, then the old ones the new list does not name; entries ending in

@@ -2,16 +2,15 @@
 
 #include <windows.h>
 #include <oleauto.h>
-#include <wininet.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "services/encoding.h"
+#include "services/http_date.h"
 #include "services/script_host.h"
 #include "services/text_search.h"
 
@@ -153,20 +152,6 @@ Text MillisecondTimestampToText(const Text& timestamp) {
   return fields[6] + "-" + MonthNumber(fields[2]) + "-" + fields[3] + " " + fields[4];
 }
 
-bool LooksLikeHttpDate(const Text& text) {
-  static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                        "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-  bool hasMonth = false;
-  for (const char* month : kMonths) hasMonth = hasMonth || FindForward(text, month, 1, true) > 0;
-  bool hasTime = false;
-  for (std::size_t i = 1; i + 2 < text.size() && !hasTime; ++i) {
-    hasTime = text[i] == ':' && std::isdigit(static_cast<unsigned char>(text[i - 1])) &&
-              std::isdigit(static_cast<unsigned char>(text[i + 1])) &&
-              std::isdigit(static_cast<unsigned char>(text[i + 2]));
-  }
-  return hasMonth && hasTime;
-}
-
 bool ToSystemTime(DateTime value, SYSTEMTIME* time) {
   return VariantTimeToSystemTime(value, time) != FALSE;
 }
@@ -197,14 +182,12 @@ DateTime AddSeconds(DateTime dateTime, double seconds) {
 }
 
 DateTime ParseHttpDate(const Text& httpDate) {
-  SYSTEMTIME time = {};
-  // The system call answers a text it cannot read with the current time and success; only a
-  // text that names a month and a time of day goes to it, so a failure stays recognisable.
-  if (!LooksLikeHttpDate(httpDate) || !InternetTimeToSystemTimeA(httpDate.c_str(), &time, 0)) {
-    time = SYSTEMTIME{};
-  }
-  return AddSeconds(MakeDateTime(time.wYear, time.wMonth, time.wDay, time.wHour, time.wMinute,
-                                 time.wSecond),
+  SYSTEMTIME now;
+  GetSystemTime(&now);
+  HttpDateParts parts;
+  if (!ReadHttpDate(httpDate, now.wYear, &parts)) parts = HttpDateParts{};
+  return AddSeconds(MakeDateTime(parts.year, parts.month, parts.day, parts.hour, parts.minute,
+                                 parts.second),
                     8 * 3600.0);
 }
 

@@ -5,9 +5,76 @@
 namespace tovik {
 namespace {
 
-// Wide result of a multi-byte source; length -1 means zero-terminated (and keeps the zero unit).
-std::wstring Widen(const char* source, int length, unsigned codePage) {
-  if (length == 0) return {};
+constexpr wchar_t kReplacement = 0xFFFD;
+
+void AppendCodePoint(std::wstring& out, unsigned codePoint) {
+  if (codePoint < 0x10000) {
+    out += static_cast<wchar_t>(codePoint);
+    return;
+  }
+  codePoint -= 0x10000;
+  out += static_cast<wchar_t>(0xD800 + (codePoint >> 10));
+  out += static_cast<wchar_t>(0xDC00 + (codePoint & 0x3FF));
+}
+
+// Our own UTF-8 reader: one replacement character per maximal bad subsequence, so a sequence
+// cut short never takes the ASCII bytes after it along (some system versions do).
+std::wstring DecodeUtf8(const unsigned char* source, std::size_t size) {
+  std::wstring out;
+  out.reserve(size);
+  std::size_t i = 0;
+  while (i < size) {
+    const unsigned first = source[i];
+    if (first < 0x80) {
+      out += static_cast<wchar_t>(first);
+      ++i;
+      continue;
+    }
+    int following = 0;
+    unsigned codePoint = 0;
+    unsigned low = 0x80, high = 0xBF;  // the range of the next byte
+    if (first >= 0xC2 && first <= 0xDF) {
+      following = 1;
+      codePoint = first & 0x1F;
+    } else if (first >= 0xE0 && first <= 0xEF) {
+      following = 2;
+      codePoint = first & 0x0F;
+      if (first == 0xE0) low = 0xA0;   // no overlong forms
+      if (first == 0xED) high = 0x9F;  // no surrogates
+    } else if (first >= 0xF0 && first <= 0xF4) {
+      following = 3;
+      codePoint = first & 0x07;
+      if (first == 0xF0) low = 0x90;
+      if (first == 0xF4) high = 0x8F;  // nothing above U+10FFFF
+    } else {
+      out += kReplacement;
+      ++i;
+      continue;
+    }
+    std::size_t next = i + 1;
+    bool complete = true;
+    for (int k = 0; k < following; ++k, ++next) {
+      if (next >= size || source[next] < low || source[next] > high) {
+        complete = false;
+        break;
+      }
+      codePoint = (codePoint << 6) | (source[next] & 0x3F);
+      low = 0x80;
+      high = 0xBF;
+    }
+    if (complete) {
+      AppendCodePoint(out, codePoint);
+    } else {
+      out += kReplacement;
+    }
+    i = next;
+  }
+  return out;
+}
+
+std::wstring SystemWiden(const char* source, std::size_t size, unsigned codePage) {
+  if (size == 0) return {};
+  const int length = static_cast<int>(size);
   const int units = MultiByteToWideChar(codePage, 0, source, length, nullptr, 0);
   if (units <= 0) return {};
   std::wstring out(static_cast<std::size_t>(units), L'\0');
@@ -15,8 +82,65 @@ std::wstring Widen(const char* source, int length, unsigned codePage) {
   return out;
 }
 
+bool IsDoubleByteCodePage(unsigned codePage) {
+  CPINFO info;
+  return GetCPInfo(codePage, &info) && info.MaxCharSize == 2;
+}
+
+// A lead byte pairs with the next byte only when the two form a character; otherwise the lead
+// byte alone is replaced and the next byte read on its own, so an ASCII byte is never lost.
+bool FormsCharacter(const char* pair, unsigned codePage) {
+  const auto trail = static_cast<unsigned char>(pair[1]);
+  if (trail < 0x40 || trail == 0x7F || trail == 0xFF) return false;
+  if (trail >= 0x80) return true;  // no ASCII byte at stake
+  wchar_t unit;
+  return MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, pair, 2, &unit, 1) == 1;
+}
+
+std::wstring DecodeDoubleByte(const char* source, std::size_t size, unsigned codePage) {
+  std::wstring out;
+  std::size_t runStart = 0;
+  std::size_t i = 0;
+  while (i < size) {
+    if (!IsDBCSLeadByteEx(codePage, static_cast<BYTE>(source[i]))) {
+      ++i;
+    } else if (i + 1 < size && FormsCharacter(source + i, codePage)) {
+      i += 2;
+    } else {
+      out += SystemWiden(source + runStart, i - runStart, codePage);
+      out += kReplacement;
+      runStart = ++i;
+    }
+  }
+  out += SystemWiden(source + runStart, size - runStart, codePage);
+  return out;
+}
+
+// Wide result of a multi-byte source; length -1 means zero-terminated (and keeps the zero unit).
+std::wstring Widen(const char* source, int length, unsigned codePage) {
+  if (length == 0) return {};
+  const std::size_t size = length < 0 ? std::strlen(source) + 1 : static_cast<std::size_t>(length);
+  if (codePage == CP_UTF8) return DecodeUtf8(reinterpret_cast<const unsigned char*>(source), size);
+  if (IsDoubleByteCodePage(codePage)) return DecodeDoubleByte(source, size, codePage);
+  return SystemWiden(source, size, codePage);
+}
+
+// The code pages that take no conversion flags at all.
+bool TakesFlags(unsigned codePage) {
+  switch (codePage) {
+    case 42: case 50220: case 50221: case 50222: case 50225: case 50227: case 50229:
+    case 54936: case CP_UTF7: case CP_UTF8:
+      return false;
+    default:
+      return !(codePage >= 57002 && codePage <= 57011);
+  }
+}
+
 std::string Narrow(const wchar_t* source, int length, unsigned codePage, DWORD flags) {
   if (length == 0) return {};
+  // Best-fit mapping would turn a missing character into a different one ("Ī" into "ī"); the
+  // default character at least shows that something is missing.
+  flags = TakesFlags(codePage) ? flags | WC_NO_BEST_FIT_CHARS : 0;
   const int size = WideCharToMultiByte(codePage, flags, source, length, nullptr, 0, nullptr, nullptr);
   if (size <= 0) return {};
   std::string out(static_cast<std::size_t>(size), '\0');

@@ -1,5 +1,7 @@
 #include "services/http_com.h"
 
+#include <cstdlib>
+
 #include "services/automation.h"
 #include "services/base64.h"
 #include "services/com_init.h"
@@ -7,6 +9,7 @@
 #include "services/http_headers.h"
 #include "services/text_markers.h"
 #include "services/text_search.h"
+#include "services/url_parts.h"
 
 namespace tovik {
 namespace {
@@ -17,6 +20,16 @@ constexpr int kProxySettingProxy = 2;
 
 void SetHeader(IDispatch* request, const Text& line) {
   CallMethod(request, L"SetRequestHeader", {Variant(HeaderName(line)), Variant(HeaderValue(line))});
+}
+
+std::size_t ByteArraySize(const Variant& value) {
+  const VARIANT& raw = value.get();
+  if (raw.vt != (VT_ARRAY | VT_UI1) || !raw.parray) return 0;
+  LONG lower = 0;
+  LONG upper = -1;
+  SafeArrayGetLBound(raw.parray, 1, &lower);
+  SafeArrayGetUBound(raw.parray, 1, &upper);
+  return upper < lower ? 0 : static_cast<std::size_t>(upper) - static_cast<std::size_t>(lower) + 1;
 }
 
 }  // namespace
@@ -31,7 +44,7 @@ Text ComHeaderBlock(const ComRequestOptions& options, const Text& url) {
     };
     const DefaultLine defaults[] = {
         {"Accept:", "Accept: */*", false},
-        {"Referer:", "Referer: " + url, false},
+        {"Referer:", "Referer: " + UrlForReferer(url), false},
         {"Accept-Language:", "Accept-Language: zh-cn", false},
         {"User-Agent:", "User-Agent: Mozilla/4.0 (compatible; MSIE 9.0; Windows NT 6.1)", false},
         {"Content-Type:", "Content-Type: application/x-www-form-urlencoded", true},
@@ -105,7 +118,13 @@ Bytes HttpRequestCom(const Text& url, const ComRequestOptions& options, ComExcha
     CallMethod(object, L"Send", {Variant(options.bodyText)});
   }
 
-  const Bytes body = GetProperty(object, L"ResponseBody").ToBytes();
+  // The object holds the whole reply itself; a body past the limit is not copied out of it.
+  const Text announced = CallMethod(object, L"GetResponseHeader", {Variant("Content-Length")}).ToText();
+  Bytes body;
+  if (announced.empty() || std::strtoull(announced.c_str(), nullptr, 10) <= options.maxBodyBytes) {
+    const Variant responseBody = GetProperty(object, L"ResponseBody");
+    if (ByteArraySize(responseBody) <= options.maxBodyBytes) body = responseBody.ToBytes();
+  }
   io.responseHeaders = CallMethod(object, L"GetAllResponseHeaders").ToText();
   io.status = static_cast<int>(GetProperty(object, L"Status").ToLong());
   GetProperty(object, L"StatusText");

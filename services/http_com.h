@@ -30,6 +30,7 @@ struct ComRequestOptions {
   bool mergeCookies = true;
   bool addDefaultHeaders = true;
   bool normalizeHeaderNames = true;
+  std::size_t maxBodyBytes = kDefaultMaxBodyBytes;  // a larger reply body fails the request
 };
 
 struct ComExchange {
@@ -40,8 +41,9 @@ struct ComExchange {
   int status = 0;
 };
 
-// The reply body; empty when the object cannot be created (no output is written then) or
-// nothing was received.
+// The reply body; empty when the object cannot be created (no output is written then), nothing
+// was received, or the body is larger than maxBodyBytes (the object itself still holds it
+// while the call runs: it reads every reply whole).
 Bytes HttpRequestCom(const Text& url, const ComRequestOptions& options = {},
                      ComExchange* exchange = nullptr);
 

@@ -2,6 +2,7 @@
 // exchange with the caller and the shape of a received header block.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 
 #include "services/bytes.h"
@@ -10,6 +11,10 @@
 namespace tovik {
 
 enum class HttpMethod { Get = 0, Post = 1, Head = 2, Put = 3, Options = 4, Delete = 5, Trace = 6, Connect = 7 };
+
+// The largest reply body a client keeps in memory unless its caller says otherwise; a larger
+// one fails the request instead of exhausting the address space.
+constexpr std::size_t kDefaultMaxBodyBytes = 8 * 1024 * 1024;
 
 // The verb of a method index; an index outside 0-7 is GET.
 Text HttpMethodName(int method);

@@ -68,7 +68,9 @@ Text HttpRequestWinHttp(const Text& url, const WinHttpRequestOptions& options,
   const bool secure = parts.nScheme == INTERNET_SCHEME_HTTPS;
   std::wstring object = std::wstring(parts.lpszUrlPath, parts.dwUrlPathLength) +
                         std::wstring(parts.lpszExtraInfo, parts.dwExtraInfoLength);
-  if (parts.dwUrlPathLength == 0) object = L"/";
+  if (parts.dwUrlPathLength == 0) object = L"/" + object;
+  // The fragment is the browser's own and never goes to the server.
+  object.resize(std::min(object.size(), object.find(L'#')));
 
   const std::wstring proxyName = ToWide(secure ? options.proxy : "http=" + options.proxy, kCodePageGbk);
   WinHttpHandle session(
@@ -142,16 +144,30 @@ Text HttpRequestWinHttp(const Text& url, const WinHttpRequestOptions& options,
   }
   if (!WinHttpReceiveResponse(request.get(), nullptr)) return fail("712 服务器未响应!");
 
-  // A failure in the middle of the body, of either call, keeps what came and says so.
+  // A failure in the middle of the body, of either call, keeps what came and says so. A body
+  // past the limit is not kept at all (refused at once when the reply announces it).
   Bytes received;
   bool readFailed = false;
-  for (;;) {
+  bool tooLarge = false;
+  DWORD announcedBody = 0;
+  DWORD announcedSize = sizeof announcedBody;
+  if (WinHttpQueryHeaders(request.get(), WINHTTP_QUERY_CONTENT_LENGTH | WINHTTP_QUERY_FLAG_NUMBER,
+                          WINHTTP_HEADER_NAME_BY_INDEX, &announcedBody, &announcedSize,
+                          WINHTTP_NO_HEADER_INDEX) &&
+      announcedBody > options.maxBodyBytes) {
+    tooLarge = true;
+  }
+  while (!tooLarge) {
     DWORD available = 0;
     if (!WinHttpQueryDataAvailable(request.get(), &available)) {
       readFailed = true;
       break;
     }
     if (available == 0) break;
+    if (available > options.maxBodyBytes - received.size()) {
+      tooLarge = true;
+      break;
+    }
     Bytes chunk(available);
     DWORD read = 0;
     if (!WinHttpReadData(request.get(), chunk.data(), available, &read)) {
@@ -160,13 +176,17 @@ Text HttpRequestWinHttp(const Text& url, const WinHttpRequestOptions& options,
     }
     received.insert(received.end(), chunk.begin(), chunk.begin() + read);
   }
+  if (tooLarge) {
+    received.clear();
+    received.shrink_to_fit();
+  }
   // A connection closed before the announced length is a failed read too, though some WinHTTP
   // versions report it as the end of the body.
   DWORD announced = 0;
   DWORD size = sizeof announced;
   DWORD statusCode = 0;
   DWORD statusSize = sizeof statusCode;
-  if (!readFailed && HttpMethodName(options.method) != "HEAD" &&
+  if (!readFailed && !tooLarge && HttpMethodName(options.method) != "HEAD" &&
       WinHttpQueryHeaders(request.get(), WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
                           WINHTTP_HEADER_NAME_BY_INDEX, &statusCode, &statusSize,
                           WINHTTP_NO_HEADER_INDEX) &&
@@ -177,6 +197,7 @@ Text HttpRequestWinHttp(const Text& url, const WinHttpRequestOptions& options,
     readFailed = true;
   }
   if (readFailed) io.status = "713 读取数据失败!";
+  if (tooLarge) io.status = "714 返回数据超过大小上限!";
 
   DWORD headerBytes = 0;
   WinHttpQueryHeaders(request.get(), WINHTTP_QUERY_RAW_HEADERS_CRLF, WINHTTP_HEADER_NAME_BY_INDEX,
@@ -190,7 +211,7 @@ Text HttpRequestWinHttp(const Text& url, const WinHttpRequestOptions& options,
   rawHeaders.resize(headerBytes / sizeof(wchar_t));
   const Text headerText = FromWide(rawHeaders, kCodePageGbk);
   io.responseHeaders = headerText;
-  if (!readFailed) {
+  if (!readFailed && !tooLarge) {
     const int lineEnd = FindForward(headerText, "\r\n", 10);
     io.status = (headerText.size() >= 10 && lineEnd > 0)
                     ? headerText.substr(9, static_cast<std::size_t>(lineEnd - 10))

@@ -28,6 +28,7 @@ struct WinHttpRequestOptions {
   bool mergeCookies = true;
   bool addDefaultHeaders = true;
   bool normalizeHeaderNames = true;
+  std::size_t maxBodyBytes = kDefaultMaxBodyBytes;  // a larger reply body fails the request
 };
 
 // The caller's side of the exchange. Outputs the request does not reach keep what they held.
@@ -41,6 +42,7 @@ struct WinHttpExchange {
 };
 
 // The page text: the body up to its first zero byte, re-decoded when it declares a charset.
+// A body larger than maxBodyBytes is not kept: the status says so and the text is empty.
 Text HttpRequestWinHttp(const Text& url, const WinHttpRequestOptions& options = {},
                         WinHttpExchange* exchange = nullptr);
 

@@ -54,20 +54,24 @@ void SetTimeouts(HINTERNET handle, int seconds) {
   }
 }
 
-// Reads until WinINet reports the end; false when a read fails on the way.
-bool ReadBody(HINTERNET request, Bytes& body) {
+bool QueryNumber(HINTERNET request, DWORD query, DWORD* value) {
+  DWORD size = sizeof *value;
+  return HttpQueryInfoA(request, query | HTTP_QUERY_FLAG_NUMBER, value, &size, nullptr) != FALSE;
+}
+
+// Reads until WinINet reports the end; false when a read fails on the way or the body grows
+// past the limit (refused at once when the reply announces more).
+bool ReadBody(HINTERNET request, std::size_t maxBytes, Bytes& body) {
+  DWORD announced = 0;
+  if (QueryNumber(request, HTTP_QUERY_CONTENT_LENGTH, &announced) && announced > maxBytes) return false;
   char buffer[1024];
   for (;;) {
     DWORD read = 0;
     if (!InternetReadFile(request, buffer, sizeof buffer, &read)) return false;
     if (read == 0) return true;
+    if (read > maxBytes - body.size()) return false;
     body.insert(body.end(), buffer, buffer + read);
   }
-}
-
-bool QueryNumber(HINTERNET request, DWORD query, DWORD* value) {
-  DWORD size = sizeof *value;
-  return HttpQueryInfoA(request, query | HTTP_QUERY_FLAG_NUMBER, value, &size, nullptr) != FALSE;
 }
 
 // WinINet ends the body quietly when the server closes the connection early; fewer bytes than
@@ -95,6 +99,13 @@ Text RawHeaders(HINTERNET request) {
   return buffer;
 }
 
+// WinINet takes an IPv6 address without the brackets it has in an address.
+Text ConnectHost(const Text& url) {
+  const Text host = UrlHost(url);
+  if (host.size() > 2 && host.front() == '[' && host.back() == ']') return host.substr(1, host.size() - 2);
+  return host;
+}
+
 }  // namespace
 
 Bytes HttpRequestWinInet(const Text& url, const WinInetRequestOptions& options,
@@ -119,8 +130,12 @@ Bytes HttpRequestWinInet(const Text& url, const WinInetRequestOptions& options,
   // A port WinINet cannot hold would wrap around to another port.
   const int port = UrlPort(url);
   if (port > 0xFFFF) return {};
-  InternetHandle connection(InternetConnectA(internet.get(), TextPointer(UrlHost(url)),
-                                             static_cast<INTERNET_PORT>(port), "", "",
+  // User info in the address is the server's credentials, never a part of the host.
+  const UrlUserInfo credentials = UrlCredentials(url).value_or(UrlUserInfo{});
+  InternetHandle connection(InternetConnectA(internet.get(), TextPointer(ConnectHost(url)),
+                                             static_cast<INTERNET_PORT>(port),
+                                             TextPointer(credentials.user),
+                                             TextPointer(credentials.password),
                                              INTERNET_SERVICE_HTTP, 0, 0));
   if (!connection) return {};
 
@@ -145,7 +160,7 @@ Bytes HttpRequestWinInet(const Text& url, const WinInetRequestOptions& options,
                                      BytesPointerUnchecked(body), static_cast<DWORD>(body.size())) != FALSE;
 
   Bytes received;
-  const bool complete = sent && ReadBody(request.get(), received) &&
+  const bool complete = sent && ReadBody(request.get(), options.maxBodyBytes, received) &&
                         !ShorterThanAnnounced(request.get(), verb, received.size());
   const Text headerText = sent ? RawHeaders(request.get()) : Text();
   io.responseHeaders = headerText;

@@ -26,6 +26,7 @@ struct WinInetRequestOptions {
   bool mergeCookies = true;
   bool addDefaultHeaders = true;
   bool normalizeHeaderNames = true;
+  std::size_t maxBodyBytes = kDefaultMaxBodyBytes;  // a larger reply body fails the request
 };
 
 struct WinInetExchange {
@@ -36,7 +37,8 @@ struct WinInetExchange {
   Text responseHeaders;  // raw block, status line first
 };
 
-// The reply body; empty when the request cannot be set up, fails, or its body is cut off.
+// The reply body; empty when the request cannot be set up, fails, or its body is cut off or
+// larger than maxBodyBytes.
 // The outputs stay untouched when no request could be opened.
 Bytes HttpRequestWinInet(const Text& url, const WinInetRequestOptions& options = {},
                          WinInetExchange* exchange = nullptr);

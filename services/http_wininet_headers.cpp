@@ -2,6 +2,7 @@
 #include "services/http_wininet.h"
 #include "services/text_markers.h"
 #include "services/text_search.h"
+#include "services/url_parts.h"
 
 namespace tovik {
 namespace {
@@ -21,7 +22,7 @@ Text WinInetHeaderBlock(const WinInetRequestOptions& options, const Text& url, c
     };
     const DefaultLine defaults[] = {
         {"Accept:", "Accept: */*", false},
-        {"Referer:", "Referer: " + url, false},
+        {"Referer:", "Referer: " + UrlForReferer(url), false},
         {"Accept-Language:", "Accept-Language: zh-cn", false},
         {"Content-Type:", "Content-Type: application/x-www-form-urlencoded", true},
     };

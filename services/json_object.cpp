@@ -6,6 +6,7 @@
 #include "services/com_init.h"
 #include "services/encoding.h"
 #include "services/json_support_script.h"
+#include "services/json_text.h"
 #include "services/text_search.h"
 
 namespace tovik {
@@ -39,11 +40,11 @@ Text ScriptStringBody(const Text& raw) {
   return out;
 }
 
-Text JsonParseCall(const Text& json) {
-  Text out = "JSON.parse('";
-  out += ScriptStringBody(json);
-  out += "')";
-  return out;
+// The value of a JSON text as a script expression; a text that is no JSON becomes an
+// expression that fails, as the engine's JSON.parse would.
+Text JsonValueExpression(const Text& json) {
+  const std::optional<Text> literal = JsonScriptLiteral(json);
+  return literal ? "(" + *literal + ")" : Text("(function () { throw new SyntaxError('JSON.parse'); })()");
 }
 
 Text StoredText(const Text& text) {
@@ -54,7 +55,7 @@ Text StoredText(const Text& text) {
 }
 
 Text Stringified(const Text& expression) {
-  return "JSON.stringify(" + expression + ")" + kBackslashesBack;
+  return "get__json(" + expression + ")" + kBackslashesBack;
 }
 
 }  // namespace
@@ -94,6 +95,10 @@ bool JsonObject::EvaluateBool(const Text& script) { return Evaluate(script).ToBo
 
 Text JsonObject::EvaluateText(const Text& script) { return Evaluate(script).ToText(); }
 
+Text JsonObject::EvaluateJson(const Text& expression) {
+  return ExpandNumberCodes(EvaluateText(Stringified(expression)));
+}
+
 bool JsonObject::Parse(const Text& json) {
   if (engine_) {
     engine_.Reset();
@@ -101,14 +106,17 @@ bool JsonObject::Parse(const Text& json) {
   }
   if (!engine_) return false;
   Evaluate("var " + variableName_ + " = null");
+  // Checked here first: only a literal built from valid JSON reaches the engine.
+  const std::optional<Text> literal = JsonScriptLiteral(json);
+  if (!literal) return false;
   InvokeMember(engine_.get(), L"AddCode", DISPATCH_METHOD,
-               {Variant(variableName_ + " = " + JsonParseCall(json) + ";")}, nullptr);
+               {Variant(variableName_ + " = " + *literal + ";")}, nullptr);
   return EvaluateBool(variableName_ + " != null");
 }
 
 bool JsonObject::Clear() { return EvaluateBool(variableName_ + " = {}"); }
 
-Text JsonObject::ToText() { return EvaluateText(Stringified(variableName_)); }
+Text JsonObject::ToText() { return EvaluateJson(variableName_); }
 
 bool JsonObject::ResolvePath(Text& path) {
   if (path.compare(0, variableName_.size(), variableName_) == 0 && EvaluateBool(path + " != null")) {
@@ -130,9 +138,9 @@ bool JsonObject::SetValue(const Text& path, const Text& value, bool asJson) {
   if (!asJson) return EvaluateBool(full + " = " + StoredText(value));
   if (exists) {
     return EvaluateBool(full + " = get__extend(" + full + ", " +
-                        JsonParseCall(value.empty() ? "{}" : value) + ")");
+                        JsonValueExpression(value.empty() ? "{}" : value) + ")");
   }
-  return EvaluateBool(full + " = " + JsonParseCall(value));
+  return EvaluateBool(full + " = " + JsonValueExpression(value));
 }
 
 bool JsonObject::SetExpression(const Text& path, const Text& expression) {
@@ -157,8 +165,10 @@ JsonType JsonObject::TypeOf(Text path) {
 
 Text JsonObject::GetText(Text path, bool asJson) {
   ResolvePath(path);
-  if (asJson) return EvaluateText(Stringified(path));
-  return EvaluateText(path + ".toString()" + kBackslashesBack);
+  if (asJson) return EvaluateJson(path);
+  const Text text = EvaluateText("get__text(" + path + ")");
+  if (!text.empty() && text[0] == '\x02') return text.substr(1);
+  return ExpandNumberCodes(text);
 }
 
 int JsonObject::MemberNames(Array<Text>& names, Text path) {
@@ -175,12 +185,12 @@ int JsonObject::ArrayLength(Text path) {
 JsonObject JsonObject::GetObject(Text path) {
   ResolvePath(path);
   JsonObject copy;
-  copy.Parse(EvaluateText(Stringified(path)));
+  copy.Parse(EvaluateJson(path));
   return copy;
 }
 
 Text JsonObject::ValueExpression(const Text& value, bool raw) const {
-  return raw ? JsonParseCall(value) : StoredText(value);
+  return raw ? JsonValueExpression(value) : StoredText(value);
 }
 
 bool JsonObject::ArrayPush(const Text& value, Text path, bool raw) {
@@ -193,14 +203,14 @@ bool JsonObject::ArrayPush(const Text& value, Text path, bool raw) {
 JsonObject JsonObject::GetArrayObject(int index, Text path) {
   ResolvePath(path);
   JsonObject copy;
-  copy.Parse(EvaluateText(Stringified(path + "[" + std::to_string(index) + "]")));
+  copy.Parse(EvaluateJson(path + "[" + std::to_string(index) + "]"));
   return copy;
 }
 
 Text JsonObject::GetArrayText(int index, Text path, bool asJson) {
   ResolvePath(path);
   const Text element = path + "[" + std::to_string(index) + "]";
-  if (asJson) return EvaluateText(Stringified(element));
+  if (asJson) return EvaluateJson(element);
   return EvaluateText(element + kBackslashesBack);
 }
 
@@ -233,7 +243,7 @@ double JsonObject::GetNumber(Text path) {
 
 Text JsonObject::GetJson(Text path) {
   ResolvePath(path);
-  return EvaluateText(Stringified(path));
+  return EvaluateJson(path);
 }
 
 }  // namespace tovik

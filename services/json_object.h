@@ -1,10 +1,10 @@
 // A JSON document held in the system's script engine (JavaScript).
 //
 // The document is a global variable of the engine; every operation composes a short script,
-// hands it to the engine and converts the answer, so nothing is parsed or printed outside it.
-// Paths are script member paths below the document ("msg['app_bb']", "[0].name", "" for the
-// whole document). Reply texts reach the engine only through the validating JSON.parse of the
-// support script, never as code.
+// hands it to the engine and converts the answer. Paths are script member paths below the
+// document ("msg['app_bb']", "[0].name", "" for the whole document). JSON texts are checked
+// against the grammar before the engine sees them and reach it only as literals built from
+// their values, never as code (json_text.h); numbers travel exactly both ways.
 //
 // Backslash convention: texts stored by SetValue, ArrayPush and SetArrayItem in text mode keep
 // their backslashes as U+2400, and every reading operation turns U+2400 back into a backslash.
@@ -67,6 +67,8 @@ class JsonObject {
   Variant Evaluate(const Text& script, bool* succeeded = nullptr);
   bool EvaluateBool(const Text& script);
   Text EvaluateText(const Text& script);
+  // The value's JSON text, numbers in their shortest exact form.
+  Text EvaluateJson(const Text& expression);
   Text ValueExpression(const Text& value, bool raw) const;
 
   Text variableName_ = "da";

@@ -34,10 +34,39 @@ function get__extend(target, source) {
   }
   return target;
 }
-var JSON;
+// Scales an integer mantissa by a power of two in steps that are all exact, so a number built
+// by it is the very double the host meant (the engine's own number reading is not exact).
+function get__num(m, e) {
+  var t32 = 4294967296;
+  while (e >= 32) { m *= t32; e -= 32; }
+  while (e <= -32) { m /= t32; e += 32; }
+  while (e > 0) { m *= 2; e -= 1; }
+  while (e < 0) { m /= 2; e += 1; }
+  return m;
+}
+// A finite number as sign, high and low eight digits and a binary exponent, between the
+// characters 1 and 2: every part is an integer the engine writes exactly, and the host prints
+// the number in its shortest exact form.
+function get__numCode(v) {
+  var sign = '', m = v, e = 0, t32 = 4294967296, t21 = 2097152, t53 = t32 * t21, t85 = t53 * t32, high;
+  if (m === 0) return '\x010,0,0\x02';
+  if (m < 0) { sign = '-'; m = -m; }
+  while (m >= t85) { m /= t32; e += 32; }
+  while (m >= t53) { m /= 2; e += 1; }
+  while (m < t21 && m !== Math.floor(m)) { m *= t32; e -= 32; }
+  while (m !== Math.floor(m)) { m *= 2; e -= 1; }
+  high = Math.floor(m / 100000000);
+  return '\x01' + sign + high + ',' + (m - high * 100000000) + ',' + e + '\x02';
+}
+// A value as text: a number as its exact code, anything else after the character 2.
+function get__text(v) {
+  if (typeof v === 'number' && isFinite(v)) return get__numCode(v);
+  return '\x02' + v.toString().replace(str_reg, '\\');
+}
+var JSON, get__json;
 if (typeof JSON !== 'object' || JSON === null) JSON = {};
 (function () {
-  var gap, indent, rep,
+  var gap, indent, rep, exact = false,
       escapable = /[\\\"\x00-\x1f\x7f-\x9f\u00ad\u0600-\u0604\u070f\u17b4\u17b5\u200c-\u200f\u2028-\u202f\u2060-\u206f\ufeff\ufff0-\uffff]/g,
       unsafe = /[\u0000\u00ad\u0600-\u0604\u070f\u17b4\u17b5\u200c-\u200f\u2028-\u202f\u2060-\u206f\ufeff\ufff0-\uffff]/g,
       meta = {'\b': '\\b', '\t': '\\t', '\n': '\\n', '\f': '\\f', '\r': '\\r', '"': '\\"', '\\': '\\\\'};
@@ -62,7 +91,7 @@ if (typeof JSON !== 'object' || JSON === null) JSON = {};
     if (typeof rep === 'function') value = rep.call(holder, key, value);
     switch (typeof value) {
       case 'string': return quote(value);
-      case 'number': return isFinite(value) ? String(value) : 'null';
+      case 'number': return isFinite(value) ? (exact ? get__numCode(value) : String(value)) : 'null';
       case 'boolean': return String(value);
       case 'object':
         if (!value) return 'null';
@@ -108,6 +137,19 @@ if (typeof JSON !== 'object' || JSON === null) JSON = {};
     String.prototype.toJSON = Number.prototype.toJSON = Boolean.prototype.toJSON =
         function () { return this.valueOf(); };
   }
+  // JSON.stringify with the numbers as exact codes, whatever JSON the engine has of its own.
+  get__json = function (value) {
+    var wasExact = exact;
+    gap = '';
+    indent = '';
+    rep = undefined;
+    exact = true;
+    try {
+      return member('', {'': value});
+    } finally {
+      exact = wasExact;
+    }
+  };
   if (typeof JSON.stringify !== 'function') {
     JSON.stringify = function (value, replacer, space) {
       var i;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds both targets and runs the composition benchmark (64-bit) on a private headless display
-# and Wine prefix. Prints the benchmark's table.
+# Builds both targets and runs the benchmarks (64-bit) on a private headless display and Wine
+# prefix. Prints each benchmark's table.
+#   tools/bench.sh [name...]   (compose_bench, editor_bench; all when none is named)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/tools/install-deps.sh"
@@ -14,4 +15,9 @@ cleanup() {
 }
 trap cleanup EXIT
 tovik_env_start "$work"
-"$(tovik_wine_binary wine64)" "$root/build/x86_64/bench/compose_bench.exe" </dev/null
+names=("$@")
+[[ ${#names[@]} -gt 0 ]] || names=(compose_bench editor_bench)
+for name in "${names[@]}"; do
+  echo "== $name"
+  "$(tovik_wine_binary wine64)" "$root/build/x86_64/bench/$name.exe" </dev/null
+done

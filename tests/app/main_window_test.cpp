@@ -72,6 +72,24 @@ TEST_F(MainWindowTest, TheCaptionButtonsSitTopRightWithTheirTips) {
   EXPECT_EQ(close.right - close.left, 39);
 }
 
+TEST_F(MainWindowTest, TheMaximiseButtonTogglesBetweenFullSizeAndNormal) {
+  App& app = TheApp();
+  app.appName = "Tovik";
+  BuildMainWindow(app);
+  MainWindow& main = *app.mainWindow;
+  main.Visible(1);
+  const HWND window = main.WindowHandle();
+  const INT_PTR bar = app.captionButtons[1].ControlIndex();
+  OnCaptionButton(window, bar + 1, 3);  // another control's item: nothing happens
+  EXPECT_FALSE(IsZoomed(window));
+  OnCaptionButton(window, bar, 3);
+  EXPECT_TRUE(PumpUntil([&] { return main.Width() != 900; }, 5000));
+  EXPECT_TRUE(IsZoomed(window));
+  OnCaptionButton(window, bar, 3);
+  EXPECT_TRUE(PumpUntil([&] { return main.Width() == 900; }, 5000));
+  EXPECT_FALSE(IsZoomed(window));
+}
+
 TEST_F(MainWindowTest, EveryWayOfClosingRunsTheExitRoutine) {
   const struct {
     UINT message;

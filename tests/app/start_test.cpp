@@ -5,7 +5,7 @@
 #include "app/app_config.h"
 #include "app/app_state.h"
 #include "services/resource_bytes.h"
-#include "tests/app/app_test_support.h"
+#include "tests/support/files.h"
 
 namespace tovik::test {
 namespace {

@@ -205,6 +205,16 @@ TEST_F(TovikTest, TitlesAreKeptExactlyAndTheSecondSurvivesAnEmptyFirst) {
   EXPECT_EQ(line, " 第二行 ");
 }
 
+TEST_F(TovikTest, ADataFolderThatCannotBeMadeLeavesEverySettingAtItsDefault) {
+  WriteWholeFile(appData.path() + "halvet", Text("a file where the folder should be"));
+  TovikProcess tovik;
+  const HWND window = StartAndWait(tovik);
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(GetWindowLongPtrA(window, GWL_EXSTYLE) & WS_EX_TOPMOST);
+  EXPECT_EQ(CloseByButton(tovik, window), 0u);
+  EXPECT_FALSE(IsDirectory(appData.path() + "halvet"));
+}
+
 TEST_F(TovikTest, SettingsTheProgramCannotReadStillStartAndEndCleanly) {
   const struct {
     const char* what;

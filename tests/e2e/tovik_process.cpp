@@ -1,6 +1,5 @@
 #include "tests/e2e/tovik_process.h"
 
-#include <shellapi.h>
 
 
 namespace tovik::e2e {
@@ -57,14 +56,9 @@ BOOL CALLBACK VisitWindow(HWND window, LPARAM parameter) {
 }  // namespace
 
 AppDataFolder::AppDataFolder() {
-  char base[MAX_PATH] = {};
-  GetTempPathA(MAX_PATH, base);
-  path_ = Text(base) + "tovik-e2e-" + std::to_string(GetCurrentProcessId()) + "-" +
-          std::to_string(GetTickCount64()) + "\\";
-  CreateDirectoryA(path_.c_str(), nullptr);
   savedUserShellFolder_ = ReadRegistryText(kUserShellFolders, "AppData");
   savedShellFolder_ = ReadRegistryText(kShellFolders, "AppData");
-  const Text folder = path_.substr(0, path_.size() - 1);
+  const Text folder = path().substr(0, path().size() - 1);
   WriteRegistryText(kUserShellFolders, "AppData", folder, REG_EXPAND_SZ);
   WriteRegistryText(kShellFolders, "AppData", folder, REG_SZ);
 }
@@ -72,7 +66,6 @@ AppDataFolder::AppDataFolder() {
 AppDataFolder::~AppDataFolder() {
   WriteRegistryText(kUserShellFolders, "AppData", savedUserShellFolder_, REG_EXPAND_SZ);
   WriteRegistryText(kShellFolders, "AppData", savedShellFolder_, REG_SZ);
-  RemoveTree(path_);
 }
 
 TovikProcess::~TovikProcess() {
@@ -158,58 +151,6 @@ Text IniValue(const Text& path, const char* section) {
                                                 static_cast<DWORD>(buffer.size()), path.c_str());
   buffer.resize(length);
   return buffer;
-}
-
-Bytes ReadWholeFile(const Text& path) {
-  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                            nullptr, OPEN_EXISTING, 0, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return {};
-  Bytes bytes(GetFileSize(file, nullptr));
-  DWORD read = 0;
-  if (!bytes.empty()) {
-    ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr);
-  }
-  CloseHandle(file);
-  bytes.resize(read);
-  return bytes;
-}
-
-void WriteWholeFile(const Text& path, const Bytes& bytes) {
-  HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-  DWORD written = 0;
-  WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-  CloseHandle(file);
-}
-
-bool PathExists(const Text& path) {
-  return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
-bool IsDirectory(const Text& path) {
-  const DWORD attributes = GetFileAttributesA(path.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-void RemoveTree(const Text& path) {
-  Text folder = path;
-  if (!folder.empty() && folder.back() == '\\') folder.pop_back();
-  WIN32_FIND_DATAA entry;
-  HANDLE find = FindFirstFileA((folder + "\\*").c_str(), &entry);
-  if (find != INVALID_HANDLE_VALUE) {
-    do {
-      const Text name = entry.cFileName;
-      if (name == "." || name == "..") continue;
-      const Text child = folder + "\\" + name;
-      if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-        RemoveTree(child);
-      } else {
-        SetFileAttributesA(child.c_str(), FILE_ATTRIBUTE_NORMAL);
-        DeleteFileA(child.c_str());
-      }
-    } while (FindNextFileA(find, &entry));
-    FindClose(find);
-  }
-  RemoveDirectoryA(folder.c_str());
 }
 
 }  // namespace tovik::e2e

@@ -9,8 +9,15 @@
 #include <vector>
 
 #include "services/bytes.h"
+#include "tests/support/files.h"
 
 namespace tovik::e2e {
+
+using test::IsDirectory;
+using test::PathExists;
+using test::ReadWholeFile;
+using test::RemoveTree;
+using test::WriteWholeFile;
 
 // Points the user's roaming application-data folder (the registry's shell folders, which is
 // where the system looks it up) at a fresh empty folder, and back when it goes. One Wine
@@ -23,13 +30,13 @@ class AppDataFolder {
   AppDataFolder& operator=(const AppDataFolder&) = delete;
 
   // Ends in a backslash.
-  const Text& path() const { return path_; }
+  const Text& path() const { return folder_.path(); }
   // Where the program keeps its data: path() + "halvet\Tovik\".
-  Text DataFolder() const { return path_ + "halvet\\Tovik\\"; }
+  Text DataFolder() const { return path() + "halvet\\Tovik\\"; }
   Text SettingsFile() const { return DataFolder() + "pemor.dll"; }
 
  private:
-  Text path_;
+  test::ScratchFolder folder_{"tovik-e2e-"};
   Text savedUserShellFolder_;
   Text savedShellFolder_;
 };
@@ -78,12 +85,5 @@ Text TovikExePath();
 std::vector<Text> IniSections(const Text& path);
 // The "zhi" value of a section; "<missing>" when there is none.
 Text IniValue(const Text& path, const char* section);
-
-Bytes ReadWholeFile(const Text& path);
-void WriteWholeFile(const Text& path, const Bytes& bytes);
-bool PathExists(const Text& path);
-bool IsDirectory(const Text& path);
-// Removes a folder and everything in it (read-only files included).
-void RemoveTree(const Text& path);
 
 }  // namespace tovik::e2e

@@ -15,10 +15,25 @@ TEST(Cookies, GatheredFromSetCookieLinesOnly) {
   EXPECT_EQ(Gather({"Set-Cookie: sid=1; path=/", "Set-Cookie: t=2"}), "sid=1; t=2");
   EXPECT_EQ(Gather({"set-cookie: a=1", "Content-Type: text/html", "Set-Cookie: b=2; HttpOnly"}),
             "b=2");
-  // Duplicates and deleted cookies are kept until the merge.
-  EXPECT_EQ(Gather({"Set-Cookie: a=1", "Set-Cookie: a=1", "Set-Cookie: b=deleted; expires=x"}),
-            "a=1; a=1; b=deleted");
+  // Deleted cookies are kept until the merge.
+  EXPECT_EQ(Gather({"Set-Cookie: a=1", "Set-Cookie: b=deleted; expires=x"}), "a=1; b=deleted");
   EXPECT_EQ(Gather({}), "");
+}
+
+TEST(Cookies, ALaterCookieOfTheSameNameReplacesTheEarlierOne) {
+  struct Case {
+    std::initializer_list<const char*> lines;
+    const char* gathered;
+  };
+  const Case cases[] = {
+      {{"Set-Cookie: a=1", "Set-Cookie: a=1"}, "a=1"},
+      {{"Set-Cookie: sid=old; path=/", "Set-Cookie: t=2", "Set-Cookie: sid=new"}, "sid=new; t=2"},
+      {{"Set-Cookie: a=1", "Set-Cookie: a=deleted; expires=x"}, "a=deleted"},
+      {{"Set-Cookie: =nameless", "Set-Cookie: b=2", "Set-Cookie: ; path=/", "Set-Cookie:  = x"}, "b=2"},
+      {{"Set-Cookie: A=1", "Set-Cookie: a=2"}, "A=1; a=2"},  // names differ in case
+      {{"Set-Cookie: flag", "Set-Cookie: flag=1"}, "flag=1"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Gather(c.lines), c.gathered) << *c.lines.begin();
 }
 
 TEST(Cookies, MergeKeepsNewValuesFirstAndDropsDeleted) {
@@ -36,6 +51,10 @@ TEST(Cookies, MergeKeepsNewValuesFirstAndDropsDeleted) {
       {"a=1; b=deleted", "", "a=1"},
       {"", "", ""},
       {"lang=中文", "sid=9", "sid=9; lang=中文"},
+      // Within one list a later entry of a name wins, and nameless entries go.
+      {"a=1", "b=1; b=2", "b=2; a=1"},
+      {"a=1; a=2", "", "a=2"},
+      {"=x; a=1", "=y", "a=1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.oldList) + " + " + c.newList);

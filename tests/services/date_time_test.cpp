@@ -1,4 +1,5 @@
 #include "services/date_time.h"
+#include "services/http_date.h"
 
 #include <windows.h>
 
@@ -44,6 +45,52 @@ TEST(DateTime, HttpDatesGainEightHours) {
   EXPECT_EQ(Full(ParseHttpDate("")), "100-01-01 08:00:00");
   EXPECT_EQ(Full(ParseHttpDate("not a date")), "100-01-01 08:00:00");
   EXPECT_EQ(Full(ParseHttpDate("Mon, 01 2024")), "100-01-01 08:00:00");
+}
+
+TEST(DateTime, HttpDatesInAllThreeFormsOrTheFailureValue) {
+  struct Case {
+    const char* text;
+    const char* local;  // GMT plus 8 hours
+  };
+  const Case cases[] = {
+      {"Sun, 06 Nov 1994 08:49:37 GMT", "1994-11-06 16:49:37"},
+      {"Sunday, 06-Nov-94 08:49:37 GMT", "1994-11-06 16:49:37"},
+      {"Sun Nov  6 08:49:37 1994", "1994-11-06 16:49:37"},
+      {"Thu Feb 29 23:59:59 2024", "2024-03-01 07:59:59"},
+      {"  Mon, 01 Jan 2024 00:00:00 GMT\r", "2024-01-01 08:00:00"},
+      {"mon, 01 jan 2024 00:00:00 GMT", "2024-01-01 08:00:00"},
+      // Malformed or impossible: never some other time.
+      {"Sun, 06 Nov 94 08:49:37 GMT", "100-01-01 08:00:00"},
+      {"Sun, 06 Nov 1994 08:49:37", "100-01-01 08:00:00"},
+      {"Sun, 06 Nov 1994 08:49:37 GMT junk", "100-01-01 08:00:00"},
+      {"Sun, 31 Nov 1994 08:49:37 GMT", "100-01-01 08:00:00"},
+      {"Sat, 29 Feb 2023 08:49:37 GMT", "100-01-01 08:00:00"},
+      {"Sun, 06 Nov 1994 24:00:00 GMT", "100-01-01 08:00:00"},
+      {"Sun, 06-Nov-94 08:49:37 GMT", "100-01-01 08:00:00"},
+      {"Sunday, 06-Nov-1994 08:49:37 GMT", "100-01-01 08:00:00"},
+      {"Sun Nov 6 08:49:37 1994", "100-01-01 08:00:00"},
+      {"Sun Nov  6 08:49:37 94", "100-01-01 08:00:00"},
+      {"1994-11-06T08:49:37Z", "100-01-01 08:00:00"},
+      {"Sun, 06 Nov 0050 08:49:37 GMT", "100-01-01 08:00:00"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Full(ParseHttpDate(c.text)), c.local) << c.text;
+}
+
+TEST(DateTime, TwoDigitYearsAreNeverMoreThanFiftyYearsAhead) {
+  struct Case {
+    int currentYear;
+    const char* year;
+    int expected;
+  };
+  const Case cases[] = {
+      {2026, "94", 1994}, {2026, "26", 2026}, {2026, "76", 2076}, {2026, "77", 1977},
+      {2099, "00", 2100}, {2099, "50", 2050},
+  };
+  for (const Case& c : cases) {
+    HttpDateParts parts;
+    ASSERT_TRUE(ReadHttpDate(Text("Monday, 01-Jan-") + c.year + " 00:00:00 GMT", c.currentYear, &parts));
+    EXPECT_EQ(parts.year, c.expected) << c.currentYear << " " << c.year;
+  }
 }
 
 TEST(DateTime, UnixTimestampTexts) {

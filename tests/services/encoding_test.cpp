@@ -55,6 +55,63 @@ TEST(Encoding, GbkAndUtf8) {
   EXPECT_EQ(Utf8ToGbk(Bytes{0x41, 0x00, 0x42}), "A");
 }
 
+TEST(Encoding, MissingCharactersBecomeTheDefaultCharacterNeverAnother) {
+  // Best-fit mapping would give a look-alike: Ī as ī, ㈴ as 名, ｰ as ー.
+  struct Case {
+    std::wstring wide;
+    Text gbk;
+  } cases[] = {
+      {L"a\u012Ab", "a?b"},
+      {L"\u3234", "?"},
+      {L"x\uFF70", "x?"},
+      {L"\u00C0\u00E9", "?\xA8\xA6"},  // é is in GBK, À is not
+      {L"\u6C49", kHan},
+  };
+  for (const Case& c : cases) {
+    const auto* units = reinterpret_cast<const std::uint8_t*>(c.wide.data());
+    const Bytes utf16(units, units + c.wide.size() * sizeof(wchar_t));
+    EXPECT_EQ(Utf16ToGbk(utf16), c.gbk);
+    EXPECT_EQ(FromWide(c.wide, kCodePageGbk), c.gbk);
+    EXPECT_EQ(Utf8ToGbk(Utf16ToMultiByte(utf16, CP_UTF8)), c.gbk);
+  }
+}
+
+TEST(Encoding, ABadUtf8SequenceCostsOnlyItsOwnBytes) {
+  struct Case {
+    Text utf8;
+    std::wstring wide;
+  } cases[] = {
+      {"\x61\xF0\x20\x62", L"a\uFFFD b"},             // cut short before an ASCII byte
+      {"\x61\xE6\xB1", L"a\uFFFD"},                   // cut short by the end
+      {"\xE6\xB1\x22\x7A", L"\uFFFD\"z"},
+      {"\xC0\xAF" "a", L"\uFFFD\uFFFDa"},             // an overlong slash
+      {"\xED\xA0\x80" "a", L"\uFFFD\uFFFD\uFFFDa"},   // an encoded surrogate
+      {"\xF4\x90\x80\x80", L"\uFFFD\uFFFD\uFFFD\uFFFD"},  // above U+10FFFF
+      {"\x80" "a\xBF", L"\uFFFDa\uFFFD"},             // stray continuation bytes
+      {"\xF0\x9F\x98\x80!", L"\U0001F600!"},           // four bytes, a surrogate pair
+      {"\xE6\xB1\x89", L"\u6C49"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ToWide(c.utf8, CP_UTF8), c.wide) << c.utf8;
+  EXPECT_EQ(Utf8ToGbk(Text("\x61\xF0\x20\x62")), "a? b");
+}
+
+TEST(Encoding, ABadGbkLeadByteNeverTakesTheNextAsciiByte) {
+  struct Case {
+    Text gbk;
+    std::wstring wide;
+  } cases[] = {
+      {"\x61\x81\x22\x7A", L"a\uFFFD\"z"},
+      {"\xBA\x0A" "b", L"\uFFFD\nb"},
+      {"a\xBA", L"a\uFFFD"},                 // a lead byte at the very end
+      {"\xBA\xBA\xBA", L"\u6C49\uFFFD"},
+      {"\x81\x40", L"\u4E02"},               // a valid pair whose trail byte is ASCII
+      {"\x80" "a", L"\u20AC" "a"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ToWide(c.gbk, kCodePageGbk), c.wide) << c.gbk;
+  EXPECT_EQ(Utf16ToGbk(GbkToUtf16(Text("\x61\x81\x22\x7A"), true)), "a?\"z");
+  EXPECT_EQ(GbkToUtf8(Text("\x61\x81\x22\x7A")), "a\xEF\xBF\xBD\"z");
+}
+
 TEST(Encoding, ManyEuroSignsConvertCompletely) {
   // 0x80 is one byte in 936 and three in UTF-8, so an output sized by the input would stop short.
   const Text euros(5000, '\x80');

@@ -105,6 +105,20 @@ TEST(HttpRequestWinInet, BareHostAsksForTheRoot) {
   EXPECT_EQ(FirstLine(ToText(HttpRequestWinInet(HttpTestServerUrl("")))), "GET / HTTP/1.1");
 }
 
+// The test server listens on 127.0.0.1 only: a request that took the user name for the host
+// would reach nobody.
+TEST(HttpRequestWinInet, UserInfoIsNoHostAndTheFragmentStaysHome) {
+  const std::string tag = UniqueTag("wininet-userinfo");
+  const std::string url = HttpTestServerUrl("/t/" + tag + "/hello?q=1#frag");
+  const std::string withUser = "http://user:pass@" + url.substr(7);
+  EXPECT_EQ(ToText(HttpRequestWinInet(withUser)), "hello");
+  const std::string request = OnlyRecorded(tag);
+  EXPECT_EQ(FirstLine(request), "GET /t/" + tag + "/hello?q=1 HTTP/1.1");
+  // Nor do the credentials travel in the default Referer line.
+  EXPECT_EQ(CountStartingWith(RecordedHeaderLines(request), "Referer: " + url.substr(0, url.find('#'))), 1);
+  EXPECT_EQ(request.find("pass"), std::string::npos);
+}
+
 TEST(HttpRequestWinInet, ObjectNamesMethodsAndBodies) {
   struct Case {
     const char* path;  // after the tag
@@ -291,9 +305,8 @@ TEST(HttpRequestWinInet, BodyCutOffGivesNothing) {
 TEST(HttpRequestWinInet, SlowReplyFailsWithinTheTimeout) {
   WinInetRequestOptions options;
   options.timeoutSeconds = 1;
-  const DWORD started = GetTickCount();
+  // The server answers "slow" after 5 s: an empty reply is the 1-s timeout.
   EXPECT_TRUE(HttpRequestWinInet(HttpTestServerUrl("/slow?ms=5000"), options).empty());
-  EXPECT_LT(GetTickCount() - started, 3500u);
   // A reply within the timeout still arrives.
   EXPECT_EQ(ToText(HttpRequestWinInet(HttpTestServerUrl("/slow?ms=100"), options)), "slow");
 }

@@ -221,5 +221,103 @@ TEST(JsonObject, FailedParseLeavesANullDocument) {
   EXPECT_EQ(json.GetText("a"), "2");
 }
 
+TEST(JsonObject, InvalidDocumentsAreRefusedNotReinterpreted) {
+  const char* const refused[] = {
+      "[1,,2]", "[1,]", "[012]", "[1.]", "[2.e3]", "{1:1}", "[\"a\tb\"]", "[\"\x01\"]",
+      "{\"a\":1,}", "[.5]", "[0x10]", "[Infinity]", "{\"a\\u0000b\":1}",
+  };
+  for (const char* text : refused) {
+    JsonObject json;
+    EXPECT_FALSE(json.Parse(text)) << text;
+    EXPECT_EQ(json.ToText(), "null") << text;
+  }
+}
+
+// Exponents of ten digits once kept the engine's reader from ever returning.
+TEST(JsonObject, HugeExponentsParseAtOnce) {
+  struct Case {
+    const char* text;
+    const char* json;
+  };
+  const Case cases[] = {
+      {"[1e2147483650]", "[null]"},
+      {"{\"t\":2e9999999999}", "{\"t\":null}"},
+      {"[1e-2147483650,-1E+99999999999999999999]", "[0,null]"},
+      {"[0e1,0E-5]", "[0,0]"},
+  };
+  for (const Case& c : cases) {
+    JsonObject json;
+    ASSERT_TRUE(json.Parse(c.text)) << c.text;
+    EXPECT_EQ(json.ToText(), c.json) << c.text;
+  }
+  JsonObject json;
+  ASSERT_TRUE(json.Parse("[1e2147483650]"));
+  EXPECT_EQ(json.GetText("[0]"), "Infinity");
+}
+
+TEST(JsonObject, NumbersKeepEveryBitThroughParseAndPrint) {
+  struct Case {
+    const char* text;
+    const char* json;
+    double value;
+  };
+  const Case cases[] = {
+      {"9007199254740993", "9007199254740992", 9007199254740992.0},
+      {"0.30000000000000004", "0.30000000000000004", 0.30000000000000004},
+      {"1.7976931348623157e308", "1.7976931348623157e+308", 1.7976931348623157e308},
+      {"5e-324", "5e-324", 4.9406564584124654e-324},
+      {"2.2250738585072011e-308", "2.225073858507201e-308", 2.2250738585072011e-308},
+      {"9223372036854775808", "9223372036854776000", 9223372036854775808.0},
+      {"-9223372036854775809", "-9223372036854776000", -9223372036854775808.0},
+      {"123456789012345678901234567890", "1.2345678901234568e+29", 1.2345678901234568e29},
+      {"0.1", "0.1", 0.1},
+      {"-2.5", "-2.5", -2.5},
+      {"1.5e-7", "1.5e-7", 1.5e-7},
+      {"1e21", "1e+21", 1e21},
+      {"100", "100", 100.0},
+      {"-0", "0", 0.0},
+  };
+  for (const Case& c : cases) {
+    JsonObject json;
+    ASSERT_TRUE(json.Parse(Text("{\"n\":[") + c.text + "]}")) << c.text;
+    EXPECT_EQ(json.GetNumber("n[0]"), c.value) << c.text;
+    EXPECT_EQ(json.ToText(), Text("{\"n\":[") + c.json + "]}") << c.text;
+    EXPECT_EQ(json.GetJson("n"), Text("[") + c.json + "]") << c.text;
+    EXPECT_EQ(json.GetText("n[0]"), c.json) << c.text;
+    EXPECT_EQ(json.GetArrayText(0, "n", true), c.json) << c.text;
+    // A value handed on to a new object keeps its bits too.
+    JsonObject copy = json.GetObject("n");
+    EXPECT_EQ(copy.GetNumber("[0]"), c.value) << c.text;
+  }
+}
+
+TEST(JsonObject, TextsAndKeysArriveWhole) {
+  JsonObject json;
+  ASSERT_TRUE(json.Parse(R"({"":1,"a\u0001b":"x\u0000y","it's":"\"q\" \\ \/","中":"文"})"));
+  Array<Text> names;
+  ASSERT_EQ(json.MemberNames(names, ""), 4);
+  EXPECT_EQ(names[1], "");
+  EXPECT_EQ(names[2], "a\x01" "b");
+  EXPECT_EQ(json.GetText("['it\\'s']"), "\"q\" \\ /");
+  EXPECT_EQ(json.GetText("['中']"), "文");
+  EXPECT_EQ(json.ToText(), R"({"":1,"a\u0001b":"x\u0000y","it's":"\"q\" \\ /","中":"文"})");
+  // Parsed texts hold ordinary backslashes; only stored texts use the U+2400 convention.
+  ASSERT_TRUE(json.Parse(R"(["a\\u0041"])"));
+  EXPECT_EQ(json.GetText("[0]"), "a\\u0041");
+  EXPECT_EQ(json.ToText(), R"(["a\\u0041"])");
+}
+
+TEST(JsonObject, ValuesGivenAsJsonAreCheckedToo) {
+  JsonObject json;
+  ASSERT_TRUE(json.Parse(R"({"a":[1],"o":{"k":1}})"));
+  EXPECT_FALSE(json.SetValue("b", "[1,,2]", true));
+  EXPECT_EQ(json.TypeOf("b"), JsonType::Null);
+  EXPECT_FALSE(json.ArrayPush("1e2147483650x", "a", true));
+  EXPECT_TRUE(json.ArrayPush("1e2147483650", "a", true));
+  json.SetValue("o", R"({"n":0.30000000000000004})", true);  // an object has no boolean form
+  EXPECT_TRUE(json.SetArrayItem(0, "a", "9007199254740993", true));
+  EXPECT_EQ(json.ToText(), R"({"a":[9007199254740992,null],"o":{"k":1,"n":0.30000000000000004}})");
+}
+
 }  // namespace
 }  // namespace tovik

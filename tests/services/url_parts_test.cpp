@@ -79,5 +79,73 @@ TEST(UrlPath, PathWithQueryOrSlash) {
   EXPECT_EQ(UrlPath("https://tp/a?b=http://c/d"), "/a?b=http://c/d");
 }
 
+TEST(UrlParts, UserInfoIPv6EmptyPortsAndFragments) {
+  struct Case {
+    const char* url;
+    const char* host;
+    int port;
+    const char* path;
+  };
+  const Case cases[] = {
+      {"http://user:pass@host:21/p", "host", 21, "/p"},
+      {"http://user@Host/p", "host", 80, "/p"},
+      {"https://a:b@c@d.example/x", "d.example", 443, "/x"},
+      {"http://host:8080@other/p", "other", 80, "/p"},
+      {"http://h/p?q=1#frag", "h", 80, "/p?q=1"},
+      {"http://h/p#frag?x", "h", 80, "/p"},
+      {"http://h#frag", "h", 80, "/"},
+      {"http://h?q=1", "h", 80, "/?q=1"},
+      {"http://[2001::1]/", "[2001::1]", 80, "/"},
+      {"http://[2001:db8::1]:8080/x", "[2001:db8::1]", 8080, "/x"},
+      {"https://[::1]", "[::1]", 443, "/"},
+      {"http://h:/p", "h", 80, "/p"},
+      {"https://h:/p", "h", 443, "/p"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(UrlHost(c.url), c.host) << c.url;
+    EXPECT_EQ(UrlPort(c.url), c.port) << c.url;
+    EXPECT_EQ(UrlPath(c.url), c.path) << c.url;
+  }
+  UrlHostOptions keepPort;
+  keepPort.keepPort = true;
+  EXPECT_EQ(UrlHost("http://u:p@[2001::1]:81/", keepPort), "[2001::1]:81");
+  UrlHostOptions labels;
+  labels.labelCount = 0;
+  EXPECT_EQ(UrlHost("http://u:p@w.a.b/x", labels), "a.b");
+}
+
+TEST(UrlCredentials, UserInfoDecodedOrNone) {
+  EXPECT_FALSE(UrlCredentials("http://h/p").has_value());
+  EXPECT_FALSE(UrlCredentials("http://h/p?mail=a@b").has_value());
+  const auto plain = UrlCredentials("http://User:Pass@h:21/p");
+  ASSERT_TRUE(plain.has_value());
+  EXPECT_EQ(plain->user, "User");
+  EXPECT_EQ(plain->password, "Pass");
+  const auto escaped = UrlCredentials("http://a%40b:p%3Aw%zz@h/");
+  ASSERT_TRUE(escaped.has_value());
+  EXPECT_EQ(escaped->user, "a@b");
+  EXPECT_EQ(escaped->password, "p:w%zz");
+  const auto userOnly = UrlCredentials("https://u@h");
+  ASSERT_TRUE(userOnly.has_value());
+  EXPECT_EQ(userOnly->user, "u");
+  EXPECT_EQ(userOnly->password, "");
+}
+
+TEST(UrlForReferer, DropsUserInfoAndFragment) {
+  struct Case {
+    const char* url;
+    const char* referer;
+  };
+  const Case cases[] = {
+      {"http://u:p@h:81/a?b#c", "http://h:81/a?b"},
+      {"http://h/a?mail=x@y#c", "http://h/a?mail=x@y"},
+      {"h/a", "h/a"},
+      {"u@h/a", "h/a"},
+      {"https://h", "https://h"},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(UrlForReferer(c.url), c.referer) << c.url;
+}
+
 }  // namespace
 }  // namespace tovik
