@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/kernel_handle.h"
-#include "tests/app/app_test_support.h"
+#include "tests/support/files.h"
 
 namespace tovik::test {
 namespace {

@@ -5,7 +5,7 @@
 #include "app/app_state.h"
 #include "app/main_window.h"
 #include "app/update_verify.h"
-#include "tests/app/app_test_support.h"
+#include "tests/support/files.h"
 #include "tests/app/update_test_support.h"
 #include "tests/support/gui.h"
 #include "ui/core/library_startup.h"
