@@ -69,6 +69,7 @@ struct App {
   std::int32_t updaterProgressValue = 0;  // the download's percentage, for the update window
   std::function<void()> updaterEndProgram;  // empty: the process ends itself
   Text updateUrl;
+  std::function<void(const Text&)> urlOpener;  // empty: the shell opens addresses
 
   // Releases every member in declaration order.
   void Release();

@@ -1,0 +1,80 @@
+#include "app/about_window.h"
+
+#include "app/app_state.h"
+#include "assets/asset_names.h"
+#include "services/open_url.h"
+#include "services/resource_bytes.h"
+#include "ui/core/drop_shadow.h"
+#include "ui/core/font_apply.h"
+
+namespace tovik {
+namespace {
+
+LRESULT CALLBACK OnAboutClickCallback(HWND window, INT_PTR index, int x, int y, int keys) {
+  return OnAboutClick(window, index, x, y, keys);
+}
+
+void Open(const App& app, const Text& address) {
+  if (app.urlOpener) {
+    app.urlOpener(address);
+  } else {
+    OpenUrl(address);
+  }
+}
+
+}  // namespace
+
+void ShowAboutWindow(App& app) {
+  const HWND open = app.aboutWindow->WindowHandle();
+  if (open && IsWindow(open)) return;
+  HostWindowOptions options;
+  options.width = 440;
+  options.height = 320;
+  options.visible = 1;
+  options.caption = "关于我们";
+  options.backgroundPlacement = 3;
+  options.backgroundColor = 0xFFFFFF;
+  options.backgroundAlpha = 255;
+  options.dragMove = 1;
+  options.layered = 0;
+  options.roundCorners = 1;
+  options.showCaption = 0;
+  options.topmost = 1;
+  options.inTaskbar = 0;
+  const HWND window = app.aboutWindow->Create(options);
+  FontSpec font = MakeFontSpec({.name = app.uiFontName, .color = 0x606060, .size = 14});
+  ApplyFontSpec(window, 0, font);
+  SetDropShadow(window, {.color = 0x606060, .size = 6, .maxAlpha = 50});
+  const Bytes close = ResourceBytes(asset::kCloseIcon);
+  const Bytes closeHot = ResourceBytes(asset::kCloseIconHot);
+  app.aboutButtons[1].CreateImageButton(window, {.left = 412,
+                                                 .top = 15,
+                                                 .width = 20,
+                                                 .height = 20,
+                                                 .normalImage = close,
+                                                 .hoverImage = closeHot,
+                                                 .pressedImage = closeHot,
+                                                 .tipText = "关闭"});
+  const Bytes badgeHot = ResourceBytes(asset::kServiceBadgeHot);
+  app.aboutButtons[2].CreateImageButton(window, {.left = 175,
+                                                 .top = 225,
+                                                 .width = 83,
+                                                 .height = 27,
+                                                 .normalImage = ResourceBytes(asset::kServiceBadge),
+                                                 .hoverImage = badgeHot,
+                                                 .pressedImage = badgeHot,
+                                                 .tipText = "有事联系我"});
+  for (int i = 1; i <= 2; ++i) app.aboutButtons[i].SetLeftButtonDownHandler(&OnAboutClickCallback);
+}
+
+LRESULT OnAboutClick(HWND, INT_PTR index, int, int, int) {
+  App& app = TheApp();
+  if (index == app.aboutButtons[1].ControlIndex()) {
+    app.aboutWindow->Shutdown();
+  } else if (index == app.aboutButtons[2].ControlIndex()) {
+    Open(app, app.contactPageUrl);
+  }
+  return 1;
+}
+
+}  // namespace tovik

@@ -1,0 +1,101 @@
+#include "app/about_window.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "app/app_state.h"
+#include "tests/support/gui.h"
+#include "ui/core/library_startup.h"
+#include "ui/core/window_registry.h"
+
+namespace tovik::test {
+namespace {
+
+BOOL CALLBACK CollectAboutWindow(HWND window, LPARAM found) {
+  char caption[32] = {};
+  GetWindowTextA(window, caption, sizeof caption);
+  DWORD process = 0;
+  GetWindowThreadProcessId(window, &process);
+  if (process == GetCurrentProcessId() && Text(caption) == "关于我们" && IsWindowVisible(window)) {
+    reinterpret_cast<std::vector<HWND>*>(found)->push_back(window);
+  }
+  return TRUE;
+}
+
+std::vector<HWND> AboutWindows() {
+  std::vector<HWND> found;
+  EnumWindows(&CollectAboutWindow, reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
+void Click(HWND window, int x, int y) {
+  SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+  SendMessageA(window, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+}
+
+class AboutWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    WindowRegistry::Instance().Clear();
+    InitGlobals();
+    InitUiLibrary();
+    App& app = TheApp();
+    app.contactPageUrl = "https://example.invalid/contact";
+    app.urlOpener = [this](const Text& address) { opened.push_back(address); };
+  }
+  void TearDown() override {
+    FreeGlobals();
+    WindowRegistry::Instance().Clear();
+  }
+  std::vector<Text> opened;
+};
+
+TEST_F(AboutWindowTest, ASmallTopmostToolWindowCentredOnTheWorkArea) {
+  ShowAboutWindow(TheApp());
+  const HWND window = TheApp().aboutWindow->WindowHandle();
+  ASSERT_TRUE(IsWindow(window));
+  EXPECT_TRUE(IsWindowVisible(window));
+  char caption[32] = {};
+  GetWindowTextA(window, caption, sizeof caption);
+  EXPECT_STREQ(caption, "关于我们");
+  const LONG_PTR exStyle = GetWindowLongPtrA(window, GWL_EXSTYLE);
+  EXPECT_TRUE(exStyle & WS_EX_TOPMOST);
+  EXPECT_TRUE(exStyle & WS_EX_TOOLWINDOW);
+  EXPECT_FALSE(exStyle & WS_EX_APPWINDOW);
+  RECT rect = {}, work = {};
+  GetWindowRect(window, &rect);
+  SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+  EXPECT_EQ(rect.right - rect.left, 440);
+  EXPECT_EQ(rect.bottom - rect.top, 320);
+  EXPECT_NEAR(rect.left - work.left, work.right - rect.right, 1);
+}
+
+TEST_F(AboutWindowTest, ASecondShowOpensNoSecondWindow) {
+  App& app = TheApp();
+  ShowAboutWindow(app);
+  const HWND first = app.aboutWindow->WindowHandle();
+  ShowAboutWindow(app);
+  EXPECT_EQ(app.aboutWindow->WindowHandle(), first);
+  EXPECT_EQ(AboutWindows(), std::vector<HWND>{first});
+}
+
+TEST_F(AboutWindowTest, TheBadgeOpensTheContactPageAndTheCrossCloses) {
+  App& app = TheApp();
+  for (int round = 0; round < 2; ++round) {
+    opened.clear();
+    ShowAboutWindow(app);
+    const HWND window = app.aboutWindow->WindowHandle();
+    ASSERT_TRUE(IsWindow(window)) << round;
+    Click(window, 50, 100);  // the background
+    Click(window, 200, 238);  // the badge
+    EXPECT_EQ(opened, std::vector<Text>{"https://example.invalid/contact"}) << round;
+    EXPECT_TRUE(IsWindowVisible(window));
+    Click(window, 420, 25);  // the cross
+    EXPECT_TRUE(PumpUntil([&] { return !IsWindow(window) || !IsWindowVisible(window); })) << round;
+    EXPECT_EQ(opened.size(), 1u);
+  }
+}
+
+}  // namespace
+}  // namespace tovik::test
