@@ -7,25 +7,11 @@
 
 #include "app/kernel_handle.h"
 #include "services/encoding.h"
+#include "services/internet_handle.h"
 #include "services/script_host.h"
 
 namespace tovik {
 namespace {
-
-class InternetHandle {
- public:
-  explicit InternetHandle(HINTERNET handle) : handle_(handle) {}
-  ~InternetHandle() {
-    if (handle_) InternetCloseHandle(handle_);
-  }
-  InternetHandle(const InternetHandle&) = delete;
-  InternetHandle& operator=(const InternetHandle&) = delete;
-  HINTERNET get() const { return handle_; }
-  explicit operator bool() const { return handle_ != nullptr; }
-
- private:
-  HINTERNET handle_ = nullptr;
-};
 
 constexpr DWORD kBlockBytes = 16384;
 constexpr DWORD kPreconfigNoAutoProxy = 4;

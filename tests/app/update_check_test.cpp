@@ -7,7 +7,7 @@
 
 #include "app/app_state.h"
 #include "app/start.h"
-#include "tests/app/update_test_support.h"
+#include "tests/support/http_test_server.h"
 
 namespace tovik::test {
 namespace {

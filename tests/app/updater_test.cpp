@@ -6,7 +6,7 @@
 #include "app/main_window.h"
 #include "app/update_verify.h"
 #include "tests/support/files.h"
-#include "tests/app/update_test_support.h"
+#include "tests/support/http_test_server.h"
 #include "tests/support/gui.h"
 #include "ui/core/library_startup.h"
 #include "ui/core/window_registry.h"

@@ -11,16 +11,6 @@
 namespace tovik::e2e {
 namespace {
 
-std::string CannedReply(int status, const std::string& body) {
-  static const char kHex[] = "0123456789abcdef";
-  std::string path = "/reply/" + std::to_string(status) + "/";
-  for (unsigned char c : body) {
-    path.push_back(kHex[c >> 4]);
-    path.push_back(kHex[c & 15]);
-  }
-  return path;
-}
-
 Text ProgramFolder() {
   const Text exe = TovikExePath();
   return exe.substr(0, exe.find_last_of('\\') + 1);
@@ -65,7 +55,7 @@ TEST_F(UpdateE2eTest, AnswersWithoutAnUpdateLeaveTheMainWindowUp) {
     if (at != std::string::npos) {
       body.replace(at, 8, test::HttpTestServerUrl("/t/" + tag + "/hello"));
     }
-    UpdateServiceAddress service(test::HttpTestServerUrl("/t/" + tag + CannedReply(c.status, body)));
+    UpdateServiceAddress service(test::HttpTestServerUrl("/t/" + tag + test::CannedReplyPath(c.status, body)));
     TovikProcess tovik;
     ASSERT_TRUE(tovik.Start()) << c.name;
     const HWND window = tovik.WaitForMainWindow();
@@ -94,9 +84,9 @@ TEST_F(UpdateE2eTest, ARefusedConnectionLeavesTheMainWindowUp) {
 
 TEST_F(UpdateE2eTest, AnUnverifiedDownloadGivesTheTimerBackAndLeavesNothing) {
   const std::string tag = test::UniqueTag("e2e-update-new");
-  const std::string download = test::HttpTestServerUrl("/t/" + tag + CannedReply(200, "MZ not a program"));
+  const std::string download = test::HttpTestServerUrl("/t/" + tag + test::CannedReplyPath(200, "MZ not a program"));
   const std::string reply = R"({"msg":{"app_bb":"9.9","app_nurl":")" + download + R"("}})";
-  UpdateServiceAddress service(test::HttpTestServerUrl("/t/" + tag + CannedReply(200, reply)));
+  UpdateServiceAddress service(test::HttpTestServerUrl("/t/" + tag + test::CannedReplyPath(200, reply)));
   TovikProcess tovik;
   ASSERT_TRUE(tovik.Start());
   const HWND window = tovik.WaitForMainWindow();
