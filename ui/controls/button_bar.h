@@ -14,6 +14,8 @@
 //   follow the hovered item.
 // - Check mode: items have a checked flag shown as pressed; mode 1 also checks the clicked item
 //   and unchecks the others.
+// - Asked for its picture, the bar paints every item at rest into one image of its size and
+//   stores it as PNG; the buffer and the screen stay as they were.
 // - Copies copy the items and images; a copy owns no tooltip window and no buffer.
 #pragma once
 
@@ -170,7 +172,11 @@ class ButtonBar : public ControlBase {
   void OnLeftButton(UINT message, int x, int y);
   // Paints the item into a new image of its size; nullptr when it has no size.
   HDC PaintItemImage(std::int32_t index, const ItemDrawMode& mode);
-  void AfterDrawingCall(GpGraphics* graphics, HDC dc);
+  // Paints the item's face on the canvas with its top-left corner at (x, y).
+  void PaintItemFace(Canvas& canvas, std::int32_t index, const ItemDrawMode& mode, int x, int y);
+  // Picture mode: every item at rest into one image of the bar, stored as PNG; the buffer and
+  // the screen stay as they were.
+  void PaintPicture();
   SIZE HostParentSize() const;
 
   ImageList imageList_;
