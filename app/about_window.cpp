@@ -14,6 +14,10 @@ LRESULT CALLBACK OnAboutClickCallback(HWND window, INT_PTR index, int x, int y, 
   return OnAboutClick(window, index, x, y, keys);
 }
 
+LRESULT CALLBACK OnAboutCompanyClickCallback(HWND window, INT_PTR index) {
+  return OnAboutClick(window, index, 0, 0, 0);
+}
+
 void Open(const App& app, const Text& address) {
   if (app.urlOpener) {
     app.urlOpener(address);
@@ -23,6 +27,9 @@ void Open(const App& app, const Text& address) {
 }
 
 }  // namespace
+
+Text AboutProductLine(const App& app) { return app.appName + "V" + app.latestVersion; }
+Text AboutCompanyLine(const App& app) { return "版权所有 " + app.companyName; }
 
 void ShowAboutWindow(App& app) {
   const HWND open = app.aboutWindow->WindowHandle();
@@ -45,6 +52,12 @@ void ShowAboutWindow(App& app) {
   FontSpec font = MakeFontSpec({.name = app.uiFontName, .color = 0x606060, .size = 14});
   ApplyFontSpec(window, 0, font);
   SetDropShadow(window, {.color = 0x606060, .size = 6, .maxAlpha = 50});
+  Label& product = app.aboutLabels[1];
+  product.Create(window, {.left = 50, .top = 150, .width = 350, .height = 50,
+                          .caption = AboutProductLine(app), .horizontalAlign = 1});
+  Label& company = app.aboutLabels[2];
+  company.Create(window, {.left = 30, .top = 275, .width = 380, .height = 40,
+                          .caption = AboutCompanyLine(app), .horizontalAlign = 1, .tabStop = 1});
   const Bytes close = ResourceBytes(asset::kCloseIcon);
   const Bytes closeHot = ResourceBytes(asset::kCloseIconHot);
   app.aboutButtons[1].CreateImageButton(window, {.left = 412,
@@ -64,6 +77,9 @@ void ShowAboutWindow(App& app) {
                                                  .hoverImage = badgeHot,
                                                  .pressedImage = badgeHot,
                                                  .tipText = "有事联系我"});
+  product.SetFont({.name = app.uiFontName, .color = 0x000000, .size = 23});
+  company.SetFont({.name = app.uiFontName, .color = 0xAEAEAF, .size = 12});
+  company.SetClickHandler(&OnAboutCompanyClickCallback);
   for (int i = 1; i <= 2; ++i) app.aboutButtons[i].SetLeftButtonDownHandler(&OnAboutClickCallback);
 }
 
@@ -73,6 +89,8 @@ LRESULT OnAboutClick(HWND, INT_PTR index, int, int, int) {
     app.aboutWindow->Shutdown();
   } else if (index == app.aboutButtons[2].ControlIndex()) {
     Open(app, app.contactPageUrl);
+  } else if (index == app.aboutLabels[2].ControlIndex()) {
+    Open(app, app.websiteUrl);
   }
   return 1;
 }

@@ -34,8 +34,10 @@ void App::Release() {
   ReleaseGlobal(captionButtons);
   ReleaseGlobal(mainSkin);
   aboutWindow.Release();
+  ReleaseGlobal(aboutLabels);
   ReleaseGlobal(aboutButtons);
   updaterWindow.Release();
+  ReleaseGlobal(updaterLabels);
   ReleaseGlobal(updaterButtons);
   ReleaseGlobal(updateUrl);
 }

@@ -26,6 +26,7 @@
 #include "services/array.h"
 #include "services/bytes.h"
 #include "ui/controls/button_bar.h"
+#include "ui/controls/label.h"
 #include "ui/controls/push_button.h"
 #include "ui/window/host_window.h"
 
@@ -63,8 +64,10 @@ struct App {
   std::int32_t countdownPaused = 0;
   double countdownTarget = 0;
   OwnedGlobal<HostWindow> aboutWindow;
+  Array<Label> aboutLabels = MakeGlobalArray<Label>(2);
   Array<PushButton> aboutButtons = MakeGlobalArray<PushButton>(3);
   OwnedGlobal<HostWindow> updaterWindow;
+  Array<Label> updaterLabels = MakeGlobalArray<Label>(2);
   Array<PushButton> updaterButtons = MakeGlobalArray<PushButton>(1);
   std::int32_t updaterProgressValue = 0;  // the download's percentage, for the update window
   std::function<void()> updaterEndProgram;  // empty: the process ends itself

@@ -37,6 +37,14 @@ void ShowUpdaterWindow(App& app) {
   FontSpec font = MakeFontSpec({.name = app.uiFontName, .color = 0x606060, .size = 14});
   ApplyFontSpec(window, 0, font);
   SetDropShadow(window, {.color = 0x000000, .size = 6, .maxAlpha = 20});
+  app.updaterLabels[1].Create(window, {.left = 15, .top = 10, .width = 200, .height = 30,
+                                       .caption = "发现新版本"});
+  app.updaterLabels[2].Create(window, {.left = 100,
+                                       .top = 185,
+                                       .width = 190,
+                                       .height = 30,
+                                       .caption = UpdaterVersionLine(app),
+                                       .horizontalAlign = 1});
   PushButton& close = app.updaterButtons[1];
   close.CreateImageButton(window, {.left = 365,
                                    .top = 15,
@@ -68,6 +76,7 @@ int GiveUp(App& app, const Text& downloadPath) {
 }  // namespace
 
 Text UpdaterCaption(const App& app) { return app.appName + "升级中.."; }
+Text UpdaterVersionLine(const App& app) { return "最新版本号：V" + app.latestVersion; }
 
 LRESULT OnUpdaterButtonDown(HWND, INT_PTR index, int, int, int) {
   App& app = TheApp();

@@ -33,6 +33,8 @@ struct UpdaterRoutines {
 
 // The window's caption: appName + "升级中..".
 Text UpdaterCaption(const App& app);
+// "最新版本号：V" + latestVersion.
+Text UpdaterVersionLine(const App& app);
 // The close button's handler: ends the program at once (the settings are not written).
 LRESULT OnUpdaterButtonDown(HWND window, INT_PTR index, int x, int y, int keys);
 // Shows the update window and downloads; ends the program when the hand-over starts, else

@@ -42,6 +42,9 @@ class AboutWindowTest : public ::testing::Test {
     InitUiLibrary();
     App& app = TheApp();
     app.contactPageUrl = "https://example.invalid/contact";
+    app.websiteUrl = "www.example.invalid";
+    app.appName = "Tovik";
+    app.companyName = "Brennick";
     app.urlOpener = [this](const Text& address) { opened.push_back(address); };
   }
   void TearDown() override {
@@ -71,13 +74,32 @@ TEST_F(AboutWindowTest, ASmallTopmostToolWindowCentredOnTheWorkArea) {
   EXPECT_NEAR(rect.left - work.left, work.right - rect.right, 1);
 }
 
-TEST_F(AboutWindowTest, ASecondShowOpensNoSecondWindow) {
+TEST_F(AboutWindowTest, TheProductLineShowsTheAnnouncedVersion) {
   App& app = TheApp();
+  for (const char* version : {"", "2.4"}) {
+    app.latestVersion = version;
+    ShowAboutWindow(app);
+    EXPECT_EQ(app.aboutLabels[1].Caption(), Text("TovikV") + version);
+    EXPECT_EQ(app.aboutLabels[1].Font().size, 23);
+    EXPECT_EQ(app.aboutLabels[2].Caption(), "版权所有 Brennick");
+    EXPECT_EQ(app.aboutLabels[2].Font().color, 0xAEAEAFu);
+    const HWND window = app.aboutWindow->WindowHandle();
+    app.aboutWindow->Shutdown();
+    ASSERT_TRUE(PumpUntil([&] { return !IsWindow(window); }));
+  }
+}
+
+TEST_F(AboutWindowTest, ASecondShowOpensNoSecondWindowAndChangesNothing) {
+  App& app = TheApp();
+  app.latestVersion = "2.3";
   ShowAboutWindow(app);
   const HWND first = app.aboutWindow->WindowHandle();
+  app.latestVersion = "9.9";
+  app.uiFontName = "宋体";
   ShowAboutWindow(app);
   EXPECT_EQ(app.aboutWindow->WindowHandle(), first);
   EXPECT_EQ(AboutWindows(), std::vector<HWND>{first});
+  EXPECT_EQ(app.aboutLabels[1].Caption(), "TovikV2.3");
 }
 
 TEST_F(AboutWindowTest, TheBadgeOpensTheContactPageAndTheCrossCloses) {
@@ -87,13 +109,18 @@ TEST_F(AboutWindowTest, TheBadgeOpensTheContactPageAndTheCrossCloses) {
     ShowAboutWindow(app);
     const HWND window = app.aboutWindow->WindowHandle();
     ASSERT_TRUE(IsWindow(window)) << round;
-    Click(window, 50, 100);  // the background
+    Click(window, 50, 100);   // the background
+    Click(window, 220, 60);   // the logo's place
+    Click(window, 220, 170);  // the product line
+    EXPECT_TRUE(opened.empty()) << round;
     Click(window, 200, 238);  // the badge
-    EXPECT_EQ(opened, std::vector<Text>{"https://example.invalid/contact"}) << round;
+    Click(window, 220, 295);  // the company line
+    EXPECT_EQ(opened, (std::vector<Text>{"https://example.invalid/contact", "www.example.invalid"}))
+        << round;
     EXPECT_TRUE(IsWindowVisible(window));
     Click(window, 420, 25);  // the cross
     EXPECT_TRUE(PumpUntil([&] { return !IsWindow(window) || !IsWindowVisible(window); })) << round;
-    EXPECT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened.size(), 2u);
   }
 }
 

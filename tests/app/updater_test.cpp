@@ -133,7 +133,9 @@ TEST_F(UpdaterTest, AFileThatFailsVerificationGivesTheTimerBack) {
     updater = app.updaterWindow->WindowHandle();
     char caption[64] = {};
     GetWindowTextA(updater, caption, sizeof caption);
-    shownDuringDownload = IsWindowVisible(updater) && Text(caption) == "Tovik升级中..";
+    shownDuringDownload = IsWindowVisible(updater) && Text(caption) == "Tovik升级中.." &&
+                          app.updaterLabels[1].Caption() == "发现新版本" &&
+                          app.updaterLabels[2].Caption() == "最新版本号：V2.4";
     return DownloadFile(url, path, cb);
   };
   EXPECT_EQ(RunUpdater(app, routines), 0);
