@@ -37,7 +37,8 @@ namespace tovik {
 using ItemClickHandler = LRESULT(CALLBACK*)(HWND window, INT_PTR controlIndex, INT_PTR item);
 
 // The order of the operations ButtonBar adds after ControlBase's (MethodCallback numbers them
-// from 1 in this order).
+// from 1 in this order). Those taking or giving texts, lists, rectangles or option structs
+// have no stub: MethodCallback gives 0.
 enum class ButtonBarSlot : int {
   Create = 1, InsertItem, SetItemDisabled, ModifyItem, DeleteItem, LayoutItems, DrawItem,
   ItemAtPoint, ClearState, SetItemClickHandler, SetItemChecked, IsItemChecked, UncheckItems,

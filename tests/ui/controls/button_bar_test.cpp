@@ -427,6 +427,13 @@ TEST_F(ButtonBarTest, EachItemIsOfferedToCustomDrawWithItsIndex) {
   EXPECT_EQ(RecordOf(index).drawParameters.names, "");
 }
 
+// Reads a bar's method-table trampolines, which the stubs call.
+struct BarEntries : ButtonBar {
+  static std::uintptr_t EntryOf(ButtonBar& bar, ButtonBarSlot slot) {
+    return (bar.*(&BarEntries::OwnMethodEntry))(static_cast<std::int32_t>(slot));
+  }
+};
+
 TEST_F(ButtonBarTest, WordOperationsCanBeBoundToStubs) {
   MakeBar(1);
   auto count = reinterpret_cast<INT_PTR(CALLBACK*)()>(
@@ -438,7 +445,27 @@ TEST_F(ButtonBarTest, WordOperationsCanBeBoundToStubs) {
   EXPECT_EQ(count(), 3);
   EXPECT_EQ(check(2, 1, 1), 1);
   EXPECT_EQ(CheckedFlags(), (std::vector<std::int32_t>{0, 1, 0}));
-  EXPECT_EQ(bar.MethodCallback(static_cast<std::int32_t>(ButtonBarSlot::InsertItem), 1), nullptr);
+  auto uncheck = reinterpret_cast<INT_PTR(CALLBACK*)(INT_PTR)>(
+      bar.MethodCallback(static_cast<std::int32_t>(ButtonBarSlot::UncheckItems), 1));
+  ASSERT_NE(uncheck, nullptr);
+  EXPECT_EQ(uncheck(2), 1);
+  EXPECT_EQ(CheckedFlags(), (std::vector<std::int32_t>{0, 0, 0}));
+  // DrawItem takes five words: more than a 64-bit stub passes, so only the 32-bit build
+  // makes its stub.
+  void* draw = bar.MethodCallback(static_cast<std::int32_t>(ButtonBarSlot::DrawItem), 5);
+#ifdef _WIN64
+  EXPECT_EQ(draw, nullptr);
+#else
+  ASSERT_NE(draw, nullptr);
+  reinterpret_cast<INT_PTR(CALLBACK*)(INT_PTR, INT_PTR, INT_PTR, INT_PTR, INT_PTR)>(draw)(
+      1, 0, 0, 1, 0);
+#endif
+  EXPECT_NE(BarEntries::EntryOf(bar, ButtonBarSlot::DrawItem), 0u);
+  for (ButtonBarSlot slot : {ButtonBarSlot::InsertItem, ButtonBarSlot::ModifyItem,
+                             ButtonBarSlot::ItemTip, ButtonBarSlot::ItemRect,
+                             ButtonBarSlot::ItemImages}) {
+    EXPECT_EQ(bar.MethodCallback(static_cast<std::int32_t>(slot), 1), nullptr);
+  }
 }
 
 // A host owned by another window: the bar measures that window when the mouse comes.
