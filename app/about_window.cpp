@@ -4,6 +4,7 @@
 #include "assets/asset_names.h"
 #include "services/open_url.h"
 #include "services/resource_bytes.h"
+#include "ui/controls/picture_fill.h"
 #include "ui/core/drop_shadow.h"
 #include "ui/core/font_apply.h"
 
@@ -52,6 +53,13 @@ void ShowAboutWindow(App& app) {
   FontSpec font = MakeFontSpec({.name = app.uiFontName, .color = 0x606060, .size = 14});
   ApplyFontSpec(window, 0, font);
   SetDropShadow(window, {.color = 0x606060, .size = 6, .maxAlpha = 50});
+  constexpr auto kStretch = static_cast<std::int32_t>(PicturePlacement::Stretch);
+  app.mainSlideshows[1].Create(window, {.left = 170,
+                                        .top = 40,
+                                        .width = 100,
+                                        .height = 100,
+                                        .picture = app.themeIcons[1],
+                                        .placement = kStretch});
   Label& product = app.aboutLabels[1];
   product.Create(window, {.left = 50, .top = 150, .width = 350, .height = 50,
                           .caption = AboutProductLine(app), .horizontalAlign = 1});

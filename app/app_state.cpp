@@ -29,6 +29,7 @@ void App::Release() {
   ReleaseGlobal(mainButtons);
   titleLines = {};
   ReleaseGlobal(themeIcons);
+  ReleaseGlobal(mainSlideshows);
   noticeWindow.Release();
   ReleaseGlobal(mainImageList);
   ReleaseGlobal(captionButtons);
@@ -39,6 +40,7 @@ void App::Release() {
   updaterWindow.Release();
   ReleaseGlobal(updaterLabels);
   ReleaseGlobal(updaterButtons);
+  updaterProgress.Release();
   ReleaseGlobal(updateUrl);
 }
 

@@ -27,6 +27,8 @@
 #include "services/bytes.h"
 #include "ui/controls/button_bar.h"
 #include "ui/controls/label.h"
+#include "ui/controls/picture_slideshow.h"
+#include "ui/controls/progress_bar.h"
 #include "ui/controls/push_button.h"
 #include "ui/window/host_window.h"
 
@@ -56,6 +58,7 @@ struct App {
   Array<PushButton> mainButtons = MakeGlobalArray<PushButton>(3);
   TitleLines titleLines;
   Array<Bytes> themeIcons = MakeGlobalArray<Bytes>(3);
+  Array<PictureSlideshow> mainSlideshows = MakeGlobalArray<PictureSlideshow>(1);
   OwnedGlobal<HostWindow> noticeWindow;
   Array<ImageList> mainImageList = MakeGlobalArray<ImageList>(2);
   Array<ButtonBar> captionButtons = MakeGlobalArray<ButtonBar>(1);
@@ -69,7 +72,7 @@ struct App {
   OwnedGlobal<HostWindow> updaterWindow;
   Array<Label> updaterLabels = MakeGlobalArray<Label>(2);
   Array<PushButton> updaterButtons = MakeGlobalArray<PushButton>(1);
-  std::int32_t updaterProgressValue = 0;  // the download's percentage, for the update window
+  OwnedGlobal<ProgressBar> updaterProgress;
   std::function<void()> updaterEndProgram;  // empty: the process ends itself
   Text updateUrl;
   std::function<void(const Text&)> urlOpener;  // empty: the shell opens addresses

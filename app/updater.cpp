@@ -54,6 +54,21 @@ void ShowUpdaterWindow(App& app) {
                                    .hoverImage = ResourceBytes(asset::kCloseIconHot),
                                    .pressedImage = ResourceBytes(asset::kCloseIconHot),
                                    .tipText = "关闭"});
+  app.updaterProgress->Create(window, {.left = 0,
+                                       .top = 235,
+                                       .width = 390,
+                                       .height = 5,
+                                       .minimum = 0,
+                                       .maximum = 100,
+                                       .value = 5,
+                                       .trackColor = 0xECECEC,
+                                       .trackAlpha = 255,
+                                       .barColor = static_cast<std::int32_t>(app.themeColor),
+                                       .barAlpha = 255,
+                                       .borderColor = 0xECECEC,
+                                       .showText = 0,
+                                       .barShape = static_cast<std::int32_t>(BarShape::Rectangle),
+                                       .glowStyle = static_cast<std::int32_t>(GlowStyle::None)});
   close.SetLeftButtonDownHandler(&OnUpdaterButtonDownCallback);
 }
 
@@ -103,7 +118,7 @@ int RunUpdater(App& app, const UpdaterRoutines& routines) {
   ShowUpdaterWindow(app);
   ProcessWaitingMessages();
   const auto onProgress = [&app](const DownloadProgress& progress) {
-    app.updaterProgressValue = ProgressPercent(progress);
+    app.updaterProgress->Value(ProgressPercent(progress));
     ProcessWaitingMessages();
   };
   if (routines.download(app.updateUrl, downloadPath, onProgress) != 0) {

@@ -135,7 +135,8 @@ TEST_F(UpdaterTest, AFileThatFailsVerificationGivesTheTimerBack) {
     GetWindowTextA(updater, caption, sizeof caption);
     shownDuringDownload = IsWindowVisible(updater) && Text(caption) == "Tovik升级中.." &&
                           app.updaterLabels[1].Caption() == "发现新版本" &&
-                          app.updaterLabels[2].Caption() == "最新版本号：V2.4";
+                          app.updaterLabels[2].Caption() == "最新版本号：V2.4" &&
+                          app.updaterProgress->Value() == 5;
     return DownloadFile(url, path, cb);
   };
   EXPECT_EQ(RunUpdater(app, routines), 0);
@@ -190,7 +191,7 @@ TEST_F(UpdaterTest, AVerifiedDownloadHandsOverAndEndsTheProgram) {
   EXPECT_EQ(started.folder, folder_.path());
   EXPECT_EQ(started.programName, "timer.exe");
   EXPECT_EQ(started.processId, GetCurrentProcessId());
-  EXPECT_EQ(app.updaterProgressValue, 100);
+  EXPECT_EQ(app.updaterProgress->Value(), 100);
   EXPECT_EQ(ReadWholeFile(download_).size(), 20000u);
 }
 

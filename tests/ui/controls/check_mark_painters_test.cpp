@@ -1,4 +1,5 @@
 #include "ui/controls/check_mark_painters.h"
+#include "ui/controls/picture_fill.h"
 
 #include <gtest/gtest.h>
 
