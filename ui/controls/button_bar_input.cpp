@@ -154,7 +154,7 @@ LRESULT IsItemCheckedEntry(void** h, INT_PTR index) {
   return Self(h).IsItemChecked(static_cast<std::int32_t>(index));
 }
 LRESULT SetItemDataEntry(void** h, INT_PTR index, INT_PTR value) {
-  return Self(h).SetItemData(static_cast<std::int32_t>(index), static_cast<std::int32_t>(value));
+  return Self(h).SetItemData(static_cast<std::int32_t>(index), value);
 }
 LRESULT ItemDataEntry(void** h, INT_PTR index) {
   return Self(h).ItemData(static_cast<std::int32_t>(index));

@@ -42,8 +42,8 @@ void GifPlayer::Redraw(int mode, INT_PTR, INT_PTR) {
       const FramePlace place =
           PlaceFrame(displayMode, W, H, static_cast<float>(iw), static_cast<float>(ih));
       if (rotation != 0) {
-        RotateAboutPoint(paint.graphics(), static_cast<float>(rotation), place.centreX,
-                         place.centreY);
+        RotateAboutPoint(paint.graphics(), static_cast<float>(rotation),
+                         PointF{place.centreX, place.centreY});
       }
       paint.canvas().DrawImageRect(frame.Image(), place.to.X, place.to.Y, place.to.Width,
                                    place.to.Height);

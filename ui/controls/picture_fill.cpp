@@ -72,7 +72,7 @@ void DrawPreparedPicture(const PictureFill& fill, float x, float y, float w, flo
   if (std::fabs(fill.angle) > 1e-7f) {
     Canvas rotated;
     if (rotated.BeginOnDc(fill.sourceDc)) {
-      RotateAboutPoint(rotated.Graphics(), fill.angle, fill.centre.X, fill.centre.Y);
+      RotateAboutPoint(rotated.Graphics(), fill.angle, fill.centre);
       ImageHolder image;
       if (image.LoadBytes(*fill.picture) == Gdiplus::Ok && image.Image()) {
         rotated.DrawImageRect(image.Image(), 0, 0, pw, ph);
@@ -210,25 +210,6 @@ void SetHighQualityRendering(GpGraphics* graphics, std::int32_t mode, std::int32
   }
   gdip::GdipSetTextRenderingHint(graphics, hint);
   gdip::GdipSetPixelOffsetMode(graphics, Gdiplus::PixelOffsetModeHighQuality);
-}
-
-int RotateAboutPoint(GpGraphics* graphics, float degrees, float centreX, float centreY,
-                     Gdiplus::MatrixOrder order) {
-  if (!graphics) return 0;
-  // Prepended: points move to the centre's frame first, turn, and move back.
-  const bool ok =
-      gdip::GdipTranslateWorldTransform(graphics, centreX, centreY, order) == Gdiplus::Ok &&
-      gdip::GdipRotateWorldTransform(graphics, degrees, order) == Gdiplus::Ok &&
-      gdip::GdipTranslateWorldTransform(graphics, -centreX, -centreY, order) == Gdiplus::Ok;
-  return ok ? 1 : 0;
-}
-
-void AddCapsulePath(GpPath* path, float x, float y, float w, float h,
-                    std::optional<float> diameter) {
-  const float d = static_cast<float>(Truncate(diameter.value_or(h)));
-  gdip::GdipAddPathArc(path, x + w - d, y, d, d, 270, 180);
-  gdip::GdipAddPathArc(path, x, y, d, d, 90, 180);
-  gdip::GdipClosePathFigure(path);
 }
 
 }  // namespace tovik

@@ -9,6 +9,7 @@
 #include "graphics/canvas.h"
 #include "graphics/gdiplus_holders.h"
 #include "graphics/skin_painter.h"
+#include "graphics/world_rotation.h"
 #include "services/bytes.h"
 
 namespace tovik {
@@ -55,15 +56,6 @@ void DrawSoftOutline(Canvas& canvas, GpPath* path, std::int32_t factor, COLORREF
 // Anti-aliased (mode 1) or aliased shapes with high-quality images; single-bit text in mode 1,
 // else grid-fitted (textFlag 1) or plain anti-aliased text.
 void SetHighQualityRendering(GpGraphics* graphics, std::int32_t mode, std::int32_t textFlag = 0);
-
-// Sets the world transform to a rotation by `degrees` about the centre, built in `order`.
-int RotateAboutPoint(GpGraphics* graphics, float degrees, float centreX, float centreY,
-                     Gdiplus::MatrixOrder order = Gdiplus::MatrixOrderPrepend);
-
-// A closed capsule: two half circles of diameter d (the given one truncated, default h) at the
-// ends of the rectangle.
-void AddCapsulePath(GpPath* path, float x, float y, float w, float h,
-                    std::optional<float> diameter = std::nullopt);
 
 // GDI+ objects made for one drawing (empty holders when GDI+ refuses).
 GdiplusPtr<GpBrush> MakeSolidBrush(ARGB colour);

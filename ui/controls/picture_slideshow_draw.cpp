@@ -24,8 +24,8 @@ void PictureSlideshow::Prepare(float angle) {
   Canvas canvas;
   if (!canvas.BeginOnDc(preparedDc_.Get())) return;
   if (std::fabs(angle) > 1e-7f) {
-    RotateAboutPoint(canvas.Graphics(), angle, static_cast<float>(w) / 2,
-                     static_cast<float>(h) / 2);
+    RotateAboutPoint(canvas.Graphics(), angle,
+                     PointF{static_cast<float>(w) / 2, static_cast<float>(h) / 2});
   }
   canvas.DrawImageRect(image.Image(), 0, 0, static_cast<REAL>(w), static_cast<REAL>(h));
   canvas.EndDrawing();

@@ -3,6 +3,7 @@
 
 #include "graphics/geometry.h"
 #include "ui/controls/control_frame.h"
+#include "ui/controls/check_mark_painters.h"
 #include "ui/controls/picture_fill.h"
 #include "ui/controls/progress_bar.h"
 #include "ui/window/halo_text.h"

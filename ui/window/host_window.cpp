@@ -6,6 +6,7 @@
 #include "ui/core/library_startup.h"
 #include "ui/core/send_to_control.h"
 #include "ui/core/window_registry.h"
+#include "ui/window/window_creation_helpers.h"
 
 namespace tovik {
 namespace {
@@ -61,6 +62,7 @@ HostWindow::~HostWindow() {
     WindowRecord* record = WindowRecordOf(window);
     if (record && record->object == this) DestroyWindow(window);
   }
+  UnregisterRetiredClasses();
 }
 
 HostWindow* HostWindow::ObjectFromHandle(ElementHandle<HostWindow>& variable, HWND window,

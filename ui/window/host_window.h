@@ -200,8 +200,9 @@ class HostWindow : public UiElement {
   void SetRoundCorners(std::int32_t on) { fields_.frame.roundCorners = on; }
   std::int32_t Layered(HWND window, std::optional<std::int32_t> on, std::int32_t redraw);
   void UpdateLayered(const RECT& rect);
-  static std::int32_t ModifyWindowLong(HWND window, int index, LONG clearBits, LONG setBits,
-                                       UINT posFlags);
+  // Any index, pointer-sized values included (GWLP_USERDATA keeps all its bits).
+  static std::int32_t ModifyWindowLong(HWND window, int index, LONG_PTR clearBits,
+                                       LONG_PTR setBits, UINT posFlags);
 
   // The cross-fade from fadeOldDc to the current background, `interval` ms per step.
   void StartBackgroundFade(UINT interval);

@@ -181,9 +181,9 @@ TEST_F(ButtonBarTest, InsertPositionsAppendInsertOrRefuse) {
   EXPECT_EQ(bar.InsertItem({.imageIndex = 1, .position = 10, .userData = 4}), 4);
   EXPECT_EQ(bar.InsertItem({.imageIndex = 1, .position = 2, .userData = 5}), 2);
   EXPECT_EQ(bar.InsertItem({.imageIndex = 1, .userData = 6}), 6);
-  std::vector<std::int32_t> order;
+  std::vector<INT_PTR> order;
   for (int i = 1; i <= bar.ItemCount(); ++i) order.push_back(bar.ItemData(i));
-  EXPECT_EQ(order, (std::vector<std::int32_t>{1, 5, 2, 3, 4, 6}));
+  EXPECT_EQ(order, (std::vector<INT_PTR>{1, 5, 2, 3, 4, 6}));
   // Laid out again: the inserted item pushed the old second one along.
   EXPECT_EQ(bar.ItemRect(3).left, 64);
 }
@@ -206,6 +206,16 @@ TEST_F(ButtonBarTest, OmittedItemFieldsComeFromTheNormalImage) {
   EXPECT_EQ(bar.ItemTip(2), "二");
   EXPECT_EQ(bar.SetItemData(9, 1), 0);
   EXPECT_EQ(bar.ItemData(9), 0);
+}
+
+TEST_F(ButtonBarTest, ItemDataHoldsAPointer) {
+  MakeBar();
+  static int anchor = 0;
+  const auto address = reinterpret_cast<INT_PTR>(&anchor);
+  ASSERT_EQ(bar.InsertItem({.imageIndex = 1, .userData = address}), 4);
+  EXPECT_EQ(bar.ItemData(4), address);
+  EXPECT_EQ(bar.SetItemData(1, address + 8), 1);
+  EXPECT_EQ(bar.ItemData(1), address + 8);
 }
 
 TEST_F(ButtonBarTest, HitTestIncludesEdgesAndSkipsGapsAndDisabledItems) {
