@@ -18,7 +18,9 @@ constexpr char kOneSecond[] = "ping -n 2 127.0.0.1 >nul";
 }  // namespace
 
 int IsScriptSafeText(const Text& text) {
-  static const char kSpecial[] = "%^&|<>\"!";
+  // ? and * too: a wildcard would let move pick other files, and GetModuleFileNameA writes ?
+  // for characters the code page lacks.
+  static const char kSpecial[] = "%^&|<>\"!?*";
   for (std::size_t i = 0; i < text.size(); ++i) {
     const unsigned char byte = static_cast<unsigned char>(text[i]);
     if (IsGbkLeadByte(byte) && i + 1 < text.size()) {

@@ -26,8 +26,8 @@ struct UpdateScriptOptions {
   int moveAttempts = 10;              // one second apart
 };
 
-// 1 when the text holds none of % ^ & | < > " ! (GBK trail bytes are not characters of their
-// own) and no control character.
+// 1 when the text holds none of % ^ & | < > " ! ? * (GBK trail bytes are not characters of
+// their own) and no control character.
 int IsScriptSafeText(const Text& text);
 // The script's text, lines joined with CR LF; empty when a name is refused.
 Text BuildUpdateScript(const UpdateScriptOptions& options);

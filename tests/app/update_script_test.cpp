@@ -73,7 +73,7 @@ TEST(UpdateScriptTest, TheScriptWaitsForTheProcessAndMovesWithAbsoluteQuotedPath
 
 TEST(UpdateScriptTest, ANameTheInterpreterWouldReadRefusesTheHandOver) {
   for (const char* bad : {"a&b.exe", "a%PATH%.exe", "a^b.exe", "a|b.exe", "a<b.exe", "a>b.exe",
-                          "a\"b.exe", "a!b.exe", "a\r\nb.exe"}) {
+                          "a\"b.exe", "a!b.exe", "a?b.exe", "a*.exe", "a\r\nb.exe"}) {
     EXPECT_EQ(IsScriptSafeText(bad), 0) << bad;
     EXPECT_EQ(BuildUpdateScript(Options("C:\\Tovik\\", bad)), "") << bad;
     EXPECT_EQ(BuildUpdateScript(Options(Text("C:\\") + bad + "\\", "timer.exe")), "") << bad;

@@ -5,7 +5,6 @@
 #include "ui/controls/check_box.h"
 #include "ui/controls/control_paint.h"
 #include "ui/controls/paint_objects.h"
-#include "ui/controls/picture_fill.h"
 #include "ui/core/library_startup.h"
 
 namespace tovik {

@@ -191,4 +191,13 @@ Bytes RecolorBitmap(COLORREF colour, const Bytes& image) {
   return SaveImageToBytes(bitmap.get(), kPngFormat);
 }
 
+void AddCapsulePath(GpPath* path, float x, float y, float width, float height,
+                    std::optional<float> diameter) {
+  const float d = std::trunc(diameter.value_or(height));
+  const auto right = static_cast<float>(static_cast<double>(x) + width);
+  gdip::GdipAddPathArc(path, right - d, y, d, d, 270, 180);
+  gdip::GdipAddPathArc(path, x, y, d, d, 90, 180);
+  gdip::GdipClosePathFigure(path);
+}
+
 }  // namespace tovik

@@ -54,4 +54,9 @@ void DrawVectorMark(Canvas& canvas, const CheckMarkLook& look, const VectorMarkE
 // built-in drawn check mark.
 Bytes RecolorBitmap(COLORREF colour = 0xDDCA22, const Bytes& image = {});
 
+// One closed capsule: two half-circle caps of diameter D (the height when not given,
+// truncated) hanging from y, joined by straight sides.
+void AddCapsulePath(GpPath* path, float x, float y, float width, float height,
+                    std::optional<float> diameter = std::nullopt);
+
 }  // namespace tovik

@@ -1,5 +1,4 @@
 #include "ui/controls/check_mark_painters.h"
-#include "ui/controls/picture_fill.h"
 
 #include <gtest/gtest.h>
 
