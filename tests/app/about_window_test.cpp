@@ -5,9 +5,8 @@
 #include <vector>
 
 #include "app/app_state.h"
+#include "tests/app/app_windows_fixture.h"
 #include "tests/support/gui.h"
-#include "ui/core/library_startup.h"
-#include "ui/core/window_registry.h"
 
 namespace tovik::test {
 namespace {
@@ -29,27 +28,16 @@ std::vector<HWND> AboutWindows() {
   return found;
 }
 
-void Click(HWND window, int x, int y) {
-  SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
-  SendMessageA(window, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
-}
-
-class AboutWindowTest : public ::testing::Test {
+class AboutWindowTest : public AppWindowsTest {
  protected:
   void SetUp() override {
-    WindowRegistry::Instance().Clear();
-    InitGlobals();
-    InitUiLibrary();
+    AppWindowsTest::SetUp();
     App& app = TheApp();
     app.contactPageUrl = "https://example.invalid/contact";
     app.websiteUrl = "www.example.invalid";
     app.appName = "Tovik";
     app.companyName = "Brennick";
     app.urlOpener = [this](const Text& address) { opened.push_back(address); };
-  }
-  void TearDown() override {
-    FreeGlobals();
-    WindowRegistry::Instance().Clear();
   }
   std::vector<Text> opened;
 };
@@ -109,16 +97,16 @@ TEST_F(AboutWindowTest, TheBadgeOpensTheContactPageAndTheCrossCloses) {
     ShowAboutWindow(app);
     const HWND window = app.aboutWindow->WindowHandle();
     ASSERT_TRUE(IsWindow(window)) << round;
-    Click(window, 50, 100);   // the background
-    Click(window, 220, 60);   // the logo's place
-    Click(window, 220, 170);  // the product line
+    ClickAt(window, 50, 100);   // the background
+    ClickAt(window, 220, 60);   // the logo's place
+    ClickAt(window, 220, 170);  // the product line
     EXPECT_TRUE(opened.empty()) << round;
-    Click(window, 200, 238);  // the badge
-    Click(window, 220, 295);  // the company line
+    ClickAt(window, 200, 238);  // the badge
+    ClickAt(window, 220, 295);  // the company line
     EXPECT_EQ(opened, (std::vector<Text>{"https://example.invalid/contact", "www.example.invalid"}))
         << round;
     EXPECT_TRUE(IsWindowVisible(window));
-    Click(window, 420, 25);  // the cross
+    ClickAt(window, 420, 25);  // the cross
     EXPECT_TRUE(PumpUntil([&] { return !IsWindow(window) || !IsWindowVisible(window); })) << round;
     EXPECT_EQ(opened.size(), 2u);
   }

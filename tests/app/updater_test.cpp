@@ -5,11 +5,10 @@
 #include "app/app_state.h"
 #include "app/main_window.h"
 #include "app/update_verify.h"
+#include "tests/app/app_windows_fixture.h"
 #include "tests/support/files.h"
 #include "tests/support/http_test_server.h"
 #include "tests/support/gui.h"
-#include "ui/core/library_startup.h"
-#include "ui/core/window_registry.h"
 
 namespace tovik::test {
 namespace {
@@ -97,20 +96,14 @@ TEST(UpdateVerifyTest, AnUnsignedProgramAcceptsNoUpdate) {
   EXPECT_EQ(VerifyUpdateFile(self, self), 0);
 }
 
-class UpdaterTest : public ::testing::Test {
+class UpdaterTest : public AppWindowsTest {
  protected:
   void SetUp() override {
-    WindowRegistry::Instance().Clear();
-    InitGlobals();
-    InitUiLibrary();
+    AppWindowsTest::SetUp();
     App& app = TheApp();
     app.appName = "Tovik";
     app.latestVersion = "2.4";
     BuildMainWindow(app);
-  }
-  void TearDown() override {
-    FreeGlobals();
-    WindowRegistry::Instance().Clear();
   }
   ScratchFolder folder_;
   Text program_ = folder_.path() + "timer.exe";
@@ -205,11 +198,9 @@ TEST_F(UpdaterTest, TheCloseButtonEndsTheProgramDuringTheDownload) {
   routines.endProgram = [&] { ++ends; };
   routines.download = [&](const Text&, const Text&, const DownloadProgressCallback&) {
     const HWND window = app.updaterWindow->WindowHandle();
-    SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(100, 100));
-    SendMessageA(window, WM_LBUTTONUP, 0, MAKELPARAM(100, 100));
+    ClickAt(window, 100, 100);
     pressesOutside = ends;
-    SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(370, 20));
-    SendMessageA(window, WM_LBUTTONUP, 0, MAKELPARAM(370, 20));
+    ClickAt(window, 370, 20);
     return -1;
   };
   EXPECT_EQ(RunUpdater(app, routines), 0);
