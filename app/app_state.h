@@ -15,6 +15,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "app/main_window.h"
@@ -25,6 +26,9 @@
 #include "services/array.h"
 #include "services/bytes.h"
 #include "ui/controls/button_bar.h"
+#include "ui/controls/label.h"
+#include "ui/controls/picture_slideshow.h"
+#include "ui/controls/progress_bar.h"
 #include "ui/controls/push_button.h"
 #include "ui/window/host_window.h"
 
@@ -54,6 +58,7 @@ struct App {
   Array<PushButton> mainButtons = MakeGlobalArray<PushButton>(3);
   TitleLines titleLines;
   Array<Bytes> themeIcons = MakeGlobalArray<Bytes>(3);
+  Array<PictureSlideshow> mainSlideshows = MakeGlobalArray<PictureSlideshow>(1);
   OwnedGlobal<HostWindow> noticeWindow;
   Array<ImageList> mainImageList = MakeGlobalArray<ImageList>(2);
   Array<ButtonBar> captionButtons = MakeGlobalArray<ButtonBar>(1);
@@ -62,10 +67,15 @@ struct App {
   std::int32_t countdownPaused = 0;
   double countdownTarget = 0;
   OwnedGlobal<HostWindow> aboutWindow;
+  Array<Label> aboutLabels = MakeGlobalArray<Label>(2);
   Array<PushButton> aboutButtons = MakeGlobalArray<PushButton>(3);
   OwnedGlobal<HostWindow> updaterWindow;
+  Array<Label> updaterLabels = MakeGlobalArray<Label>(2);
   Array<PushButton> updaterButtons = MakeGlobalArray<PushButton>(1);
+  OwnedGlobal<ProgressBar> updaterProgress;
+  std::function<void()> updaterEndProgram;  // empty: the process ends itself
   Text updateUrl;
+  std::function<void(const Text&)> urlOpener;  // empty: the shell opens addresses
 
   // Releases every member in declaration order.
   void Release();
