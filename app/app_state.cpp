@@ -36,14 +36,18 @@ void App::Release() {
   ReleaseGlobal(mainButtons);
   titleLines = {};
   ReleaseGlobal(themeIcons);
+  ReleaseGlobal(mainSlideshows);
   noticeWindow.Release();
   ReleaseGlobal(mainImageList);
   ReleaseGlobal(captionButtons);
   ReleaseGlobal(mainSkin);
   aboutWindow.Release();
+  ReleaseGlobal(aboutLabels);
   ReleaseGlobal(aboutButtons);
   updaterWindow.Release();
+  ReleaseGlobal(updaterLabels);
   ReleaseGlobal(updaterButtons);
+  updaterProgress.Release();
   ReleaseGlobal(updateUrl);
 }
 

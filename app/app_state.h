@@ -15,6 +15,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "app/main_window.h"
@@ -29,7 +30,9 @@
 #include "ui/controls/check_box.h"
 #include "ui/controls/color_picker.h"
 #include "ui/controls/label.h"
+#include "ui/controls/picture_slideshow.h"
 #include "ui/controls/popup_menu.h"
+#include "ui/controls/progress_bar.h"
 #include "ui/controls/push_button.h"
 #include "ui/controls/slider.h"
 #include "ui/controls/text_editor.h"
@@ -68,6 +71,7 @@ struct App {
   Array<PushButton> mainButtons = MakeGlobalArray<PushButton>(3);
   TitleLines titleLines;
   Array<Bytes> themeIcons = MakeGlobalArray<Bytes>(3);
+  Array<PictureSlideshow> mainSlideshows = MakeGlobalArray<PictureSlideshow>(1);
   OwnedGlobal<HostWindow> noticeWindow;
   Array<ImageList> mainImageList = MakeGlobalArray<ImageList>(2);
   Array<ButtonBar> captionButtons = MakeGlobalArray<ButtonBar>(1);
@@ -76,10 +80,15 @@ struct App {
   std::int32_t countdownPaused = 0;
   double countdownTarget = 0;
   OwnedGlobal<HostWindow> aboutWindow;
+  Array<Label> aboutLabels = MakeGlobalArray<Label>(2);
   Array<PushButton> aboutButtons = MakeGlobalArray<PushButton>(3);
   OwnedGlobal<HostWindow> updaterWindow;
+  Array<Label> updaterLabels = MakeGlobalArray<Label>(2);
   Array<PushButton> updaterButtons = MakeGlobalArray<PushButton>(1);
+  OwnedGlobal<ProgressBar> updaterProgress;
+  std::function<void()> updaterEndProgram;  // empty: the process ends itself
   Text updateUrl;
+  std::function<void(const Text&)> urlOpener;  // empty: the shell opens addresses
 
   // Releases every member in declaration order.
   void Release();

@@ -37,15 +37,17 @@ TextEditor::~TextEditor() { ClearState(); }
 std::int32_t TextEditor::Create(HWND host, const TextEditorCreateOptions& o) {
   if (HasWindow() && controlIndex > 0) return controlIndex;
   if (RegistryIndexOf(host) <= 0) return 0;
-  SkinPainter skin;
-  const EditorSkinBorder border{};
+  EditorSkinBorder border;
+  if (o.skin && o.skin->IsSet()) {
+    border = {.set = true, .width = o.skin->BorderWidth(), .radius = o.skin->Radius()};
+  }
   state_.look = ResolveCreateOptions(o, border);
   TextEditorFields& look = state_.look;
   const std::int32_t index = ControlBase::Create(
       host, {.parentIndex = o.parent, .left = o.left, .top = o.top, .width = o.width,
              .height = o.height, .caption = o.text,
              .backColor = static_cast<std::int32_t>(o.backColor), .backAlpha = o.backAlpha,
-             .tabStop = 1, .visible = 1, .disabled = 0,
+             .tabStop = 1, .visible = 1, .disabled = 0, .skin = o.skin,
              .type = static_cast<std::int32_t>(ControlType::TextEditor),
              .childClipInset = look.borderWidth, .childClipRadius = look.borderRadius});
   if (index <= 0) return index;

@@ -115,6 +115,8 @@ class TextEditor : public ControlBase {
 
   // Input and caret.
   std::int32_t OnChar(WPARAM code, LPARAM lParam);
+  // Every mouse move of a drag, control-relative, before the hit test: for derived classes.
+  virtual void MouseMoveHook(std::int32_t, std::int32_t) {}
   void OnKeyDown(WPARAM key);
   void PressKey(WPARAM key) { OnKeyDown(key); }
   std::int32_t CaretLeft(bool strict = false);
@@ -247,6 +249,8 @@ class TextEditor : public ControlBase {
   void CallChange();
   void CallSelectionChange();
   void SelectionBounds(std::int32_t* s, std::int32_t* e) const;
+  // Characters s.. of paragraph sp up to ..e of paragraph ep, paragraphs joined by CR LF.
+  std::wstring CharactersBetween(int sp, int s, int ep, int e) const;
   std::int32_t IsDisabled() { return ControlBase::Disabled(std::nullopt); }
   std::int32_t ControlWidth() { return ControlBase::Width(std::nullopt); }
   std::int32_t ControlHeight() { return ControlBase::Height(std::nullopt); }

@@ -81,6 +81,7 @@ LRESULT TextEditor::HandleMessage(HWND window, UINT message, WPARAM wParam, LPAR
         break;
       case WM_MOUSEMOVE:
         if (state_.mouseSelecting == 1) {
+          MouseMoveHook(localX(), localY());
           TextPosition at;
           if (PositionAt(localX(), localY(), at) == 0) DragSelect(at);
         }

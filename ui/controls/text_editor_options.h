@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+#include "graphics/skin_painter.h"
 #include "services/bytes.h"
 #include "ui/controls/char_measurer.h"
 #include "ui/controls/editor_document.h"
@@ -48,6 +49,7 @@ struct TextEditorCreateOptions {
   int disabledTextAlpha = 254;
   int rightPadding = 0;
   int scrollBarAlwaysShown = 1;    // bit 0 clear: the bar hides itself
+  const SkinPainter* skin = nullptr;  // a set one replaces the drawn border
 };
 
 // A skin of the control's own replaces the drawn border.

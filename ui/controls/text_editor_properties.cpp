@@ -182,25 +182,7 @@ Text TextEditor::RangeText(const EditorSelection& range) const {
   const EditorDocument& doc = *document_;
   const int s = doc.CharIndexAt(range.start.paragraph, range.start.line, range.start.column);
   const int e = doc.CharIndexAt(range.end.paragraph, range.end.line, range.end.column);
-  const auto piece = [&](int p, int from, int to) -> std::wstring {
-    const ParagraphRecord* para = doc.Paragraph(p);
-    if (!para) return {};
-    from = std::max(from, 1);
-    to = std::min(to, para->CharCount());
-    if (to < from) return {};
-    return para->text.substr(static_cast<std::size_t>(from - 1), static_cast<std::size_t>(to - from + 1));
-  };
-  std::wstring units;
-  if (range.start.paragraph == range.end.paragraph) {
-    units = piece(range.start.paragraph, s, e);
-  } else {
-    for (int p = range.start.paragraph; p <= range.end.paragraph; ++p) {
-      if (p == range.start.paragraph) units += piece(p, s, 0x7FFFFFFF) + L"\r\n";
-      else if (p == range.end.paragraph) units += piece(p, 1, e);
-      else units += piece(p, 1, 0x7FFFFFFF) + L"\r\n";
-    }
-  }
-  return doc.Utf16ToText(units);
+  return doc.Utf16ToText(CharactersBetween(range.start.paragraph, s, range.end.paragraph, e));
 }
 
 std::int32_t TextEditor::HasText() const {

@@ -189,14 +189,8 @@ void TextEditor::SelectAll() {
   Redraw(9);
 }
 
-Text TextEditor::SelectedText() const {
-  if (!document_) return {};
+std::wstring TextEditor::CharactersBetween(int sp, int s, int ep, int e) const {
   const EditorDocument& doc = *document_;
-  const EditorSelection& sel = doc.selection;
-  if (sel.start.paragraph <= 0 || sel.end.paragraph <= 0) return {};
-  std::int32_t s = 0, e = 0;
-  SelectionBounds(&s, &e);
-  s = std::max(s, 1);
   const auto piece = [&](int p, int from, int to) -> std::wstring {
     const ParagraphRecord* para = doc.Paragraph(p);
     if (!para) return {};
@@ -205,17 +199,19 @@ Text TextEditor::SelectedText() const {
     if (to < from) return {};
     return para->text.substr(static_cast<std::size_t>(from - 1), static_cast<std::size_t>(to - from + 1));
   };
-  std::wstring units;
-  if (sel.start.paragraph == sel.end.paragraph) {
-    units = piece(sel.start.paragraph, s, e);
-  } else {
-    units = piece(sel.start.paragraph, s, 0x7FFFFFFF) + L"\r\n";
-    for (int p = sel.start.paragraph + 1; p < sel.end.paragraph; ++p) {
-      units += piece(p, 1, 0x7FFFFFFF) + L"\r\n";
-    }
-    units += piece(sel.end.paragraph, 1, e);
-  }
-  return doc.Utf16ToText(units);
+  if (sp == ep) return piece(sp, s, e);
+  std::wstring units = piece(sp, s, 0x7FFFFFFF) + L"\r\n";
+  for (int p = sp + 1; p < ep; ++p) units += piece(p, 1, 0x7FFFFFFF) + L"\r\n";
+  return units + piece(ep, 1, e);
+}
+
+Text TextEditor::SelectedText() const {
+  if (!document_) return {};
+  const EditorSelection& sel = document_->selection;
+  if (sel.start.paragraph <= 0 || sel.end.paragraph <= 0) return {};
+  std::int32_t s = 0, e = 0;
+  SelectionBounds(&s, &e);
+  return document_->Utf16ToText(CharactersBetween(sel.start.paragraph, s, sel.end.paragraph, e));
 }
 
 std::int32_t TextEditor::IsSelected(std::int32_t a, std::int32_t b) const {

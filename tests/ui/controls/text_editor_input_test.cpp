@@ -55,6 +55,18 @@ TEST_F(TextEditorTest, TypingInsertsAtTheCaretAndCallsTheChangeHandler) {
   EXPECT_EQ(editor.Caption(), "aXb");
 }
 
+TEST_F(TextEditorTest, EnterAndCtrlEnterOpenAParagraphInAMultiLineEditor) {
+  ASSERT_GT(MakeMultiLine(), 0);
+  TypeText("a\rb");
+  EXPECT_EQ(editor.ParagraphCount(), 2);
+  {
+    HeldKeys ctrl({VK_CONTROL});
+    EXPECT_EQ(Type(10), 1);
+    EXPECT_EQ(Type('c'), 0);
+  }
+  EXPECT_EQ(editor.Caption(), "a\r\nb\r\n");
+}
+
 TEST_F(TextEditorTest, ADoubleByteCharacterTypedAsTwoMessagesIsOneCharacter) {
   ASSERT_GT(Make(), 0);
   const Text zhong = "中";

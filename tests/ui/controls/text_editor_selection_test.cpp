@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "services/clipboard_text.h"
+#include "tests/support/import_hook.h"
 #include "tests/ui/controls/text_editor_fixture.h"
 
 namespace tovik::test {
@@ -49,6 +50,31 @@ TEST(ClipboardTextTest, AnUnterminatedBlockIsReadToItsEndOnly) {
   CloseClipboard();
   EXPECT_TRUE(WriteClipboardText("ok"));
   EXPECT_EQ(ReadClipboardText(), "ok");
+}
+
+HGLOBAL& FreedBlock() {
+  static HGLOBAL freed = nullptr;
+  return freed;
+}
+HANDLE WINAPI RefuseData(UINT, HANDLE) { return nullptr; }
+HGLOBAL WINAPI RecordFree(HGLOBAL block) {
+  FreedBlock() = block;
+  return nullptr;  // freed for real once the hook is gone
+}
+
+TEST(ClipboardTextTest, ABlockTheClipboardRefusesIsFreedAndTheClipboardClosed) {
+  FreedBlock() = nullptr;
+  {
+    ImportHook refuse("user32.dll", "SetClipboardData", reinterpret_cast<void*>(&RefuseData));
+    ImportHook free("kernel32.dll", "GlobalFree", reinterpret_cast<void*>(&RecordFree));
+    ASSERT_TRUE(refuse.Installed());
+    ASSERT_TRUE(free.Installed());
+    EXPECT_FALSE(WriteClipboardText("lost"));
+  }
+  ASSERT_NE(FreedBlock(), nullptr);
+  GlobalFree(FreedBlock());
+  EXPECT_TRUE(OpenClipboard(nullptr));
+  CloseClipboard();
 }
 
 TEST_F(TextEditorTest, CutRemovesExactlyWhatItCopiesFromColumnZeroOfALaterLine) {
