@@ -27,6 +27,7 @@ void App::Release() {
   settings = {};
   ReleaseGlobal(ringtonePath);
   ReleaseGlobal(mainButtons);
+  ReleaseGlobal(mainMenus);
   titleLines = {};
   ReleaseGlobal(themeIcons);
   noticeWindow.Release();

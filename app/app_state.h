@@ -25,6 +25,7 @@
 #include "services/array.h"
 #include "services/bytes.h"
 #include "ui/controls/button_bar.h"
+#include "ui/controls/popup_menu.h"
 #include "ui/controls/push_button.h"
 #include "ui/window/host_window.h"
 
@@ -52,6 +53,7 @@ struct App {
   Text ringtonePath;
   COLORREF themeFontColor = 0;
   Array<PushButton> mainButtons = MakeGlobalArray<PushButton>(3);
+  OwnedGlobalArray<PopupMenu> mainMenus{3};
   TitleLines titleLines;
   Array<Bytes> themeIcons = MakeGlobalArray<Bytes>(3);
   OwnedGlobal<HostWindow> noticeWindow;
