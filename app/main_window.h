@@ -13,6 +13,7 @@
 
 #include <windows.h>
 
+#include "services/bytes.h"
 #include "ui/window/host_window.h"
 
 namespace tovik {
@@ -26,16 +27,24 @@ inline constexpr char kMainWindowClass[] = "dremlabizhi";
 inline constexpr int kMainWindowWidth = 900;
 inline constexpr int kMainWindowHeight = 600;
 
-// Routines the window calls; the program's save-and-exit does not return.
+// The main menu's items, in the order it lists them.
+enum class MainMenuCommand : int { Settings = 1, Contact = 2, About = 3, Exit = 4 };
+
+// Routines the window calls; the program's save-and-exit does not return. The others are the
+// windows and the browser the menu reaches, replaceable so the menu can be driven alone.
 struct MainWindowRoutines {
   void (*exit)() = nullptr;          // every close
   void (*saveSession)() = nullptr;   // the session is ending: save what would be lost
+  void (*openUrl)(const Text& address) = nullptr;  // the contact page
+  void (*buildSettings)() = nullptr;  // builds the settings window anew, loading the file
+  void (*showAbout)() = nullptr;
 };
 
 class MainWindow : public HostWindow {
  public:
   LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
   void SetRoutines(const MainWindowRoutines& routines) { routines_ = routines; }
+  const MainWindowRoutines& Routines() const { return routines_; }
 
  private:
   MainWindowRoutines routines_;
@@ -45,6 +54,8 @@ class MainWindow : public HostWindow {
 void BuildMainWindow(App& app);
 // The caption bar's item handler.
 LRESULT CALLBACK OnCaptionButton(HWND window, INT_PTR controlIndex, INT_PTR item);
+// The main menu's item handler.
+void CALLBACK OnMainMenu(HWND menu, INT_PTR item);
 // Saves the settings and the title lines, hides the main window and ends the process (0).
 [[noreturn]] void SaveSettingsAndExit();
 // Writes what SaveSettingsAndExit writes, without ending anything.

@@ -38,7 +38,8 @@ LRESULT CALLBACK OnCaptionButton(HWND, INT_PTR controlIndex, INT_PTR item) {
   MainWindow& main = *app.mainWindow;
   switch (static_cast<CaptionButton>(item)) {
     case CaptionButton::Menu:
-      break;  // the main menu joins the window with the popup menus
+      app.mainMenus[1].PopupAt({.closeOnLeave = 1});
+      break;
     case CaptionButton::Minimize:
       main.Minimize();
       break;
@@ -52,6 +53,31 @@ LRESULT CALLBACK OnCaptionButton(HWND, INT_PTR controlIndex, INT_PTR item) {
       break;
   }
   return 0;
+}
+
+void CALLBACK OnMainMenu(HWND menu, INT_PTR item) {
+  App& app = TheApp();
+  if (!menu || menu != app.mainMenus[1].WindowHandle()) return;
+  const MainWindowRoutines& routines = app.mainWindow->Routines();
+  switch (static_cast<MainMenuCommand>(item)) {
+    case MainMenuCommand::Settings:
+      if (app.settingsWindow->HasWindow()) {
+        app.settingsWindow->Visible(1);
+      } else if (routines.buildSettings) {
+        routines.buildSettings();
+      }
+      break;
+    case MainMenuCommand::Contact:
+      if (routines.openUrl) routines.openUrl(app.contactPageUrl);
+      break;
+    case MainMenuCommand::About:
+      if (routines.showAbout) routines.showAbout();
+      break;
+    case MainMenuCommand::Exit:
+      SaveSettingsAndExit();
+    default:
+      break;
+  }
 }
 
 void SaveSettingsAndTitles(App& app) {

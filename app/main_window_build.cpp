@@ -1,6 +1,7 @@
 #include "app/app_state.h"
 #include "app/main_window.h"
 #include "assets/asset_names.h"
+#include "services/open_url.h"
 #include "services/resource_bytes.h"
 
 namespace tovik {
@@ -31,11 +32,28 @@ void BuildCaptionButtons(App& app, HWND window) {
   bar.SetItemClickHandler(&OnCaptionButton);
 }
 
+void BuildMainMenu(App& app, HWND window) {
+  PopupMenu& menu = app.mainMenus[1];
+  menu.Create({.owner = window,
+               .width = 150,
+               .itemHeight = 35,
+               .images = &app.mainImageList[2],
+               .flat = 1,
+               .imageColumn = 1});
+  for (const char* text : {"选项设置", "联系我们", "关于", "退出"}) menu.AddItem({.caption = text});
+  menu.SetItemFont({.name = app.uiFontName, .size = 13, .color = 0x606060});
+  menu.SetClickHandler(&OnMainMenu);
+}
+
 }  // namespace
 
 void BuildMainWindow(App& app) {
   MainWindow& main = *app.mainWindow;
-  main.SetRoutines({.exit = &ExitThroughSave, .saveSession = &SaveForSessionEnd});
+  main.SetRoutines({.exit = &ExitThroughSave,
+                    .saveSession = &SaveForSessionEnd,
+                    .openUrl = &OpenUrl,
+                    .buildSettings = main.Routines().buildSettings,
+                    .showAbout = main.Routines().showAbout});
   HostWindowOptions options;
   options.width = kMainWindowWidth;
   options.height = kMainWindowHeight;
@@ -53,6 +71,7 @@ void BuildMainWindow(App& app) {
   options.className = kMainWindowClass;
   const HWND window = main.Create(options);
   BuildCaptionButtons(app, window);
+  BuildMainMenu(app, window);
 }
 
 }  // namespace tovik
