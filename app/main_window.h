@@ -26,6 +26,9 @@ enum class CaptionButton : int { Menu = 1, Minimize = 2, MaximizeRestore = 3, Cl
 inline constexpr char kMainWindowClass[] = "dremlabizhi";
 inline constexpr int kMainWindowWidth = 900;
 inline constexpr int kMainWindowHeight = 600;
+// The caption buttons' place in the caption panel.
+inline constexpr int kCaptionBarLeft = 17;
+inline constexpr int kCaptionBarTop = 14;
 
 // The main menu's items, in the order it lists them.
 enum class MainMenuCommand : int { Settings = 1, Contact = 2, About = 3, Exit = 4 };
@@ -54,6 +57,8 @@ class MainWindow : public HostWindow {
 void BuildMainWindow(App& app);
 // The caption bar's item handler.
 LRESULT CALLBACK OnCaptionButton(HWND window, INT_PTR controlIndex, INT_PTR item);
+// Re-places the controls for the window's new size (its resize handler).
+LRESULT CALLBACK LayoutMainWindow(HWND window, int width, int height);
 // The main menu's item handler.
 void CALLBACK OnMainMenu(HWND menu, INT_PTR item);
 // Saves the settings and the title lines, hides the main window and ends the process (0).

@@ -1,4 +1,5 @@
 #include "app/app_state.h"
+#include "app/main_layout.h"
 #include "app/main_window.h"
 #include "assets/asset_names.h"
 #include "services/open_url.h"
@@ -8,7 +9,6 @@ namespace tovik {
 namespace {
 
 constexpr COLORREF kStripKey = 0xFF00FF;
-constexpr int kCaptionPanelWidth = 185;
 
 void ExitThroughSave() { SaveSettingsAndExit(); }
 void SaveForSessionEnd() { SaveSettingsAndTitles(TheApp()); }
@@ -20,7 +20,11 @@ void BuildCaptionButtons(App& app, HWND window) {
   // The bar sits where the caption panel puts it: 17 px into the panel at the top right.
   const int panelLeft = app.mainWindow->Width() - kCaptionPanelWidth;
   bar.Create(window, images,
-             {.left = panelLeft + 17, .top = 14, .width = 155, .height = 22, .spacing = 1});
+             {.left = panelLeft + kCaptionBarLeft,
+              .top = kCaptionBarTop,
+              .width = 155,
+              .height = 22,
+              .spacing = 1});
   const char* tips[] = {"菜单", "最小化", "最大化", "关闭"};
   for (int item = 1; item <= 4; ++item) {
     bar.InsertItem({.imageIndex = item,
@@ -30,6 +34,19 @@ void BuildCaptionButtons(App& app, HWND window) {
                     .tipText = tips[item - 1]});
   }
   bar.SetItemClickHandler(&OnCaptionButton);
+}
+
+// Hidden until a time is typed into the digit boxes.
+void BuildChangeTimeButton(App& app, HWND window, const MainLayout& layout) {
+  PushButton& button = app.mainButtons[1];
+  const Placement& at = layout.changeTimeButton;
+  button.Create(window, {.left = at.left,
+                         .top = at.top,
+                         .width = at.width,
+                         .height = at.height,
+                         .caption = "修改时间",
+                         .cornerRadius = 40});
+  button.Visible(0);
 }
 
 void BuildMainMenu(App& app, HWND window) {
@@ -70,8 +87,11 @@ void BuildMainWindow(App& app) {
   options.acceptFiles = 1;
   options.className = kMainWindowClass;
   const HWND window = main.Create(options);
+  const MainLayout layout = ComputeMainLayout(main.Width(), main.Height());
   BuildCaptionButtons(app, window);
+  BuildChangeTimeButton(app, window, layout);
   BuildMainMenu(app, window);
+  main.SetResizeHandler(&LayoutMainWindow);
 }
 
 }  // namespace tovik
