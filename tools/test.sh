@@ -35,7 +35,7 @@ TOVIK_TEST_TMP=$(winepath_of "$work")
 echo "== running the tests"
 status=0
 ctest --test-dir "$root/build/x86_64" -j "${TOVIK_JOBS:-$(( $(nproc) + 1 ))}" --output-on-failure \
-  --timeout 180 "$@" >"$work/ctest.log" 2>&1 || status=$?
+  --timeout 60 "$@" >"$work/ctest.log" 2>&1 || status=$?
 cp "$work/ctest.log" "$root/build/last-ctest.log" 2>/dev/null || true
 # Failures in full, then the summary as the last lines (the whole log: build/last-ctest.log).
 grep -a -v -E '^ *([0-9]+/[0-9]+ Test +#[0-9]+: .* Passed|Start +[0-9]+: )' "$work/ctest.log" || true

@@ -5,6 +5,7 @@
 
 #include "graphics/canvas.h"
 #include "tests/graphics/graphics_test_support.h"
+#include "tests/support/gdi_objects.h"
 #include "tests/support/gui.h"
 
 namespace tovik::test {
@@ -111,33 +112,6 @@ TEST_F(CanvasLifecycleTest, ControlVisualStateOutsideTheControlsIsZero) {
   EXPECT_EQ(Canvas::ControlVisualState(window.handle(), 3), 0);
   TestWindow stranger(PlainProc);
   EXPECT_EQ(Canvas::ControlVisualState(stranger.handle(), 1), 0);
-}
-
-// GDI objects alive in the process. Windows answers GetGuiResources; Wine answers 0, so there
-// the handle table is probed: a batch of fresh brushes takes every free slot before new ones,
-// so the highest slot it reaches rises by one for each object that stayed alive since the last
-// probe (it never falls, which is all a leak check needs).
-unsigned GdiObjectsInUse() {
-  const DWORD counted = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
-  if (counted != 0) return counted;
-  std::vector<HBRUSH> batch;
-  unsigned highest = 0;
-  for (int i = 0; i < 3000; ++i) {
-    HBRUSH brush = CreateSolidBrush(RGB(1, 2, 3));
-    if (!brush) break;
-    batch.push_back(brush);
-    highest = std::max(highest, static_cast<unsigned>(reinterpret_cast<UINT_PTR>(brush) & 0xFFFF));
-  }
-  for (HBRUSH brush : batch) DeleteObject(brush);
-  return highest;
-}
-
-TEST_F(CanvasLifecycleTest, ObjectCountSeesKeptObjects) {
-  const unsigned before = GdiObjectsInUse();
-  std::vector<HBRUSH> kept;
-  for (int i = 0; i < 10; ++i) kept.push_back(CreateSolidBrush(RGB(9, 9, 9)));
-  EXPECT_GE(GdiObjectsInUse(), before + 10);
-  for (HBRUSH b : kept) DeleteObject(b);
 }
 
 TEST_F(CanvasLifecycleTest, ThousandBeginEndCyclesLeaveNoGdiObjectBehind) {

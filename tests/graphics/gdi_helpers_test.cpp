@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "tests/support/gdi_objects.h"
+
 namespace tovik {
 namespace {
 
@@ -43,7 +45,8 @@ TEST(GdiHelpers, MemoryDcOwnsItsDib) {
 }
 
 TEST(GdiHelpers, ThousandMemoryDcsLeaveNothingBehind) {
-  const DWORD baseline = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
+  CreateMemoryDc(RECT{0, 0, 64, 64});  // the process's first memory DC sets up what it keeps
+  const unsigned baseline = test::GdiObjectsInUse();
   HBITMAP dibs[1000];
   for (HBITMAP& dib : dibs) {
     MemoryDc dc = CreateMemoryDc(RECT{0, 0, 64, 64});
@@ -51,7 +54,7 @@ TEST(GdiHelpers, ThousandMemoryDcsLeaveNothingBehind) {
     dib = dc.Dib();
   }
   for (HBITMAP dib : dibs) ASSERT_EQ(GetObjectType(dib), 0u);
-  EXPECT_EQ(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), baseline);
+  EXPECT_LE(test::GdiObjectsInUse(), baseline);
 }
 
 TEST(GdiHelpers, WordHalves) {

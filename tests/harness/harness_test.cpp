@@ -3,11 +3,26 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "tests/support/gui.h"
 #include "tests/support/http_test_server.h"
 
 namespace tovik::test {
 namespace {
+
+// Nothing wakes the wait when another thread makes the condition true: PumpUntil must look again
+// on its own. The limit is beyond the test's own time-out, so waiting it out fails the test.
+TEST(Harness, PumpUntilSeesAConditionAnotherThreadSets) {
+  std::atomic<bool> done{false};
+  std::thread setter([&] {
+    Sleep(50);
+    done = true;
+  });
+  EXPECT_TRUE(PumpUntil([&] { return done.load(); }, 120000));
+  setter.join();
+}
 
 TEST(Harness, LoopbackServerAnswersAndEchoesTheRawRequest) {
   ASSERT_GT(HttpTestServerPort(), 0) << "TOVIK_TEST_HTTP_PORT_FILE is not set or unreadable";

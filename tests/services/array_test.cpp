@@ -7,7 +7,7 @@
 #include <stdexcept>
 
 #include "tests/support/fatal_error_trap.h"
-#include "tests/support/test_environment.h"
+#include "tests/support/child_process.h"
 
 namespace tovik {
 namespace {
@@ -41,36 +41,14 @@ TEST(Array, OutOfRangeIsFatal) {
   EXPECT_EQ(items.Count(), 2);
 }
 
-// Run only as the child process of the test below.
-TEST(FatalErrorChild, Dies) {
-  if (test::EnvironmentValue("TOVIK_FATAL_CHILD") != "1") GTEST_SKIP();
-  // A reporter that returns stands in for the box; the process must still end with -1.
+// A reporter that returns stands in for the box; the process must still end with -1.
+const test::ChildRoutine kFatalErrorChild("fatal-error", [] {
   SetFatalErrorReporter([](const Text&) {});
   FatalError("boom");
-}
+});
 
 TEST(FatalError, EndsTheProcessWithMinusOne) {
-  char exe[MAX_PATH] = {};
-  GetModuleFileNameA(nullptr, exe, MAX_PATH);
-  std::string command = std::string("\"") + exe + "\" --gtest_filter=FatalErrorChild.Dies";
-  SetEnvironmentVariableA("TOVIK_FATAL_CHILD", "1");
-  DWORD code = 0;
-  // A loaded Wine now and then fails to start a process at all (STATUS_DLL_INIT_FAILED):
-  // only that is tried again.
-  for (int attempt = 0; attempt < 3; ++attempt) {
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process = {};
-    ASSERT_TRUE(CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                               nullptr, &startup, &process));
-    WaitForSingleObject(process.hProcess, 60000);
-    GetExitCodeProcess(process.hProcess, &code);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    if (code != 0xC0000142u) break;
-  }
-  SetEnvironmentVariableA("TOVIK_FATAL_CHILD", nullptr);
-  EXPECT_EQ(code, 0xFFFFFFFFu);
+  EXPECT_EQ(test::RunInChildProcess("fatal-error"), 0xFFFFFFFFu);
 }
 
 }  // namespace

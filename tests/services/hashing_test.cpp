@@ -60,7 +60,11 @@ TEST(Hashing, HexConversionsRunPendingMessages) {
   // Long conversions keep the thread's windows alive: a pending timer runs inside them.
   g_timerRuns = 0;
   const UINT_PTR timer = SetTimer(nullptr, 0, 1, &CountTimerRun);
-  Sleep(20);
+  // Until the timer is due, without running it.
+  const ULONGLONG deadline = GetTickCount64() + 5000;
+  while (!(HIWORD(GetQueueStatus(QS_TIMER)) & QS_TIMER) && GetTickCount64() < deadline) {
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_TIMER);
+  }
   BytesToHex(Bytes(4, 0x11));
   KillTimer(nullptr, timer);
   EXPECT_GE(g_timerRuns, 1);

@@ -21,10 +21,8 @@ TEST(OpenUrl, ShellRunsTheCommandWithoutWaiting) {
   ComScope com;
   const std::string marker = test::EnvironmentValue("TOVIK_TEST_TMP") + "\\open_url_ran.txt";
   DeleteFileA(marker.c_str());
-  const DWORD started = GetTickCount();
-  // Waits a second before writing, so returning at once proves the call does not wait.
-  ASSERT_TRUE(ShellRunNoWait("cmd.exe /c ping -n 2 127.0.0.1 >nul & echo ran> \"" + marker + "\""));
-  EXPECT_LT(GetTickCount() - started, 800u);
+  // Waits seconds before writing, so no marker yet on return proves the call does not wait.
+  ASSERT_TRUE(ShellRunNoWait("cmd.exe /c ping -n 4 127.0.0.1 >nul & echo ran> \"" + marker + "\""));
   EXPECT_EQ(GetFileAttributesA(marker.c_str()), INVALID_FILE_ATTRIBUTES);
   EXPECT_TRUE(test::PumpUntil(
       [&] { return GetFileAttributesA(marker.c_str()) != INVALID_FILE_ATTRIBUTES; }, 10000));

@@ -1,15 +1,21 @@
 #include "tests/support/gui.h"
 
+#include <algorithm>
 #include <string>
 
 namespace tovik::test {
+
+constexpr ULONGLONG kPollStepMs = 10;
 
 bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs) {
   const ULONGLONG deadline = GetTickCount64() + timeoutMs;
   while (!done()) {
     const ULONGLONG now = GetTickCount64();
     if (now >= deadline) return done();
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(deadline - now), QS_ALLINPUT);
+    // Short steps: the condition may turn true with no message to wake the wait (a worker
+    // thread's work, a timer of another thread).
+    const DWORD step = static_cast<DWORD>(std::min<ULONGLONG>(deadline - now, kPollStepMs));
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, step, QS_ALLINPUT);
     MSG msg;
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
       TranslateMessage(&msg);

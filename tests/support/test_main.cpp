@@ -4,9 +4,12 @@
 
 #include <cstdio>
 
+#include "tests/support/child_process.h"
 #include "tests/support/test_environment.h"
 
 int main(int argc, char** argv) {
+  int childExit = 0;
+  if (tovik::test::RunChildRoutineIfAsked(argc, argv, &childExit)) return childExit;
   testing::InitGoogleTest(&argc, argv);
   if (!testing::GTEST_FLAG(list_tests)) {
     const std::string problem = tovik::test::MachineProblem();

@@ -8,8 +8,13 @@
 namespace tovik {
 namespace {
 
-constexpr int kMaxX86ArgumentWords = 31;  // 4 x 31 = 124 still fits the signed release byte
-constexpr int kMaxX64ArgumentWords = 4;
+// 4 x 31 = 124 still fits the signed release byte of the 32-bit stub.
+static_assert(4 * kMaxThunkArgumentWords <= 127);
+// The 64-bit dispatcher's frame: shadow space, the words after the fourth (the callee's fifth
+// argument on) and the handle cell; 8 off a 16-byte multiple, which realigns the stack.
+constexpr std::uint32_t kX64Frame = 8 * (4 + (kMaxThunkArgumentWords - 3) + 1);
+static_assert(kX64Frame % 16 == 8);
+constexpr std::uint8_t kX64PrologueBytes = 7;  // sub rsp, kX64Frame
 
 void Put(Bytes& out, std::initializer_list<std::uint8_t> bytes) {
   for (std::uint8_t byte : bytes) out.push_back(byte);
@@ -25,7 +30,7 @@ Bytes AssembleX86Thunk(std::uint32_t object, std::uint32_t operation, std::uint3
                        const ThunkOptions& options) {
   if (static_cast<std::int32_t>(operation) <= 0) return {};
   const int k = options.argumentWords;
-  if (k < 0 || k > kMaxX86ArgumentWords) return {};
+  if (k < 0 || k > kMaxThunkArgumentWords) return {};
   const std::uint32_t byteCount = 4u * static_cast<std::uint32_t>(k);
   const std::uint8_t releaseCount = options.callerCleans ? 0 : static_cast<std::uint8_t>(byteCount);
 
@@ -77,50 +82,65 @@ Bytes X86ThunkEpilogue() {
 Bytes AssembleX64Thunk(std::uint64_t object, std::uint64_t operation, std::uint64_t dispatcher,
                        const ThunkOptions& options) {
   if (static_cast<std::int64_t>(operation) <= 0) return {};
-  if (options.argumentWords < 0 || options.argumentWords > kMaxX64ArgumentWords) return {};
+  const int k = options.argumentWords;
+  if (k < 0 || k > kMaxThunkArgumentWords) return {};
   Bytes out;
   Put(out, {0x49, 0xBA});  // mov r10, object
   PutLittleEndian(out, object, 8);
   Put(out, {0x48, 0xB8});  // mov rax, operation
   PutLittleEndian(out, operation, 8);
-  Put(out, {0x49, 0xBB});  // mov r11, dispatcher
+  Put(out, {0x41, 0xBB});  // mov r11d, word count
+  PutLittleEndian(out, static_cast<std::uint32_t>(k), 4);
+  Put(out, {0xFF, 0x25, 0x00, 0x00, 0x00, 0x00});  // jmp [rip]: the dispatcher address follows
   PutLittleEndian(out, dispatcher, 8);
-  Put(out, {0x41, 0xFF, 0xE3});  // jmp r11
   return out;
 }
 
 Bytes X64ThunkDispatcher() {
-  // r10 = object, rax = operation, rcx/rdx/r8/r9 = the caller's words. On entry rsp is 8 off a
-  // 16-byte boundary; 0x38 restores the alignment and makes room for the callee's shadow space,
-  // its fifth argument and the handle cell.
-  return {
-      0x48, 0x83, 0xEC, 0x38,        // sub rsp, 38h
-      0x4C, 0x89, 0x54, 0x24, 0x30,  // mov [rsp+30h], r10   the handle cell
-      0x4C, 0x89, 0x4C, 0x24, 0x20,  // mov [rsp+20h], r9    fourth word -> fifth argument
-      0x4D, 0x89, 0xC1,              // mov r9, r8
-      0x49, 0x89, 0xD0,              // mov r8, rdx
-      0x48, 0x89, 0xCA,              // mov rdx, rcx
-      0x48, 0x8D, 0x4C, 0x24, 0x30,  // lea rcx, [rsp+30h]   the handle goes first
-      0xFF, 0xD0,                    // call rax
-      0x48, 0x83, 0xC4, 0x38,        // add rsp, 38h
-      0xC3,                          // ret
-  };
+  // r10 = object, rax = operation, r11 = word count, rcx/rdx/r8/r9 = the caller's first words,
+  // the caller's word i (from 4) at [entry rsp + 8 + 8i]. The callee gets the handle first, so
+  // every word moves one place on: the fourth to the stack, word i to [rsp + 8 + 8i].
+  Bytes out;
+  Put(out, {0x48, 0x81, 0xEC});  // sub rsp, frame (the whole prologue)
+  PutLittleEndian(out, kX64Frame, 4);
+  Put(out, {0x4C, 0x89, 0x94, 0x24});  // mov [rsp+frame-8], r10   the handle cell
+  PutLittleEndian(out, kX64Frame - 8, 4);
+  Put(out, {0x4C, 0x89, 0x4C, 0x24, 0x20});  // mov [rsp+20h], r9
+  Put(out, {0x4D, 0x89, 0xC1});              // mov r9, r8
+  Put(out, {0x49, 0x89, 0xD0});              // mov r8, rdx
+  Put(out, {0x48, 0x89, 0xCA});              // mov rdx, rcx
+  Put(out, {0x48, 0x8D, 0x8C, 0x24});        // lea rcx, [rsp+frame-8]: the handle goes first
+  PutLittleEndian(out, kX64Frame - 8, 4);
+  // copy: while r11 > 4 { --r11; [rsp + 8 + 8 r11] = [rsp + frame + 8 + 8 r11] }
+  Put(out, {0x41, 0x83, 0xFB, 0x04});        // cmp r11d, 4
+  Put(out, {0x76, 0x12});                    // jbe call
+  Put(out, {0x41, 0xFF, 0xCB});              // dec r11d
+  Put(out, {0x4E, 0x8B, 0x94, 0xDC});        // mov r10, [rsp + r11*8 + frame+8]
+  PutLittleEndian(out, kX64Frame + 8, 4);
+  Put(out, {0x4E, 0x89, 0x54, 0xDC, 0x08});  // mov [rsp + r11*8 + 8], r10
+  Put(out, {0xEB, 0xE8});                    // jmp cmp
+  Put(out, {0xFF, 0xD0});                    // call: call rax
+  Put(out, {0x48, 0x81, 0xC4});              // add rsp, frame
+  PutLittleEndian(out, kX64Frame, 4);
+  Put(out, {0xC3});                          // ret
+  return out;
 }
 
-void* ToExecutableMemory(const Bytes& code) {
-  if (code.empty()) return nullptr;
-  void* block = VirtualAlloc(nullptr, code.size(), MEM_COMMIT, PAGE_EXECUTE_READWRITE);
-  if (!block) return nullptr;
-  std::copy(code.begin(), code.end(), static_cast<std::uint8_t*>(block));
-  FlushInstructionCache(GetCurrentProcess(), block, code.size());
-  return block;
+Bytes X64ThunkDispatcherUnwindInfo() {
+  // Version 1, no handler, no frame register; one fixed allocation made by the prologue.
+  return {
+      0x01, kX64PrologueBytes, 0x02, 0x00,
+      kX64PrologueBytes, 0x01,  // at the prologue's end: UWOP_ALLOC_LARGE, size in one slot
+      static_cast<std::uint8_t>(kX64Frame / 8), static_cast<std::uint8_t>((kX64Frame / 8) >> 8),
+  };
 }
 
 void* SharedThunkEpilogue() {
 #if defined(_M_IX86) || defined(__i386__)
   static void* const shared = ToExecutableMemory(X86ThunkEpilogue());
 #else
-  static void* const shared = ToExecutableMemory(X64ThunkDispatcher());
+  static void* const shared =
+      ToUnwindableCode(X64ThunkDispatcher(), X64ThunkDispatcherUnwindInfo());
 #endif
   return shared;
 }
@@ -155,10 +175,6 @@ CallbackThunk& CallbackThunk::operator=(CallbackThunk&& other) noexcept {
     other.code_ = nullptr;
   }
   return *this;
-}
-
-void FreeExecutableMemory(void* address) {
-  if (address) VirtualFree(address, 0, MEM_RELEASE);
 }
 
 void CallbackThunk::Free() {

@@ -12,25 +12,29 @@
 //
 // 32-bit: the stub and a shared epilogue are x86 code assembled byte for byte at run time; the
 // epilogue unwinds from the stub's frame, so the operation may use any calling convention.
-// 64-bit: an equivalent stub for the Microsoft x64 convention, taking at most four argument
-// words in registers (all Windows callbacks the library binds take four or fewer). It only loads
-// its two addresses and jumps into a shared dispatcher that makes the call.
+// 64-bit: an equivalent stub for the Microsoft x64 convention. It only loads its addresses and
+// word count and jumps into a shared dispatcher that makes the call; the dispatcher carries
+// registered unwind information, so exceptions and stack walks pass through a callback.
+// Both take at most 31 argument words (the 32-bit release count is one signed byte).
 //
 // On both, no code of a stub runs after the operation returns (it returns into the shared
 // epilogue or dispatcher, which are never freed), so an operation may free its own stub: a timer
 // that stops itself from its own tick, for example.
 //
-// Each stub is its own VirtualAlloc block; CallbackThunk owns it and frees it with VirtualFree.
+// Stubs live in shared sealed pages (stub_memory.h); CallbackThunk owns its slot.
 #pragma once
 
 #include <cstdint>
 
 #include "services/bytes.h"
+#include "ui/core/stub_memory.h"
 
 namespace tovik {
 
+inline constexpr int kMaxThunkArgumentWords = 31;
+
 struct ThunkOptions {
-  int argumentWords = 0;      // words the caller stacks (x86) or passes (x64, at most 4)
+  int argumentWords = 0;      // words the caller passes, at most kMaxThunkArgumentWords
   bool callerCleans = false;  // x86: release nothing on return (cdecl callers)
 };
 
@@ -41,16 +45,13 @@ Bytes AssembleX86Thunk(std::uint32_t object, std::uint32_t operation, std::uint3
                        const ThunkOptions& options);
 // The 30-byte shared epilogue every 32-bit stub returns through.
 Bytes X86ThunkEpilogue();
-// The 64-bit stub; empty when the operation is 0 or negative, or for more than four words.
+// The 64-bit stub; empty when the operation is 0 or negative, or for more than 31 words.
 Bytes AssembleX64Thunk(std::uint64_t object, std::uint64_t operation, std::uint64_t dispatcher,
                        const ThunkOptions& options);
-// The shared 64-bit dispatcher every 64-bit stub jumps into.
+// The shared 64-bit dispatcher every 64-bit stub jumps into, and its unwind information.
 Bytes X64ThunkDispatcher();
+Bytes X64ThunkDispatcherUnwindInfo();
 
-// A new executable block holding a copy of the bytes; nullptr when the system refuses.
-void* ToExecutableMemory(const Bytes& code);
-// Releases a block ToExecutableMemory made, the whole reservation; nothing for nullptr.
-void FreeExecutableMemory(void* address);
 // The shared code of this build's stubs (the 32-bit epilogue or the 64-bit dispatcher) in
 // executable memory, made once and kept for the process.
 void* SharedThunkEpilogue();

@@ -135,10 +135,9 @@ TEST_F(FadeTest, ResizingTheHostsParentWindowFinishesEveryFadeAndRedraws) {
                                nullptr, nullptr);
   ASSERT_NE(owner, nullptr);
   SetWindowLongPtrA(window, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
-  if (GetParent(window) != owner) {
-    DestroyWindow(owner);
-    GTEST_SKIP() << "the host is no popup: GetParent does not report its owner";
-  }
+  const bool owned = GetParent(window) == owner;
+  if (!owned) DestroyWindow(owner);
+  ASSERT_TRUE(owned) << "the host is no popup: GetParent does not report its owner";
   ASSERT_EQ(control.StartFade(Image(RGB(0, 0, 250))), 1);
   ASSERT_EQ(control.StartFade(Image(RGB(0, 0, 0), 10, 10),
                               {.id = 2, .x = 20, .width = 10, .height = 10}),

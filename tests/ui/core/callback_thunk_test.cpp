@@ -135,8 +135,11 @@ TEST(CallbackThunk, MethodTableEntriesAndRefusals) {
   EXPECT_EQ(TableEntry(table, 3), table[2]);
   EXPECT_TRUE(CallbackThunk::FromTable(&recorder, table, 3, {.argumentWords = 4}));
   EXPECT_FALSE(CallbackThunk::FromTable(&recorder, table, 4, {.argumentWords = 4}));
-  EXPECT_FALSE(CallbackThunk(&recorder, table[2], {.argumentWords = 5}));
+  EXPECT_FALSE(CallbackThunk(&recorder, table[2], {.argumentWords = 32}));
+  EXPECT_FALSE(CallbackThunk(&recorder, table[2], {.argumentWords = -1}));
   EXPECT_TRUE(AssembleX64Thunk(1, 0, 2, {}).empty());
+  EXPECT_TRUE(AssembleX64Thunk(1, 3, 2, {.argumentWords = 32}).empty());
+  EXPECT_EQ(AssembleX64Thunk(1, 3, 2, {.argumentWords = 31}).size(), 40u);
 }
 
 // Frees the very stub it was called through, as a timer that stops itself from its tick does.
@@ -174,40 +177,10 @@ TEST(CallbackThunk, MovingTransfersOwnership) {
   CallbackThunk second = std::move(first);
   EXPECT_EQ(second.Address(), address);
   EXPECT_FALSE(first);  // NOLINT(bugprone-use-after-move): moved-from must be empty
-  MEMORY_BASIC_INFORMATION info = {};
-  ASSERT_NE(VirtualQuery(address, &info, sizeof info), 0u);
-  EXPECT_EQ(info.State, static_cast<DWORD>(MEM_COMMIT));
+  EXPECT_NE(*static_cast<const std::uint8_t*>(address), 0xCC);
   second.Free();
-  ASSERT_NE(VirtualQuery(address, &info, sizeof info), 0u);
-  EXPECT_EQ(info.State, static_cast<DWORD>(MEM_FREE));
-}
-
-}  // namespace
-}  // namespace tovik
-
-namespace tovik {
-namespace {
-
-DWORD RegionState(void* address) {
-  MEMORY_BASIC_INFORMATION info = {};
-  VirtualQuery(address, &info, sizeof info);
-  return info.State;
-}
-
-TEST(CallbackThunk, ExecutableMemoryIsReleasedWholeAndNullIsIgnored) {
-  void* block = ToExecutableMemory(Bytes{0xC3});
-  ASSERT_NE(block, nullptr);
-  EXPECT_EQ(RegionState(block), static_cast<DWORD>(MEM_COMMIT));
-  FreeExecutableMemory(block);
-  EXPECT_EQ(RegionState(block), static_cast<DWORD>(MEM_FREE));  // not just decommitted
-  FreeExecutableMemory(nullptr);
-
-  Recorder recorder;
-  CallbackThunk thunk(&recorder, reinterpret_cast<std::uintptr_t>(&WindowOperation),
-                      {.argumentWords = 4});
-  void* const address = thunk.Address();
-  thunk.Free();
-  EXPECT_EQ(RegionState(address), static_cast<DWORD>(MEM_FREE));
+  EXPECT_FALSE(second);
+  EXPECT_EQ(*static_cast<const std::uint8_t*>(address), 0xCC);  // freed once, by its owner
 }
 
 }  // namespace

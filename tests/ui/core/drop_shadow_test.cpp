@@ -6,6 +6,7 @@
 
 #include "graphics/gdi_helpers.h"
 #include "graphics/gdiplus_session.h"
+#include "tests/support/gdi_objects.h"
 #include "tests/support/gui.h"
 
 namespace tovik {
@@ -174,13 +175,15 @@ TEST_F(DropShadow, InvalidWindowStillSetsTheSharedValues) {
 TEST_F(DropShadow, GdiObjectsStayFlatOverResizeShowAndHideCycles) {
   ASSERT_EQ(SetDropShadow(window.handle(), {.color = 0x404040, .size = 8}), 1);
   ASSERT_EQ(SetDropShadow(window.handle(), {.size = 10}), 1);
-  const DWORD baseline = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
-  for (int i = 0; i < 200; ++i) {
+  const auto cycle = [&](int i) {
     MoveWindow(window.handle(), 50 + i % 7, 60, 200 + i % 13, 150 + i % 5, FALSE);
     ShowWindow(window.handle(), SW_HIDE);
     ShowWindow(window.handle(), SW_SHOWNOACTIVATE);
-  }
-  EXPECT_EQ(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), baseline);
+  };
+  cycle(0);  // the first may set up what the process keeps
+  const unsigned baseline = test::GdiObjectsInUse();
+  for (int i = 1; i <= 200; ++i) cycle(i);
+  EXPECT_LE(test::GdiObjectsInUse(), baseline);
 }
 
 TEST(NineSlice, CornersKeepTheirSizeAndEdgesStretch) {

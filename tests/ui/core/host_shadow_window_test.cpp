@@ -4,6 +4,7 @@
 
 #include "graphics/gdiplus_session.h"
 #include "graphics/image_encoding.h"
+#include "tests/support/gdi_objects.h"
 #include "tests/support/gui.h"
 
 namespace tovik {
@@ -118,7 +119,7 @@ TEST_F(HostShadow, GdiObjectsStayFlatOverResizeShowAndHideCycles) {
   SetSkin(6);
   CreateShadowWindow(owner.handle(), &skin, 1);
   SyncShadowWindow(owner.handle());
-  const DWORD baseline = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
+  const unsigned baseline = test::GdiObjectsInUse();
   for (int i = 0; i < 200; ++i) {
     MoveWindow(owner.handle(), 50 + i % 7, 60, 200 + i % 13, 150 + i % 5, FALSE);
     SyncShadowWindow(owner.handle());
@@ -127,7 +128,7 @@ TEST_F(HostShadow, GdiObjectsStayFlatOverResizeShowAndHideCycles) {
     ShowWindow(owner.handle(), SW_SHOWNOACTIVATE);
     SyncShadowWindow(owner.handle(), 1);
   }
-  EXPECT_EQ(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), baseline);
+  EXPECT_LE(test::GdiObjectsInUse(), baseline);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/gdi_objects.h"
 #include "tests/support/gui.h"
 #include "ui/core/library_startup.h"
 #include "ui/core/window_registry.h"
@@ -55,24 +56,6 @@ void FillColumns(HDC dc, Column column) {
 }
 inline void Fill(HDC dc, std::uint32_t pixel) {
   FillColumns(dc, [pixel](int) { return pixel; });
-}
-
-// GDI objects alive in the process. Wine answers GetGuiResources with 0, so there the handle
-// table is probed: a batch of new brushes fills the free slots first, so its highest slot only
-// rises when objects stayed alive since the last probe.
-inline unsigned GdiObjectsInUse() {
-  const DWORD counted = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
-  if (counted != 0) return counted;
-  std::vector<HBRUSH> batch;
-  unsigned highest = 0;
-  for (int i = 0; i < 3000; ++i) {
-    HBRUSH brush = CreateSolidBrush(RGB(1, 2, 3));
-    if (!brush) break;
-    batch.push_back(brush);
-    highest = std::max(highest, static_cast<unsigned>(reinterpret_cast<UINT_PTR>(brush) & 0xFFFF));
-  }
-  for (HBRUSH brush : batch) DeleteObject(brush);
-  return highest;
 }
 
 class ComposeFixture : public ::testing::Test {

@@ -5,6 +5,7 @@
 #include "graphics/gdiplus_session.h"
 #include "graphics/image_encoding.h"
 #include "graphics/gdiplus_holders.h"
+#include "tests/support/gdi_objects.h"
 #include "tests/ui/window/dib_pixels.h"
 
 namespace tovik {
@@ -106,7 +107,7 @@ TEST_F(DcBlend, DibDcFromBytesThatDoNotDecodeHasNoPicture) {
 }
 
 TEST_F(DcBlend, CopyKeepsOrDeletesTheSourceAsAsked) {
-  const DWORD baseline = test::GdiObjectCount();
+  const unsigned baseline = test::GdiObjectsInUse();
   {
     MemoryDc source = CreateDibDc(5, 5);
     DibView(source.Get()).Fill(0xFF112233);
@@ -123,13 +124,13 @@ TEST_F(DcBlend, CopyKeepsOrDeletesTheSourceAsAsked) {
     EXPECT_FALSE(source);
     EXPECT_EQ(GetObjectType(sourceDib), 0u);  // the source went with its bitmap
   }
-  EXPECT_EQ(test::GdiObjectCount(), baseline);
+  EXPECT_LE(test::GdiObjectsInUse(), baseline);
 }
 
 TEST_F(DcBlend, RepeatedImagesLeaveNoGdiObjects) {
   const Bytes png = OpaquePng(16, 16);
   CreateDibDc(1, 1, png);  // first decode may load codecs
-  const DWORD baseline = test::GdiObjectCount();
+  const unsigned baseline = test::GdiObjectsInUse();
   for (int i = 0; i < 200; ++i) {
     MemoryDc plain = CreateDibDc(40, 30);
     MemoryDc decoded = CreateDibDc(0, 0, png);
@@ -137,7 +138,7 @@ TEST_F(DcBlend, RepeatedImagesLeaveNoGdiObjects) {
     BitmapHandle copy = CopyDcToBitmap(std::move(decoded), 16, 16);
     ASSERT_TRUE(copy);
   }
-  EXPECT_EQ(test::GdiObjectCount(), baseline);
+  EXPECT_LE(test::GdiObjectsInUse(), baseline);
 }
 
 }  // namespace

@@ -35,6 +35,4 @@ struct DibView {
   }
 };
 
-inline DWORD GdiObjectCount() { return GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS); }
-
 }  // namespace tovik::test

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "graphics/gdiplus_session.h"
+#include "tests/support/gdi_objects.h"
 #include "tests/ui/window/dib_pixels.h"
 
 namespace tovik {
@@ -120,9 +121,9 @@ TEST_F(HaloText, MeasureTextExtent) {
 
 TEST_F(HaloText, MeasuringLeavesNoGdiObjects) {
   MeasureTextExtent("warm up", kFace, 12, 0);
-  const DWORD baseline = test::GdiObjectCount();
+  const unsigned baseline = test::GdiObjectsInUse();
   for (int i = 0; i < 200; ++i) MeasureTextExtent("计时 12:34", kFace, 12, 1);
-  EXPECT_EQ(test::GdiObjectCount(), baseline);
+  EXPECT_LE(test::GdiObjectsInUse(), baseline);
 }
 
 TEST_F(HaloText, FontOfAnUnknownFaceIsEmptyWithItsStatus) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <vector>
 
@@ -120,12 +121,6 @@ TEST_F(TeardownTest, AForeignOwnerThatAsksIsToldOfTheTeardown) {
   }
 }
 
-DWORD RegionState(void* address) {
-  MEMORY_BASIC_INFORMATION info = {};
-  VirtualQuery(address, &info, sizeof info);
-  return info.State;
-}
-
 TEST_F(TeardownTest, TheObjectIsEmptyAfterwardsButKeepsWhatTheNextCreateReads) {
   HostWindow host;
   HostWindowOptions options = Hidden();
@@ -148,7 +143,7 @@ TEST_F(TeardownTest, TheObjectIsEmptyAfterwardsButKeepsWhatTheNextCreateReads) {
   EXPECT_EQ(f.background.backgroundColor, 0);
   EXPECT_TRUE(f.background.layers.empty());
   EXPECT_TRUE(host.Resources().ownMethodThunks.empty());
-  EXPECT_EQ(RegionState(stub), static_cast<DWORD>(MEM_FREE));
+  EXPECT_EQ(*static_cast<const std::uint8_t*>(stub), 0xCC);  // a freed stub slot traps
   EXPECT_FALSE(host.Resources().renderDc);
   EXPECT_FALSE(host.Resources().compositeDc);
   EXPECT_FALSE(host.Resources().captionDc);
