@@ -57,6 +57,11 @@ class MainWindow : public HostWindow {
 void BuildMainWindow(App& app);
 // The caption bar's item handler.
 LRESULT CALLBACK OnCaptionButton(HWND window, INT_PTR controlIndex, INT_PTR item);
+// Mouse enter and leave of the main window: the caption bar, the control bar and the titles
+// come with the mouse; leaving hides the caption bar and the change-time button, and the
+// control bar and the titles when the settings ask for it.
+LRESULT CALLBACK OnMainMouseEnter(HWND window, INT_PTR index);
+LRESULT CALLBACK OnMainMouseLeave(HWND window, INT_PTR index);
 // Re-places the controls for the window's new size (its resize handler).
 LRESULT CALLBACK LayoutMainWindow(HWND window, int width, int height);
 // The main menu's item handler.

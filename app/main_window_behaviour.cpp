@@ -32,6 +32,21 @@ LRESULT MainWindow::HandleMessage(HWND window, UINT message, WPARAM wParam, LPAR
   return HostWindow::HandleMessage(window, message, wParam, lParam);
 }
 
+LRESULT CALLBACK OnMainMouseEnter(HWND window, INT_PTR) {
+  App& app = TheApp();
+  if (!window || window != app.mainWindow->WindowHandle()) return 1;
+  app.captionButtons[1].Visible(1);
+  return 1;
+}
+
+LRESULT CALLBACK OnMainMouseLeave(HWND window, INT_PTR) {
+  App& app = TheApp();
+  if (!window || window != app.mainWindow->WindowHandle()) return 1;
+  app.captionButtons[1].Visible(0);
+  if (app.mainButtons[1].Visible(std::nullopt)) app.mainButtons[1].Visible(0);
+  return 1;
+}
+
 LRESULT CALLBACK OnCaptionButton(HWND, INT_PTR controlIndex, INT_PTR item) {
   App& app = TheApp();
   if (controlIndex != app.captionButtons[1].ControlIndex()) return 0;

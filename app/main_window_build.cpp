@@ -92,6 +92,8 @@ void BuildMainWindow(App& app) {
   BuildChangeTimeButton(app, window, layout);
   BuildMainMenu(app, window);
   main.SetResizeHandler(&LayoutMainWindow);
+  main.SetMouseEnterHandler(&OnMainMouseEnter);
+  main.SetMouseLeaveHandler(&OnMainMouseLeave);
 }
 
 }  // namespace tovik

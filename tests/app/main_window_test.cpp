@@ -90,6 +90,26 @@ TEST_F(MainWindowTest, TheMaximiseButtonTogglesBetweenFullSizeAndNormal) {
   EXPECT_FALSE(IsZoomed(window));
 }
 
+TEST_F(MainWindowTest, LeavingHidesTheCaptionAndTheChangeTimeButtonEnteringBringsThemBack) {
+  App& app = TheApp();
+  app.appName = "Tovik";
+  BuildMainWindow(app);
+  MainWindow& main = *app.mainWindow;
+  const HWND window = main.WindowHandle();
+  PushButton& changeTime = app.mainButtons[1];
+  ButtonBar& caption = app.captionButtons[1];
+  EXPECT_EQ(changeTime.Visible(std::nullopt), 0);  // hidden until a time is typed
+  changeTime.Visible(1);
+  OnMainMouseLeave(nullptr, 0);  // another window's leave
+  EXPECT_EQ(changeTime.Visible(std::nullopt), 1);
+  OnMainMouseLeave(window, 0);
+  EXPECT_EQ(changeTime.Visible(std::nullopt), 0);
+  EXPECT_EQ(caption.Visible(std::nullopt), 0);
+  OnMainMouseEnter(window, 0);
+  EXPECT_EQ(caption.Visible(std::nullopt), 1);
+  EXPECT_EQ(changeTime.Visible(std::nullopt), 0);  // only the countdown shows it again
+}
+
 TEST_F(MainWindowTest, EveryWayOfClosingRunsTheExitRoutine) {
   const struct {
     UINT message;
