@@ -2,15 +2,22 @@
 // bar's buffer.
 #include <windows.h>
 
+#include <algorithm>
+
 #include "graphics/canvas.h"
 #include "ui/controls/button_bar.h"
 #include "ui/controls/button_face.h"
+#include "ui/controls/control_paint.h"
 #include "ui/controls/owned_dc.h"
 #include "ui/core/window_registry.h"
 
 namespace tovik {
 
 void ButtonBar::Redraw(int state, INT_PTR, INT_PTR) {
+  if (PictureRequested()) {
+    PaintPicture();
+    return;
+  }
   state_.bufferDc = RebuildBuffer(state);
   if (!state_.bufferDc) return;  // hidden: no buffer
   for (std::int32_t i = 1; i <= ItemCount(); ++i) DrawItem(i);
@@ -19,6 +26,10 @@ void ButtonBar::Redraw(int state, INT_PTR, INT_PTR) {
 
 void ButtonBar::DrawItem(std::int32_t index, const ItemDrawMode& mode) {
   if (!Valid(index) || index > static_cast<std::int32_t>(state_.itemRects.size())) return;
+  if (PictureRequested()) {
+    PaintPicture();
+    return;
+  }
   const RECT rect = state_.itemRects[index - 1];
   HDC image = PaintItemImage(index, mode);
   if (!image) return;
@@ -46,10 +57,39 @@ HDC ButtonBar::PaintItemImage(std::int32_t index, const ItemDrawMode& mode) {
   const RECT rect = state_.itemRects[index - 1];
   const int width = rect.right - rect.left, height = rect.bottom - rect.top;
   if (width <= 0 || height <= 0) return nullptr;
+  HDC dc = CreateOwnedDc(RECT{0, 0, width, height});
+  Canvas canvas;
+  canvas.BeginOnDc(dc, {.item = ControlIndex(), .window = WindowHandle()});
+  PaintItemFace(canvas, index, mode, 0, 0);
+  // The item's image is not the control's picture: no state effect is composed around it.
+  AfterDrawingCall(*this, canvas.Graphics(), dc);
+  canvas.EndDrawing();
+  return dc;
+}
+
+void ButtonBar::PaintPicture() {
+  if (Shown() == 0) return;
+  GdiplusPtr<GpImage> picture = NewPictureBitmap();
+  if (!picture) return;
+  Canvas canvas;
+  if (!canvas.BeginOnImage(picture.get())) return;
+  const auto count = std::min<std::int32_t>(ItemCount(), static_cast<std::int32_t>(state_.itemRects.size()));
+  for (std::int32_t i = 1; i <= count; ++i) {
+    const RECT& rect = state_.itemRects[i - 1];
+    if (rect.right > rect.left && rect.bottom > rect.top) {
+      PaintItemFace(canvas, i, {}, rect.left, rect.top);
+    }
+  }
+  canvas.EndDrawing();
+  StorePicture(picture.get());
+}
+
+void ButtonBar::PaintItemFace(Canvas& canvas, std::int32_t index, const ItemDrawMode& mode,
+                              int x, int y) {
+  const RECT rect = state_.itemRects[index - 1];
   const ButtonBarItem& item = items_[index - 1];
   const FontSpec font = Font();
   SetDrawParameters(index, 0, 0, 0, "按钮索引");
-  HDC dc = CreateOwnedDc(RECT{0, 0, width, height});
 
   const Bytes normal = imageList_.ImageBytes(item.imageIndex);
   const Bytes hover = imageList_.ImageBytes(item.hoverImageIndex);
@@ -63,11 +103,11 @@ HDC ButtonBar::PaintItemImage(std::int32_t index, const ItemDrawMode& mode) {
   itemSkin_.SetNineGridMode(normal, {.hot = orNormal(hover), .pressed = orNormal(pressed),
                                      .disabled = orNormal(disabled)});
 
-  Canvas canvas;
-  canvas.BeginOnDc(dc, {.item = ControlIndex(), .window = WindowHandle()});
   ButtonFace face;
-  face.width = width;
-  face.height = height;
+  face.x = x;
+  face.y = y;
+  face.width = rect.right - rect.left;
+  face.height = rect.bottom - rect.top;
   face.text = item.text;
   face.textColor = font.color;
   face.disabledTextColor = 0x808080;
@@ -89,27 +129,7 @@ HDC ButtonBar::PaintItemImage(std::int32_t index, const ItemDrawMode& mode) {
   face.imageText = 1;
   DrawButtonFace(canvas, face);
   SetDrawParameters();
-  AfterDrawingCall(canvas.Graphics(), dc);
-  canvas.EndDrawing();
   itemSkin_.Reset();
-  return dc;
-}
-
-// The control's after-drawing custom-draw call for one item. The item's image is not the
-// control's picture, so the control's state effect is not composed around it.
-void ButtonBar::AfterDrawingCall(GpGraphics* graphics, HDC dc) {
-  const Routine routine = reinterpret_cast<Routine>(CustomDraw(0));
-  const auto timing = static_cast<std::int32_t>(CustomDraw(1));
-  if (!routine || timing == 1 || timing == 2) return;
-  DrawHandlerArgs args;
-  args.window = WindowHandle();
-  args.item = ControlIndex();
-  args.graphics = graphics;
-  args.dc = dc;
-  if (const ControlRecord* record = Record()) {
-    args.visualState = static_cast<std::int32_t>(record->visualState);
-  }
-  FromRoutine<DrawHandler>(routine)(args);
 }
 
 }  // namespace tovik

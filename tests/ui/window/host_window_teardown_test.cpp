@@ -7,6 +7,7 @@
 #include "tests/support/gui.h"
 #include "tests/ui/controls/test_control.h"
 #include "tests/ui/window/compose_fixture.h"
+#include "tests/ui/window/process_holdings.h"
 #include "ui/controls/owned_dc.h"
 #include "ui/core/library_startup.h"
 #include "ui/core/window_registry.h"
@@ -14,6 +15,9 @@
 
 namespace tovik {
 namespace {
+
+using test::Holdings;
+using test::Measure;
 
 class TeardownTest : public ::testing::Test {
  protected:
@@ -155,57 +159,6 @@ TEST_F(TeardownTest, TheObjectIsEmptyAfterwardsButKeepsWhatTheNextCreateReads) {
   EXPECT_EQ(WindowRegistry::Instance()[1].released, 1);
   EXPECT_NE(host.Create(Hidden()), nullptr);  // and the object makes a window again
   EXPECT_EQ(host.State().binding.registryIndex, 1);
-}
-
-// What the process holds, for the leak check.
-struct Holdings {
-  unsigned gdiObjects = 0;
-  unsigned userObjects = 0;
-  SIZE_T committed = 0;
-  int allocations = 0;
-};
-
-BOOL CALLBACK CountWindow(HWND, LPARAM count) {
-  ++*reinterpret_cast<unsigned*>(count);
-  return TRUE;
-}
-
-BOOL CALLBACK CountWindowAndChildren(HWND window, LPARAM count) {
-  CountWindow(window, count);
-  EnumChildWindows(window, &CountWindow, count);
-  return TRUE;
-}
-
-// USER objects in use. Wine answers GetGuiResources with 0 and keeps its USER handles in a table
-// every process shares, so there the windows of this thread are counted instead.
-unsigned UserObjectsInUse() {
-  const DWORD counted = GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS);
-  if (counted != 0) return counted;
-  unsigned windows = 0;
-  EnumThreadWindows(GetCurrentThreadId(), &CountWindowAndChildren,
-                    reinterpret_cast<LPARAM>(&windows));
-  return windows;
-}
-
-Holdings Measure() {
-  Holdings h;
-  h.gdiObjects = test::GdiObjectsInUse();
-  h.userObjects = UserObjectsInUse();
-  SYSTEM_INFO system = {};
-  GetSystemInfo(&system);
-  auto* address = static_cast<char*>(system.lpMinimumApplicationAddress);
-  void* lastBase = nullptr;
-  MEMORY_BASIC_INFORMATION info = {};
-  while (address < system.lpMaximumApplicationAddress &&
-         VirtualQuery(address, &info, sizeof info) == sizeof info) {
-    if (info.State != MEM_FREE && info.Type != MEM_IMAGE) {
-      if (info.State == MEM_COMMIT) h.committed += info.RegionSize;
-      if (info.AllocationBase != lastBase) ++h.allocations;
-      lastBase = info.AllocationBase;
-    }
-    address = static_cast<char*>(info.BaseAddress) + info.RegionSize;
-  }
-  return h;
 }
 
 void CALLBACK CountTick(HWND, INT_PTR) {}
