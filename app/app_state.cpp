@@ -27,9 +27,13 @@ void App::Release() {
   settings = {};
   ReleaseGlobal(ringtonePath);
   ReleaseGlobal(mainButtons);
+  ReleaseGlobal(mainShapes);
   ReleaseGlobal(mainMenus);
   titleLines = {};
+  ReleaseGlobal(mainLinkLabels);
   ReleaseGlobal(themeIcons);
+  ReleaseGlobal(mainSlideshows);
+  ReleaseGlobal(mainPanels);
   noticeWindow.Release();
   ReleaseGlobal(mainImageList);
   ReleaseGlobal(captionButtons);

@@ -4,7 +4,11 @@
 // Design
 // - The window is built hidden by BuildMainWindow: 900 x 600, centred on the work area, layered,
 //   class "dremlabizhi", title appName, with its own caption buttons (menu, minimise,
-//   maximise/restore, close) top right. Its other controls join it as they come.
+//   maximise/restore, close) on a panel top right, the time display, the change-time button and
+//   the control bar with the start button between the reset and remind links. Creation order is
+//   drawing order. The theme colours and shows it; the layout re-places it on every resize.
+// - The countdown engine owns what the controls do to the time: its handlers come in through
+//   MainWindowRoutines::countdown, the start button's tip holds its state word.
 // - Closing: the caption's close button, WM_CLOSE (from anyone) and the system close command
 //   (Alt+F4, the taskbar) all call the window's exit routine, which saves and ends the process;
 //   WM_QUERYENDSESSION saves, WM_ENDSESSION saves and ends. So no close leaves a process
@@ -33,6 +37,14 @@ inline constexpr int kCaptionBarTop = 14;
 // The main menu's items, in the order it lists them.
 enum class MainMenuCommand : int { Settings = 1, Contact = 2, About = 3, Exit = 4 };
 
+// The countdown's handlers on the window and its controls; what is not given is not registered.
+struct CountdownHandlers {
+  MouseHandler buttonDown = nullptr;     // the window, the two buttons and the two links
+  NotifyHandler digitFocus = nullptr;    // a digit box got the focus
+  NotifyHandler digitLeft = nullptr;     // a digit box lost it
+  NotifyHandler digitChanged = nullptr;  // a digit box's text changed
+};
+
 // Routines the window calls; the program's save-and-exit does not return. The others are the
 // windows and the browser the menu reaches, replaceable so the menu can be driven alone.
 struct MainWindowRoutines {
@@ -41,6 +53,7 @@ struct MainWindowRoutines {
   void (*openUrl)(const Text& address) = nullptr;  // the contact page
   void (*buildSettings)() = nullptr;  // builds the settings window anew, loading the file
   void (*showAbout)() = nullptr;
+  CountdownHandlers countdown = {};  // read when the window is built
 };
 
 class MainWindow : public HostWindow {
@@ -53,7 +66,8 @@ class MainWindow : public HostWindow {
   MainWindowRoutines routines_;
 };
 
-// Creates the main window (hidden) and its caption buttons in the App's objects.
+// Creates the main window (hidden), its controls and its menu in the App's objects, and
+// registers their handlers; routines set on the window before are kept.
 void BuildMainWindow(App& app);
 // The caption bar's item handler.
 LRESULT CALLBACK OnCaptionButton(HWND window, INT_PTR controlIndex, INT_PTR item);

@@ -35,15 +35,18 @@ LRESULT MainWindow::HandleMessage(HWND window, UINT message, WPARAM wParam, LPAR
 LRESULT CALLBACK OnMainMouseEnter(HWND window, INT_PTR) {
   App& app = TheApp();
   if (!window || window != app.mainWindow->WindowHandle()) return 1;
-  app.captionButtons[1].Visible(1);
+  app.mainPanels[1].Visible(1);
+  app.mainPanels[2].Visible(1);
   return 1;
 }
 
 LRESULT CALLBACK OnMainMouseLeave(HWND window, INT_PTR) {
   App& app = TheApp();
   if (!window || window != app.mainWindow->WindowHandle()) return 1;
-  app.captionButtons[1].Visible(0);
+  app.mainPanels[1].Visible(0);
   if (app.mainButtons[1].Visible(std::nullopt)) app.mainButtons[1].Visible(0);
+  // Read at every leave: a change in the settings window counts without saving.
+  if (app.settings.hideControlsOnLeave) app.mainPanels[2].Visible(0);
   return 1;
 }
 

@@ -1,4 +1,5 @@
 #include "app/app_state.h"
+#include "app/countdown_state.h"
 #include "app/main_layout.h"
 #include "app/main_window.h"
 #include "assets/asset_names.h"
@@ -9,18 +10,43 @@ namespace tovik {
 namespace {
 
 constexpr COLORREF kStripKey = 0xFF00FF;
+constexpr std::int32_t kStretch = 3;
+constexpr std::int32_t kRectangle = static_cast<std::int32_t>(ShapeKind::Rectangle);
+constexpr std::int32_t kEllipse = static_cast<std::int32_t>(ShapeKind::Ellipse);
+constexpr std::int32_t kNoLine = static_cast<std::int32_t>(ShapeBorderStyle::None);
+constexpr std::int32_t kSolid = static_cast<std::int32_t>(ShapeBorderStyle::Solid);
 
 void ExitThroughSave() { SaveSettingsAndExit(); }
 void SaveForSessionEnd() { SaveSettingsAndTitles(TheApp()); }
 
-void BuildCaptionButtons(App& app, HWND window) {
+// What a caller set before the window is built stays; the rest gets the program's own.
+void CompleteRoutines(MainWindow& main) {
+  MainWindowRoutines routines = main.Routines();
+  if (!routines.exit) routines.exit = &ExitThroughSave;
+  if (!routines.saveSession) routines.saveSession = &SaveForSessionEnd;
+  if (!routines.openUrl) routines.openUrl = &OpenUrl;
+  main.SetRoutines(routines);
+}
+
+ShapeBoxOptions ShapeAt(const Placement& at, std::int32_t parent) {
+  return {.parentIndex = parent, .left = at.left, .top = at.top, .width = at.width,
+          .height = at.height};
+}
+
+void BuildCaption(App& app, HWND window, const MainLayout& layout) {
+  PictureSlideshow& panel = app.mainPanels[1];
+  panel.Create(window, {.left = layout.captionPanelLeft,
+                        .top = 0,
+                        .width = kCaptionPanelWidth,
+                        .height = kCaptionPanelHeight,
+                        .picture = ResourceBytes(asset::kCaptionPanel),
+                        .placement = kStretch});
   ImageList& images = app.mainImageList[1];
   images.LoadStrip(ResourceBytes(asset::kCaptionButtonStrip), kStripKey);
   ButtonBar& bar = app.captionButtons[1];
-  // The bar sits where the caption panel puts it: 17 px into the panel at the top right.
-  const int panelLeft = app.mainWindow->Width() - kCaptionPanelWidth;
   bar.Create(window, images,
-             {.left = panelLeft + kCaptionBarLeft,
+             {.parentIndex = panel.ControlIndex(),
+              .left = kCaptionBarLeft,
               .top = kCaptionBarTop,
               .width = 155,
               .height = 22,
@@ -33,7 +59,48 @@ void BuildCaptionButtons(App& app, HWND window) {
                     .disabledImageIndex = item + 4,
                     .tipText = tips[item - 1]});
   }
-  bar.SetItemClickHandler(&OnCaptionButton);
+}
+
+void BuildTimeDisplay(App& app, HWND window, const MainLayout& layout) {
+  const std::int32_t theme = static_cast<std::int32_t>(app.themeColor);
+  ShapeBox& outer = app.mainShapes[1];
+  ShapeBoxOptions options = ShapeAt(layout.timeDisplay, 0);
+  options.kind = kRectangle;
+  options.backColor = 0;
+  options.backAlpha = 0;
+  options.lineColor = theme;
+  options.lineAlpha = 255;
+  options.borderStyle = kNoLine;
+  options.lineWidth = 2;
+  options.cornerSize = 50;
+  outer.Create(window, options);
+  options = ShapeAt(layout.digitContainer, outer.ControlIndex());
+  options.kind = kRectangle;
+  options.backColor = theme;
+  options.backAlpha = 0;
+  options.lineColor = theme;
+  options.lineAlpha = 0;
+  options.borderStyle = kNoLine;
+  options.lineWidth = 1;
+  options.cornerSize = 30;
+  app.mainShapes[2].Create(window, options);
+  // Every state shows the same face (omitted states copy the normal one).
+  app.mainSkin[1].SetNineGridMode(ResourceBytes(asset::kDigitBox),
+                                  {.radius = 10, .borderWidth = 5});
+  // Minutes first, then its dots, hours and theirs, seconds: the order they are drawn in.
+  const int dotShapes[] = {3, 4, 5, 6};
+  const int dotPlaces[] = {0, 1, 2, 3};
+  for (int i = 0; i < 4; ++i) {
+    ShapeBoxOptions dot = ShapeAt(layout.dots[dotPlaces[i]], outer.ControlIndex());
+    dot.kind = kEllipse;
+    dot.backColor = 0xFFFFFF;
+    dot.backAlpha = 255;
+    dot.lineColor = theme;
+    dot.lineAlpha = 255;
+    dot.borderStyle = kSolid;
+    dot.lineWidth = 1;
+    app.mainShapes[dotShapes[i]].Create(window, dot);
+  }
 }
 
 // Hidden until a time is typed into the digit boxes.
@@ -49,6 +116,68 @@ void BuildChangeTimeButton(App& app, HWND window, const MainLayout& layout) {
   button.Visible(0);
 }
 
+void BuildControlBar(App& app, HWND window, const MainLayout& layout) {
+  const std::int32_t theme = static_cast<std::int32_t>(app.themeColor);
+  PictureSlideshow& bar = app.mainPanels[2];
+  const Placement& at = layout.controlBar;
+  bar.Create(window, {.left = at.left, .top = at.top, .width = at.width, .height = at.height,
+                      .backColor = 0, .backAlpha = 0});
+  ShapeBoxOptions pill = ShapeAt(layout.linkBar, bar.ControlIndex());
+  pill.kind = kRectangle;
+  pill.backColor = 0;
+  pill.backAlpha = 50;
+  pill.lineColor = theme;
+  pill.lineAlpha = 255;
+  pill.borderStyle = kSolid;
+  pill.lineWidth = 1;
+  pill.cornerSize = 60;
+  app.mainShapes[7].Create(window, pill);
+  ShapeBoxOptions ring = ShapeAt(layout.ring, bar.ControlIndex());
+  ring.kind = kEllipse;
+  ring.backColor = 0xFFFFFF;
+  ring.backAlpha = 255;
+  ring.lineColor = theme;
+  ring.lineAlpha = 255;
+  ring.borderStyle = kSolid;
+  ring.lineWidth = 1;
+  app.mainShapes[8].Create(window, ring);
+  ShapeBoxOptions circle = ShapeAt(layout.innerCircle, app.mainShapes[8].ControlIndex());
+  circle.kind = kEllipse;
+  circle.backColor = theme;
+  circle.backAlpha = 255;
+  circle.lineColor = theme;
+  circle.lineAlpha = 255;
+  circle.borderStyle = kSolid;
+  circle.lineWidth = 1;
+  app.mainShapes[9].Create(window, circle);
+
+  // The faces come with the theme; the tip holds the countdown's state word.
+  const Bytes& face = app.themeIcons[3];
+  app.mainButtons[2].CreateImageButton(window, {.parentIndex = app.mainShapes[9].ControlIndex(),
+                                                .left = 0,
+                                                .top = 0,
+                                                .width = 68,
+                                                .height = 68,
+                                                .normalImage = face,
+                                                .hoverImage = face,
+                                                .pressedImage = face,
+                                                .tipText = CountdownState::kStopped});
+  const char* captions[] = {"重置", "提醒"};
+  for (int i = 1; i <= 2; ++i) {
+    app.mainLinkLabels[i].Create(window, {.parentIndex = app.mainShapes[7].ControlIndex(),
+                                          .left = layout.linkLefts[i - 1],
+                                          .top = 0,
+                                          .width = 46,
+                                          .height = 60,
+                                          .caption = captions[i - 1],
+                                          .address = "",
+                                          .hoverColor = 0xECECEC,
+                                          .visitedColor = 0xFFFFFF,
+                                          .backColor = 0,
+                                          .backAlpha = 0});
+  }
+}
+
 void BuildMainMenu(App& app, HWND window) {
   PopupMenu& menu = app.mainMenus[1];
   menu.Create({.owner = window,
@@ -59,23 +188,35 @@ void BuildMainMenu(App& app, HWND window) {
                .imageColumn = 1});
   for (const char* text : {"选项设置", "联系我们", "关于", "退出"}) menu.AddItem({.caption = text});
   menu.SetItemFont({.name = app.uiFontName, .size = 13, .color = 0x606060});
-  menu.SetClickHandler(&OnMainMenu);
+}
+
+void RegisterHandlers(App& app) {
+  MainWindow& main = *app.mainWindow;
+  const CountdownHandlers& countdown = main.Routines().countdown;
+  main.SetResizeHandler(&LayoutMainWindow);
+  main.SetMouseEnterHandler(&OnMainMouseEnter);
+  main.SetMouseLeaveHandler(&OnMainMouseLeave);
+  if (countdown.buttonDown) main.SetLeftButtonDownHandler(countdown.buttonDown);
+  app.captionButtons[1].SetItemClickHandler(&OnCaptionButton);
+  app.mainMenus[1].SetClickHandler(&OnMainMenu);
+  if (!countdown.buttonDown) return;
+  for (int i = 1; i <= 2; ++i) {
+    app.mainButtons[i].SetLeftButtonDownHandler(countdown.buttonDown);
+    app.mainLinkLabels[i].SetLeftButtonDownHandler(countdown.buttonDown);
+  }
 }
 
 }  // namespace
 
 void BuildMainWindow(App& app) {
   MainWindow& main = *app.mainWindow;
-  main.SetRoutines({.exit = &ExitThroughSave,
-                    .saveSession = &SaveForSessionEnd,
-                    .openUrl = &OpenUrl,
-                    .buildSettings = main.Routines().buildSettings,
-                    .showAbout = main.Routines().showAbout});
+  CompleteRoutines(main);
   HostWindowOptions options;
   options.width = kMainWindowWidth;
   options.height = kMainWindowHeight;
   options.visible = 0;
   options.caption = app.appName;
+  options.backgroundPlacement = kStretch;
   options.backgroundColor = static_cast<std::int32_t>(app.themeColor);
   options.backgroundAlpha = 200;
   options.dragMove = 1;
@@ -88,12 +229,12 @@ void BuildMainWindow(App& app) {
   options.className = kMainWindowClass;
   const HWND window = main.Create(options);
   const MainLayout layout = ComputeMainLayout(main.Width(), main.Height());
-  BuildCaptionButtons(app, window);
+  BuildCaption(app, window, layout);
+  BuildTimeDisplay(app, window, layout);
   BuildChangeTimeButton(app, window, layout);
+  BuildControlBar(app, window, layout);
   BuildMainMenu(app, window);
-  main.SetResizeHandler(&LayoutMainWindow);
-  main.SetMouseEnterHandler(&OnMainMouseEnter);
-  main.SetMouseLeaveHandler(&OnMainMouseLeave);
+  RegisterHandlers(app);
 }
 
 }  // namespace tovik

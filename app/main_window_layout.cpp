@@ -16,14 +16,24 @@ LRESULT CALLBACK LayoutMainWindow(HWND window, int width, int height) {
   MainWindow& main = *app.mainWindow;
   if (!window || window != main.WindowHandle()) return 0;
   const MainLayout layout = ComputeMainLayout(width, height);
-  ButtonBar& captionBar = app.captionButtons[1];
-  captionBar.Move({.left = layout.captionPanelLeft + kCaptionBarLeft, .top = kCaptionBarTop});
+  app.mainPanels[1].Move({.left = layout.captionPanelLeft, .top = 0});
+  if (layout.large) app.mainButtons[1].Move(Bounds(layout.changeTimeButton));
   if (app.settings.transparentWhenMaximized) {
     // Maximised, the background all but goes while the controls stay.
     main.SetBackground({.color = static_cast<std::int32_t>(app.themeColor),
                         .alpha = width == kNormalMainWidth ? app.settings.opacity : 1});
   }
-  app.mainButtons[1].Move(Bounds(layout.changeTimeButton));
+  app.mainShapes[1].Move(Bounds(layout.timeDisplay));
+  app.mainShapes[2].Move(Bounds(layout.digitContainer));
+  for (int i = 0; i < 4; ++i) app.mainShapes[3 + i].Move(Bounds(layout.dots[i]));
+  app.mainPanels[2].Move(Bounds(layout.controlBar));
+  app.mainShapes[7].Move(Bounds(layout.linkBar));
+  app.mainShapes[8].Move(Bounds(layout.ring));
+  app.mainShapes[9].Move(Bounds(layout.innerCircle));
+  app.mainLinkLabels[1].Move({.left = layout.linkLefts[0]});
+  app.mainLinkLabels[2].Move({.left = layout.linkLefts[1]});
+  if (!layout.large) app.mainButtons[1].Move(Bounds(layout.changeTimeButton));
+  app.mainButtons[2].Move(Bounds(layout.startButton));
   main.Refresh();
   return 0;
 }

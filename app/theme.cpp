@@ -13,6 +13,7 @@ namespace tovik {
 namespace {
 
 constexpr int kIconSize = 100;
+constexpr std::int32_t kStretch = 3;
 constexpr std::int32_t kBold = 1;
 constexpr COLORREF kLinkHover = 0xECECEC;
 
@@ -30,8 +31,37 @@ const Bytes& StartButtonFace(App& app) {
                                                            : app.themeIcons[3];
 }
 
+void ColorShapes(App& app, const Theme& theme) {
+  const std::int32_t background = static_cast<std::int32_t>(theme.backgroundColor);
+  const std::int32_t font = static_cast<std::int32_t>(theme.fontColor);
+  for (int i = 1; i <= 7; ++i) app.mainShapes[i].SetLineColor(background, theme.opacity);
+  app.mainShapes[2].BackColor(background);
+  app.mainShapes[2].BackAlpha(1);
+  for (int i = 3; i <= 6; ++i) app.mainShapes[i].SetLineColor(font, 255);
+  app.mainShapes[8].BackColor(font);
+  app.mainShapes[8].SetLineColor(background, 255);
+  app.mainShapes[9].BackColor(background);
+  app.mainShapes[9].SetLineColor(background, 255);
+  app.mainShapes[7].BackColor(static_cast<std::int32_t>(LinkBarColorFor(theme.backgroundColor)));
+}
+
+void ColorLinks(App& app, const Theme& theme) {
+  for (int i = 1; i <= 2; ++i) {
+    LinkLabel& link = app.mainLinkLabels[i];
+    link.SetColors({.fontColor = theme.fontColor,
+                    .hoverColor = kLinkHover,
+                    .visitedColor = theme.fontColor});
+    link.SetFont(BoldFont(app, theme.fontColor, 22));
+  }
+}
+
 void TintIcons(App& app, const Theme& theme) {
   app.themeIcons[1] = Tint(asset::kLogo, theme.backgroundColor);
+  PictureSlideshow& logo = app.mainSlideshows[1];
+  // The about window's logo exists only once that window has been opened.
+  if (logo.ControlIndex() >= 1) {
+    logo.Picture({.bytes = app.themeIcons[1], .placement = kStretch, .show = 1});
+  }
   app.themeIcons[2] = Tint(asset::kPauseIcon, theme.fontColor);
   app.themeIcons[3] = Tint(asset::kPlayIcon, theme.fontColor);
   const Bytes& face = StartButtonFace(app);
@@ -75,13 +105,24 @@ COLORREF DigitColorFor(DigitColorMode mode, COLORREF fontColor) {
   return mode == DigitColorMode::Red ? kTimeUpColor : fontColor;
 }
 
+void SetDigitColorMode(App& app, DigitColorMode mode) {
+  const std::int32_t color = static_cast<std::int32_t>(DigitColorFor(mode, app.themeFontColor));
+  for (int i = 3; i <= 6; ++i) {
+    app.mainShapes[i].BackColor(color);
+    app.mainShapes[i].SetLineColor(color, 255);
+  }
+}
+
 void ApplyTheme(App& app, const Theme& theme) {
   app.themeColor = theme.backgroundColor;
   app.themeFontColor = theme.fontColor;
   MainWindow& main = *app.mainWindow;
   app.mainButtons[1].SetFont(BoldFont(app, theme.fontColor, 16));
   app.mainButtons[2].Style(MakeButtonStyle(theme.backgroundColor, theme.fontColor, 36));
+  ColorShapes(app, theme);
   app.mainMenus[1].SetAppearance(MenuAppearanceFor(theme.backgroundColor));
+  ColorLinks(app, theme);
+  SetDigitColorMode(app, app.countdownFinished ? DigitColorMode::Red : DigitColorMode::Normal);
   const int width = main.Width();
   main.SetBackground(
       {.color = static_cast<std::int32_t>(theme.backgroundColor),

@@ -47,5 +47,7 @@ COLORREF DigitColorFor(DigitColorMode mode, COLORREF fontColor);
 
 // Colours the main window's controls, menu and icons, shows the window and refreshes it.
 void ApplyTheme(App& app, const Theme& theme);
+// Colours (and sizes) the three digit boxes and their dots: red when time is up.
+void SetDigitColorMode(App& app, DigitColorMode mode);
 
 }  // namespace tovik

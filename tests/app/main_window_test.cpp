@@ -60,8 +60,16 @@ TEST_F(MainWindowTest, TheCaptionButtonsSitTopRightWithTheirTips) {
   app.appName = "Tovik";
   BuildMainWindow(app);
   ButtonBar& bar = app.captionButtons[1];
+  PictureSlideshow& panel = app.mainPanels[1];
   ASSERT_GE(bar.ControlIndex(), 1);
-  EXPECT_EQ(bar.Left(std::nullopt), 900 - 185 + 17);
+  // The panel touches the right edge; the bar sits in it.
+  EXPECT_EQ(panel.Left(std::nullopt), 715);
+  EXPECT_EQ(panel.Top(std::nullopt), 0);
+  EXPECT_EQ(panel.Width(std::nullopt), 185);
+  EXPECT_EQ(panel.Height(std::nullopt), 53);
+  EXPECT_FALSE(panel.PictureBytes().empty());
+  EXPECT_EQ(bar.ParentIndex(), panel.ControlIndex());
+  EXPECT_EQ(bar.Left(std::nullopt), 17);
   EXPECT_EQ(bar.Top(std::nullopt), 14);
   ASSERT_EQ(bar.ItemCount(), 4);
   const char* tips[] = {"菜单", "最小化", "最大化", "关闭"};
@@ -90,24 +98,33 @@ TEST_F(MainWindowTest, TheMaximiseButtonTogglesBetweenFullSizeAndNormal) {
   EXPECT_FALSE(IsZoomed(window));
 }
 
-TEST_F(MainWindowTest, LeavingHidesTheCaptionAndTheChangeTimeButtonEnteringBringsThemBack) {
+TEST_F(MainWindowTest, LeavingHidesWhatTheSettingsSayAndEnteringBringsItBack) {
   App& app = TheApp();
   app.appName = "Tovik";
   BuildMainWindow(app);
-  MainWindow& main = *app.mainWindow;
-  const HWND window = main.WindowHandle();
+  const HWND window = app.mainWindow->WindowHandle();
   PushButton& changeTime = app.mainButtons[1];
-  ButtonBar& caption = app.captionButtons[1];
+  PictureSlideshow& caption = app.mainPanels[1];
+  PictureSlideshow& controls = app.mainPanels[2];
   EXPECT_EQ(changeTime.Visible(std::nullopt), 0);  // hidden until a time is typed
-  changeTime.Visible(1);
-  OnMainMouseLeave(nullptr, 0);  // another window's leave
-  EXPECT_EQ(changeTime.Visible(std::nullopt), 1);
-  OnMainMouseLeave(window, 0);
-  EXPECT_EQ(changeTime.Visible(std::nullopt), 0);
-  EXPECT_EQ(caption.Visible(std::nullopt), 0);
-  OnMainMouseEnter(window, 0);
-  EXPECT_EQ(caption.Visible(std::nullopt), 1);
-  EXPECT_EQ(changeTime.Visible(std::nullopt), 0);  // only the countdown shows it again
+  const struct {
+    bool hideControls;
+    int controlsAfterLeave;
+  } cases[] = {{false, 1}, {true, 0}, {false, 1}};
+  for (const auto& c : cases) {
+    app.settings.hideControlsOnLeave = c.hideControls;  // read at every leave
+    changeTime.Visible(1);
+    OnMainMouseLeave(nullptr, 0);  // another window's leave
+    EXPECT_EQ(changeTime.Visible(std::nullopt), 1);
+    OnMainMouseLeave(window, 0);
+    EXPECT_EQ(changeTime.Visible(std::nullopt), 0);
+    EXPECT_EQ(caption.Visible(std::nullopt), 0);
+    EXPECT_EQ(controls.Visible(std::nullopt), c.controlsAfterLeave);
+    OnMainMouseEnter(window, 0);
+    EXPECT_EQ(caption.Visible(std::nullopt), 1);
+    EXPECT_EQ(controls.Visible(std::nullopt), 1);
+    EXPECT_EQ(changeTime.Visible(std::nullopt), 0);  // only the countdown shows it again
+  }
 }
 
 TEST_F(MainWindowTest, EveryWayOfClosingRunsTheExitRoutine) {
