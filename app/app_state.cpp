@@ -35,6 +35,8 @@ void App::Release() {
   ReleaseGlobal(mainSlideshows);
   ReleaseGlobal(mainPanels);
   noticeWindow.Release();
+  noticeLabels = Label();
+  noticePictures = PictureSlideshow();
   ReleaseGlobal(mainImageList);
   ReleaseGlobal(captionButtons);
   ReleaseGlobal(mainSkin);

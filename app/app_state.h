@@ -25,6 +25,7 @@
 #include "services/array.h"
 #include "services/bytes.h"
 #include "ui/controls/button_bar.h"
+#include "ui/controls/label.h"
 #include "ui/controls/link_label.h"
 #include "ui/controls/picture_slideshow.h"
 #include "ui/controls/popup_menu.h"
@@ -64,6 +65,8 @@ struct App {
   Array<PictureSlideshow> mainSlideshows = MakeGlobalArray<PictureSlideshow>(1);
   Array<PictureSlideshow> mainPanels = MakeGlobalArray<PictureSlideshow>(2);
   OwnedGlobal<HostWindow> noticeWindow;
+  Label noticeLabels;
+  PictureSlideshow noticePictures;
   Array<ImageList> mainImageList = MakeGlobalArray<ImageList>(2);
   Array<ButtonBar> captionButtons = MakeGlobalArray<ButtonBar>(1);
   Array<SkinPainter> mainSkin = MakeGlobalArray<SkinPainter>(2);
