@@ -28,9 +28,34 @@ void CompleteRoutines(MainWindow& main) {
   main.SetRoutines(routines);
 }
 
-ShapeBoxOptions ShapeAt(const Placement& at, std::int32_t parent) {
-  return {.parentIndex = parent, .left = at.left, .top = at.top, .width = at.width,
-          .height = at.height};
+// How a shape of the window looks when built; the theme recolours it later.
+struct ShapeLook {
+  std::int32_t kind = kEllipse;
+  std::int32_t backColor = 0xFFFFFF, backAlpha = 255;
+  std::int32_t lineAlpha = 255;
+  std::int32_t borderStyle = kSolid;
+  std::int32_t lineWidth = 1;
+  std::int32_t cornerSize = 5;
+};
+
+// The dots, the ring and the disc: outlined ellipses in the theme colour.
+constexpr ShapeLook kDisc{};
+
+void BuildShape(App& app, HWND window, int shape, const Placement& at, std::int32_t parent,
+                const ShapeLook& look) {
+  app.mainShapes[shape].Create(window, {.parentIndex = parent,
+                                        .left = at.left,
+                                        .top = at.top,
+                                        .width = at.width,
+                                        .height = at.height,
+                                        .backColor = look.backColor,
+                                        .backAlpha = look.backAlpha,
+                                        .kind = look.kind,
+                                        .lineColor = static_cast<std::int32_t>(app.themeColor),
+                                        .borderStyle = look.borderStyle,
+                                        .lineWidth = look.lineWidth,
+                                        .cornerSize = look.cornerSize,
+                                        .lineAlpha = look.lineAlpha});
 }
 
 void BuildCaption(App& app, HWND window, const MainLayout& layout) {
@@ -63,44 +88,19 @@ void BuildCaption(App& app, HWND window, const MainLayout& layout) {
 
 void BuildTimeDisplay(App& app, HWND window, const MainLayout& layout) {
   const std::int32_t theme = static_cast<std::int32_t>(app.themeColor);
-  ShapeBox& outer = app.mainShapes[1];
-  ShapeBoxOptions options = ShapeAt(layout.timeDisplay, 0);
-  options.kind = kRectangle;
-  options.backColor = 0;
-  options.backAlpha = 0;
-  options.lineColor = theme;
-  options.lineAlpha = 255;
-  options.borderStyle = kNoLine;
-  options.lineWidth = 2;
-  options.cornerSize = 50;
-  outer.Create(window, options);
-  options = ShapeAt(layout.digitContainer, outer.ControlIndex());
-  options.kind = kRectangle;
-  options.backColor = theme;
-  options.backAlpha = 0;
-  options.lineColor = theme;
-  options.lineAlpha = 0;
-  options.borderStyle = kNoLine;
-  options.lineWidth = 1;
-  options.cornerSize = 30;
-  app.mainShapes[2].Create(window, options);
+  BuildShape(app, window, 1, layout.timeDisplay, 0,
+             {.kind = kRectangle, .backColor = 0, .backAlpha = 0, .borderStyle = kNoLine,
+              .lineWidth = 2, .cornerSize = 50});
+  const std::int32_t outer = app.mainShapes[1].ControlIndex();
+  // A line alpha given as 0 becomes the shape's default.
+  BuildShape(app, window, 2, layout.digitContainer, outer,
+             {.kind = kRectangle, .backColor = theme, .backAlpha = 0, .lineAlpha = 0,
+              .borderStyle = kNoLine, .cornerSize = 30});
   // Every state shows the same face (omitted states copy the normal one).
   app.mainSkin[1].SetNineGridMode(ResourceBytes(asset::kDigitBox),
                                   {.radius = 10, .borderWidth = 5});
   // Minutes first, then its dots, hours and theirs, seconds: the order they are drawn in.
-  const int dotShapes[] = {3, 4, 5, 6};
-  const int dotPlaces[] = {0, 1, 2, 3};
-  for (int i = 0; i < 4; ++i) {
-    ShapeBoxOptions dot = ShapeAt(layout.dots[dotPlaces[i]], outer.ControlIndex());
-    dot.kind = kEllipse;
-    dot.backColor = 0xFFFFFF;
-    dot.backAlpha = 255;
-    dot.lineColor = theme;
-    dot.lineAlpha = 255;
-    dot.borderStyle = kSolid;
-    dot.lineWidth = 1;
-    app.mainShapes[dotShapes[i]].Create(window, dot);
-  }
+  for (int i = 0; i < 4; ++i) BuildShape(app, window, 3 + i, layout.dots[i], outer, kDisc);
 }
 
 // Hidden until a time is typed into the digit boxes.
@@ -122,34 +122,12 @@ void BuildControlBar(App& app, HWND window, const MainLayout& layout) {
   const Placement& at = layout.controlBar;
   bar.Create(window, {.left = at.left, .top = at.top, .width = at.width, .height = at.height,
                       .backColor = 0, .backAlpha = 0});
-  ShapeBoxOptions pill = ShapeAt(layout.linkBar, bar.ControlIndex());
-  pill.kind = kRectangle;
-  pill.backColor = 0;
-  pill.backAlpha = 50;
-  pill.lineColor = theme;
-  pill.lineAlpha = 255;
-  pill.borderStyle = kSolid;
-  pill.lineWidth = 1;
-  pill.cornerSize = 60;
-  app.mainShapes[7].Create(window, pill);
-  ShapeBoxOptions ring = ShapeAt(layout.ring, bar.ControlIndex());
-  ring.kind = kEllipse;
-  ring.backColor = 0xFFFFFF;
-  ring.backAlpha = 255;
-  ring.lineColor = theme;
-  ring.lineAlpha = 255;
-  ring.borderStyle = kSolid;
-  ring.lineWidth = 1;
-  app.mainShapes[8].Create(window, ring);
-  ShapeBoxOptions circle = ShapeAt(layout.innerCircle, app.mainShapes[8].ControlIndex());
-  circle.kind = kEllipse;
-  circle.backColor = theme;
-  circle.backAlpha = 255;
-  circle.lineColor = theme;
-  circle.lineAlpha = 255;
-  circle.borderStyle = kSolid;
-  circle.lineWidth = 1;
-  app.mainShapes[9].Create(window, circle);
+  BuildShape(app, window, 7, layout.linkBar, bar.ControlIndex(),
+             {.kind = kRectangle, .backColor = 0, .backAlpha = 50, .cornerSize = 60});
+  BuildShape(app, window, 8, layout.ring, bar.ControlIndex(), kDisc);
+  ShapeLook disc = kDisc;
+  disc.backColor = theme;
+  BuildShape(app, window, 9, layout.innerCircle, app.mainShapes[8].ControlIndex(), disc);
 
   // The faces come with the theme; the tip holds the countdown's state word.
   const Bytes& face = app.themeIcons[3];

@@ -27,18 +27,18 @@ struct Seen {
 Seen g_seen;
 bool g_askSecond = false;
 
+BOOL CALLBACK CountNoticeSized(HWND window, LPARAM counter) {
+  RECT r = {};
+  GetWindowRect(window, &r);
+  if (IsWindowVisible(window) && r.right - r.left == 320 && r.bottom - r.top == 120) {
+    ++*reinterpret_cast<int*>(counter);
+  }
+  return TRUE;
+}
+
 int NoticeWindowCount() {
   int count = 0;
-  EnumWindows(
-      [](HWND window, LPARAM counter) -> BOOL {
-        RECT r = {};
-        GetWindowRect(window, &r);
-        if (IsWindowVisible(window) && r.right - r.left == 320 && r.bottom - r.top == 120) {
-          ++*reinterpret_cast<int*>(counter);
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&count));
+  EnumWindows(&CountNoticeSized, reinterpret_cast<LPARAM>(&count));
   return count;
 }
 
