@@ -2,9 +2,8 @@
 
 #include "app/app_state.h"
 #include "app/main_window.h"
+#include "tests/app/app_fixture.h"
 #include "tests/support/gui.h"
-#include "ui/core/library_startup.h"
-#include "ui/core/window_registry.h"
 
 namespace tovik::test {
 namespace {
@@ -16,17 +15,13 @@ void RecordOpen(const Text& address) { g_opened = address; }
 void RecordBuild() { ++g_builds; }
 void RecordAbout() { ++g_abouts; }
 
-class MainMenuTest : public ::testing::Test {
+class MainMenuTest : public AppFixture {
  protected:
   void SetUp() override {
     g_opened.clear();
     g_builds = g_abouts = 0;
-    WindowRegistry::Instance().Clear();
-    InitGlobals();
-    InitUiLibrary();
+    AppFixture::SetUp();
     App& app = TheApp();
-    app.appName = "Tovik";
-    app.uiFontName = "宋体";
     app.contactPageUrl = "https://example.invalid/contact";
     BuildMainWindow(app);
     MainWindowRoutines routines = app.mainWindow->Routines();
@@ -34,10 +29,6 @@ class MainMenuTest : public ::testing::Test {
     routines.buildSettings = &RecordBuild;
     routines.showAbout = &RecordAbout;
     app.mainWindow->SetRoutines(routines);
-  }
-  void TearDown() override {
-    FreeGlobals();
-    WindowRegistry::Instance().Clear();
   }
 };
 

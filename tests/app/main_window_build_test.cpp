@@ -7,9 +7,8 @@
 #include "app/countdown_state.h"
 #include "app/main_layout.h"
 #include "app/main_window.h"
+#include "tests/app/app_fixture.h"
 #include "tests/support/gui.h"
-#include "ui/core/library_startup.h"
-#include "ui/core/window_registry.h"
 
 namespace tovik::test {
 namespace {
@@ -25,21 +24,11 @@ LRESULT CALLBACK RecordDown(HWND, INT_PTR index, int, int, int) {
   return 1;
 }
 
-class MainWindowBuildTest : public ::testing::Test {
+class MainWindowBuildTest : public AppFixture {
  protected:
   void SetUp() override {
     g_downs.clear();
-    WindowRegistry::Instance().Clear();
-    InitGlobals();
-    InitUiLibrary();
-    App& app = TheApp();
-    app.appName = "Tovik";
-    app.uiFontName = "宋体";
-    app.themeColor = 0xF58453;
-  }
-  void TearDown() override {
-    FreeGlobals();
-    WindowRegistry::Instance().Clear();
+    AppFixture::SetUp();
   }
 
   // Every placed control where the layout puts it.

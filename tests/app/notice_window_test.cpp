@@ -3,9 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "app/app_state.h"
+#include "tests/app/app_fixture.h"
 #include "tests/support/gui.h"
-#include "ui/core/library_startup.h"
-#include "ui/core/window_registry.h"
 
 namespace tovik::test {
 namespace {
@@ -63,19 +62,12 @@ void CALLBACK LookAtNotice(HWND, UINT, UINT_PTR id, DWORD) {
   g_seen.windowsAfterSecond = NoticeWindowCount();
 }
 
-class NoticeWindowTest : public ::testing::Test {
+class NoticeWindowTest : public AppFixture {
  protected:
   void SetUp() override {
     g_seen = {};
     g_askSecond = false;
-    WindowRegistry::Instance().Clear();
-    InitGlobals();
-    InitUiLibrary();
-    TheApp().uiFontName = "宋体";
-  }
-  void TearDown() override {
-    FreeGlobals();
-    WindowRegistry::Instance().Clear();
+    AppFixture::SetUp();
   }
 };
 

@@ -7,9 +7,8 @@
 #include "app/main_window.h"
 #include "graphics/gdiplus_api.h"
 #include "graphics/memory_image.h"
+#include "tests/app/app_fixture.h"
 #include "tests/support/gui.h"
-#include "ui/core/library_startup.h"
-#include "ui/core/window_registry.h"
 
 namespace tovik::test {
 namespace {
@@ -24,21 +23,11 @@ ARGB PixelOf(const Bytes& png, int x, int y) {
   return argb;
 }
 
-class ThemeTest : public ::testing::Test {
+class ThemeTest : public AppFixture {
  protected:
   void SetUp() override {
-    WindowRegistry::Instance().Clear();
-    InitGlobals();
-    InitUiLibrary();
-    App& app = TheApp();
-    app.appName = "Tovik";
-    app.uiFontName = "宋体";
-    app.themeColor = 0xF58453;
-    BuildMainWindow(app);
-  }
-  void TearDown() override {
-    FreeGlobals();
-    WindowRegistry::Instance().Clear();
+    AppFixture::SetUp();
+    BuildMainWindow(TheApp());
   }
 };
 
