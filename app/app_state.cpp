@@ -41,9 +41,12 @@ void App::Release() {
   ReleaseGlobal(captionButtons);
   ReleaseGlobal(mainSkin);
   aboutWindow.Release();
+  ReleaseGlobal(aboutLabels);
   ReleaseGlobal(aboutButtons);
   updaterWindow.Release();
+  ReleaseGlobal(updaterLabels);
   ReleaseGlobal(updaterButtons);
+  updaterProgress.Release();
   ReleaseGlobal(updateUrl);
 }
 

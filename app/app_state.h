@@ -15,6 +15,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "app/main_window.h"
@@ -29,6 +30,7 @@
 #include "ui/controls/link_label.h"
 #include "ui/controls/picture_slideshow.h"
 #include "ui/controls/popup_menu.h"
+#include "ui/controls/progress_bar.h"
 #include "ui/controls/push_button.h"
 #include "ui/controls/shape_box.h"
 #include "ui/window/host_window.h"
@@ -74,10 +76,15 @@ struct App {
   std::int32_t countdownPaused = 0;
   double countdownTarget = 0;
   OwnedGlobal<HostWindow> aboutWindow;
+  Array<Label> aboutLabels = MakeGlobalArray<Label>(2);
   Array<PushButton> aboutButtons = MakeGlobalArray<PushButton>(3);
   OwnedGlobal<HostWindow> updaterWindow;
+  Array<Label> updaterLabels = MakeGlobalArray<Label>(2);
   Array<PushButton> updaterButtons = MakeGlobalArray<PushButton>(1);
+  OwnedGlobal<ProgressBar> updaterProgress;
+  std::function<void()> updaterEndProgram;  // empty: the process ends itself
   Text updateUrl;
+  std::function<void(const Text&)> urlOpener;  // empty: the shell opens addresses
 
   // Releases every member in declaration order.
   void Release();

@@ -46,11 +46,11 @@ struct CountdownHandlers {
 };
 
 // Routines the window calls; the program's save-and-exit does not return. The others are the
-// windows and the browser the menu reaches, replaceable so the menu can be driven alone.
+// windows the menu reaches, replaceable so the menu can be driven alone (the browser goes
+// through App::urlOpener).
 struct MainWindowRoutines {
   void (*exit)() = nullptr;          // every close
   void (*saveSession)() = nullptr;   // the session is ending: save what would be lost
-  void (*openUrl)(const Text& address) = nullptr;  // the contact page
   void (*buildSettings)() = nullptr;  // builds the settings window anew, loading the file
   void (*showAbout)() = nullptr;
   CountdownHandlers countdown = {};  // read when the window is built

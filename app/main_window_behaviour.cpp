@@ -3,6 +3,7 @@
 #include "app/app_state.h"
 #include "app/main_window.h"
 #include "app/settings_sync.h"
+#include "services/open_url.h"
 
 namespace tovik {
 
@@ -86,7 +87,11 @@ void CALLBACK OnMainMenu(HWND menu, INT_PTR item) {
       }
       break;
     case MainMenuCommand::Contact:
-      if (routines.openUrl) routines.openUrl(app.contactPageUrl);
+      if (app.urlOpener) {
+        app.urlOpener(app.contactPageUrl);
+      } else {
+        OpenUrl(app.contactPageUrl);
+      }
       break;
     case MainMenuCommand::About:
       if (routines.showAbout) routines.showAbout();

@@ -1,9 +1,9 @@
+#include "app/about_window.h"
 #include "app/app_state.h"
 #include "app/countdown_state.h"
 #include "app/main_layout.h"
 #include "app/main_window.h"
 #include "assets/asset_names.h"
-#include "services/open_url.h"
 #include "services/resource_bytes.h"
 
 namespace tovik {
@@ -18,13 +18,14 @@ constexpr std::int32_t kSolid = static_cast<std::int32_t>(ShapeBorderStyle::Soli
 
 void ExitThroughSave() { SaveSettingsAndExit(); }
 void SaveForSessionEnd() { SaveSettingsAndTitles(TheApp()); }
+void ShowAbout() { ShowAboutWindow(TheApp()); }
 
 // What a caller set before the window is built stays; the rest gets the program's own.
 void CompleteRoutines(MainWindow& main) {
   MainWindowRoutines routines = main.Routines();
   if (!routines.exit) routines.exit = &ExitThroughSave;
   if (!routines.saveSession) routines.saveSession = &SaveForSessionEnd;
-  if (!routines.openUrl) routines.openUrl = &OpenUrl;
+  if (!routines.showAbout) routines.showAbout = &ShowAbout;
   main.SetRoutines(routines);
 }
 

@@ -23,9 +23,9 @@ class MainMenuTest : public AppFixture {
     AppFixture::SetUp();
     App& app = TheApp();
     app.contactPageUrl = "https://example.invalid/contact";
+    app.urlOpener = &RecordOpen;
     BuildMainWindow(app);
     MainWindowRoutines routines = app.mainWindow->Routines();
-    routines.openUrl = &RecordOpen;
     routines.buildSettings = &RecordBuild;
     routines.showAbout = &RecordAbout;
     app.mainWindow->SetRoutines(routines);

@@ -116,10 +116,7 @@ TEST_F(MainWindowBuildTest, TheCountdownHandlersReachTheButtonsLinksAndWindow) {
   app.mainWindow->Visible(1);
   // Presses on the start button (the bar's centre), the reset link and the bare window.
   const POINT points[] = {{450, 430 + 50}, {300 + 30 + 25 + 23, 430 + 50}, {100, 300}};
-  for (const POINT& p : points) {
-    SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.x, p.y));
-    SendMessageA(window, WM_LBUTTONUP, 0, MAKELPARAM(p.x, p.y));
-  }
+  for (const POINT& p : points) ClickAt(window, p.x, p.y);
   auto pressed = [](INT_PTR index) {
     return std::find(g_downs.begin(), g_downs.end(), index) != g_downs.end();
   };
