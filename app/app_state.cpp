@@ -29,6 +29,7 @@ void App::Release() {
   ReleaseGlobal(mainButtons);
   ReleaseGlobal(mainShapes);
   ReleaseGlobal(mainMenus);
+  ReleaseGlobal(mainEditors);
   titleLines = {};
   ReleaseGlobal(mainLinkLabels);
   ReleaseGlobal(themeIcons);

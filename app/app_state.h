@@ -33,6 +33,7 @@
 #include "ui/controls/progress_bar.h"
 #include "ui/controls/push_button.h"
 #include "ui/controls/shape_box.h"
+#include "ui/controls/text_editor.h"
 #include "ui/window/host_window.h"
 
 namespace tovik {
@@ -61,6 +62,7 @@ struct App {
   Array<PushButton> mainButtons = MakeGlobalArray<PushButton>(3);
   Array<ShapeBox> mainShapes = MakeGlobalArray<ShapeBox>(9);
   OwnedGlobalArray<PopupMenu> mainMenus{3};
+  OwnedGlobalArray<TextEditor> mainEditors{5};
   TitleLines titleLines;
   Array<LinkLabel> mainLinkLabels = MakeGlobalArray<LinkLabel>(3);
   Array<Bytes> themeIcons = MakeGlobalArray<Bytes>(3);

@@ -33,6 +33,7 @@ inline constexpr int kMainWindowHeight = 600;
 // The caption buttons' place in the caption panel.
 inline constexpr int kCaptionBarLeft = 17;
 inline constexpr int kCaptionBarTop = 14;
+inline constexpr std::int32_t kBoldStyle = 1;
 
 // The main menu's items, in the order it lists them.
 enum class MainMenuCommand : int { Settings = 1, Contact = 2, About = 3, Exit = 4 };
@@ -76,6 +77,8 @@ LRESULT CALLBACK OnCaptionButton(HWND window, INT_PTR controlIndex, INT_PTR item
 // control bar and the titles when the settings ask for it.
 LRESULT CALLBACK OnMainMouseEnter(HWND window, INT_PTR index);
 LRESULT CALLBACK OnMainMouseLeave(HWND window, INT_PTR index);
+// The digit and title fonts for a window size; the digits in the colour given.
+void SetMainTextFonts(App& app, int width, int height, COLORREF digitColor);
 // Re-places the controls for the window's new size (its resize handler).
 LRESULT CALLBACK LayoutMainWindow(HWND window, int width, int height);
 // The main menu's item handler.

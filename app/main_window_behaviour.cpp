@@ -38,6 +38,8 @@ LRESULT CALLBACK OnMainMouseEnter(HWND window, INT_PTR) {
   if (!window || window != app.mainWindow->WindowHandle()) return 1;
   app.mainPanels[1].Visible(1);
   app.mainPanels[2].Visible(1);
+  app.mainEditors[1].ControlBase::Visible(1);
+  app.mainEditors[2].ControlBase::Visible(1);
   return 1;
 }
 
@@ -48,6 +50,10 @@ LRESULT CALLBACK OnMainMouseLeave(HWND window, INT_PTR) {
   if (app.mainButtons[1].Visible(std::nullopt)) app.mainButtons[1].Visible(0);
   // Read at every leave: a change in the settings window counts without saving.
   if (app.settings.hideControlsOnLeave) app.mainPanels[2].Visible(0);
+  if (app.settings.hideTitlesOnLeave) {
+    app.mainEditors[1].ControlBase::Visible(0);
+    app.mainEditors[2].ControlBase::Visible(0);
+  }
   return 1;
 }
 
@@ -103,16 +109,22 @@ void CALLBACK OnMainMenu(HWND menu, INT_PTR item) {
   }
 }
 
+// What the user typed into the title lines.
+TitleLines CurrentTitleLines(App& app) {
+  app.titleLines = {app.mainEditors[1].Caption(), app.mainEditors[2].Caption()};
+  return app.titleLines;
+}
+
 void SaveSettingsAndTitles(App& app) {
   SaveSettings(app);
-  WriteTitleLines(app.File(), app.titleLines);
+  WriteTitleLines(app.File(), CurrentTitleLines(app));
 }
 
 void SaveSettingsAndExit() {
   App& app = TheApp();
   SaveSettings(app);
   app.mainWindow->Visible(0);
-  WriteTitleLines(app.File(), app.titleLines);
+  WriteTitleLines(app.File(), CurrentTitleLines(app));
   std::exit(0);
 }
 

@@ -87,6 +87,50 @@ void BuildCaption(App& app, HWND window, const MainLayout& layout) {
   }
 }
 
+TextEditorCreateOptions EditorAt(const Placement& at, int parent) {
+  TextEditorCreateOptions o;
+  o.parent = parent;
+  o.left = at.left;
+  o.top = at.top;
+  o.width = at.width;
+  o.height = at.height;
+  // See-through, white caret and a faint dark selection, centred on one line.
+  o.backColor = 0xFFFFFF;
+  o.backAlpha = 0;
+  o.selectionColor = 0;
+  o.selectionAlpha = 50;
+  o.caretColor = 0xFFFFFF;
+  o.caretAlpha = 255;
+  o.multiLine = false;
+  o.alignment = 1;
+  o.lineSpacing = 12;
+  return o;
+}
+
+void BuildTitleLines(App& app, HWND window, const MainLayout& layout) {
+  for (int i = 0; i < 2; ++i) {
+    TextEditorCreateOptions o = EditorAt(layout.titles[i], 0);
+    o.border = false;
+    o.inputMode = static_cast<int>(EditorInputMode::Normal);
+    o.leftPadding = 5;
+    o.topPadding = -5;
+    app.mainEditors[1 + i].Create(window, o);
+  }
+}
+
+// A digit box: two digits on the shared nine-grid face.
+void BuildDigitBox(App& app, HWND window, int editor, const Placement& at) {
+  TextEditorCreateOptions o = EditorAt(at, app.mainShapes[2].ControlIndex());
+  o.text = "00";
+  o.inputMode = static_cast<int>(EditorInputMode::Numeric);
+  o.maxLength = 2;
+  o.leftPadding = 0;
+  o.topPadding = -20;
+  TextEditor& box = app.mainEditors[editor];
+  box.Create(window, o);
+  box.SetSkin(app.mainSkin[1], 0);
+}
+
 void BuildTimeDisplay(App& app, HWND window, const MainLayout& layout) {
   const std::int32_t theme = static_cast<std::int32_t>(app.themeColor);
   BuildShape(app, window, 1, layout.timeDisplay, 0,
@@ -101,7 +145,12 @@ void BuildTimeDisplay(App& app, HWND window, const MainLayout& layout) {
   app.mainSkin[1].SetNineGridMode(ResourceBytes(asset::kDigitBox),
                                   {.radius = 10, .borderWidth = 5});
   // Minutes first, then its dots, hours and theirs, seconds: the order they are drawn in.
-  for (int i = 0; i < 4; ++i) BuildShape(app, window, 3 + i, layout.dots[i], outer, kDisc);
+  BuildDigitBox(app, window, 4, layout.digits[1]);
+  for (int i = 0; i < 4; ++i) {
+    if (i == 2) BuildDigitBox(app, window, 3, layout.digits[0]);
+    BuildShape(app, window, 3 + i, layout.dots[i], outer, kDisc);
+  }
+  BuildDigitBox(app, window, 5, layout.digits[2]);
 }
 
 // Hidden until a time is typed into the digit boxes.
@@ -178,10 +227,17 @@ void RegisterHandlers(App& app) {
   if (countdown.buttonDown) main.SetLeftButtonDownHandler(countdown.buttonDown);
   app.captionButtons[1].SetItemClickHandler(&OnCaptionButton);
   app.mainMenus[1].SetClickHandler(&OnMainMenu);
-  if (!countdown.buttonDown) return;
-  for (int i = 1; i <= 2; ++i) {
-    app.mainButtons[i].SetLeftButtonDownHandler(countdown.buttonDown);
-    app.mainLinkLabels[i].SetLeftButtonDownHandler(countdown.buttonDown);
+  if (countdown.buttonDown) {
+    for (int i = 1; i <= 2; ++i) {
+      app.mainButtons[i].SetLeftButtonDownHandler(countdown.buttonDown);
+      app.mainLinkLabels[i].SetLeftButtonDownHandler(countdown.buttonDown);
+    }
+  }
+  for (int box = 3; box <= 5; ++box) {
+    TextEditor& editor = app.mainEditors[box];
+    if (countdown.digitFocus) editor.SetGotFocusHandler(countdown.digitFocus);
+    if (countdown.digitLeft) editor.SetLostFocusHandler(countdown.digitLeft);
+    if (countdown.digitChanged) editor.SetChangeHandler(countdown.digitChanged);
   }
 }
 
@@ -209,6 +265,7 @@ void BuildMainWindow(App& app) {
   const HWND window = main.Create(options);
   const MainLayout layout = ComputeMainLayout(main.Width(), main.Height());
   BuildCaption(app, window, layout);
+  BuildTitleLines(app, window, layout);
   BuildTimeDisplay(app, window, layout);
   BuildChangeTimeButton(app, window, layout);
   BuildControlBar(app, window, layout);

@@ -106,11 +106,18 @@ COLORREF DigitColorFor(DigitColorMode mode, COLORREF fontColor) {
 }
 
 void SetDigitColorMode(App& app, DigitColorMode mode) {
-  const std::int32_t color = static_cast<std::int32_t>(DigitColorFor(mode, app.themeFontColor));
-  for (int i = 3; i <= 6; ++i) {
-    app.mainShapes[i].BackColor(color);
-    app.mainShapes[i].SetLineColor(color, 255);
+  MainWindow& main = *app.mainWindow;
+  const int size = DigitFontSizeFor(main.Width(), main.Height());
+  const COLORREF color = DigitColorFor(mode, app.themeFontColor);
+  for (int box = 3; box <= 5; ++box) {
+    app.mainEditors[box].SetFont(
+        {.name = app.uiFontName, .color = color, .size = size, .style = kBold});
   }
+  for (int i = 3; i <= 6; ++i) {
+    app.mainShapes[i].BackColor(static_cast<std::int32_t>(color));
+    app.mainShapes[i].SetLineColor(static_cast<std::int32_t>(color), 255);
+  }
+  for (int box = 3; box <= 5; ++box) app.mainEditors[box].Refresh();
 }
 
 void ApplyTheme(App& app, const Theme& theme) {
@@ -122,6 +129,7 @@ void ApplyTheme(App& app, const Theme& theme) {
   ColorShapes(app, theme);
   app.mainMenus[1].SetAppearance(MenuAppearanceFor(theme.backgroundColor));
   ColorLinks(app, theme);
+  for (int i = 1; i <= 2; ++i) app.mainEditors[i].SetFont(BoldFont(app, theme.fontColor, 30));
   SetDigitColorMode(app, app.countdownFinished ? DigitColorMode::Red : DigitColorMode::Normal);
   const int width = main.Width();
   main.SetBackground(
@@ -129,6 +137,11 @@ void ApplyTheme(App& app, const Theme& theme) {
        .alpha = WindowAlphaFor(width, app.settings.transparentWhenMaximized, theme.opacity)});
   if (theme.frostedGlass) EnableBlurBehind(main.WindowHandle());
   if (!main.Visible()) main.Visible(1);
+  int titleSizes[2] = {};
+  TitleFontSizesFor(main.Width(), main.Height(), titleSizes);
+  for (int i = 0; i < 2; ++i) {
+    app.mainEditors[1 + i].SetFont(BoldFont(app, theme.fontColor, titleSizes[i]));
+  }
   main.Refresh();
   TintIcons(app, theme);
 }

@@ -34,6 +34,9 @@ class MainWindowBuildTest : public AppFixture {
   // Every placed control where the layout puts it.
   static void ExpectLayout(App& app, const MainLayout& l) {
     EXPECT_EQ(app.mainPanels[1].Left(std::nullopt), l.captionPanelLeft);
+    EXPECT_EQ(PlaceOf(app.mainEditors[1]), l.titles[0]);
+    EXPECT_EQ(PlaceOf(app.mainEditors[2]), l.titles[1]);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(PlaceOf(app.mainEditors[3 + i]), l.digits[i]) << i;
     EXPECT_EQ(PlaceOf(app.mainShapes[1]), l.timeDisplay);
     EXPECT_EQ(PlaceOf(app.mainShapes[2]), l.digitContainer);
     for (int i = 0; i < 4; ++i) EXPECT_EQ(PlaceOf(app.mainShapes[3 + i]), l.dots[i]) << i;
@@ -64,6 +67,73 @@ TEST_F(MainWindowBuildTest, TheControlsStandWhereTheNormalLayoutPutsThem) {
   EXPECT_EQ(app.mainButtons[2].ParentIndex(), app.mainShapes[9].ControlIndex());
   EXPECT_EQ(app.mainLinkLabels[1].ParentIndex(), app.mainShapes[7].ControlIndex());
   EXPECT_EQ(app.mainLinkLabels[2].ParentIndex(), app.mainShapes[7].ControlIndex());
+  for (int box = 3; box <= 5; ++box) {
+    EXPECT_EQ(app.mainEditors[box].ParentIndex(), app.mainShapes[2].ControlIndex()) << box;
+  }
+  EXPECT_EQ(app.mainEditors[1].ParentIndex(), 0);
+}
+
+TEST_F(MainWindowBuildTest, DigitBoxesTakeTwoDigitsAndTitlesAnyText) {
+  App& app = TheApp();
+  BuildMainWindow(app);
+  for (int box = 3; box <= 5; ++box) {
+    TextEditor& editor = app.mainEditors[box];
+    EXPECT_EQ(editor.Caption(), "00") << box;
+    const TextEditorFields& look = editor.EditorState().look;
+    EXPECT_EQ(look.inputMode, EditorInputMode::Numeric);
+    EXPECT_EQ(look.maxLength, 2);
+    EXPECT_EQ(look.alignment, 1);
+    SkinPainter face;
+    editor.Skin(&face);
+    EXPECT_TRUE(face.IsSet()) << box;  // the shared nine-grid face
+  }
+  for (int title = 1; title <= 2; ++title) {
+    TextEditor& editor = app.mainEditors[title];
+    EXPECT_EQ(editor.Caption(), "");
+    EXPECT_EQ(editor.EditorState().look.inputMode, EditorInputMode::Normal);
+    EXPECT_EQ(editor.EditorState().look.maxLength, 0);
+  }
+  // Typing: a full box takes nothing more, an empty one digits only.
+  TextEditor& minutes = app.mainEditors[4];
+  const HWND window = app.mainWindow->WindowHandle();
+  auto type = [&](const Text& keys) {
+    for (char c : keys) minutes.HandleMessage(window, WM_CHAR, static_cast<WPARAM>(c), 0);
+  };
+  type("5");
+  EXPECT_EQ(minutes.Caption(), "00");
+  minutes.Caption(Text());
+  type("a 7x89");
+  EXPECT_EQ(minutes.Caption(), "78");
+}
+
+TEST_F(MainWindowBuildTest, FontsFollowTheSizeAndRedStaysAfterTheEnd) {
+  App& app = TheApp();
+  BuildMainWindow(app);
+  app.themeFontColor = 0x00FF00;
+  const HWND window = app.mainWindow->WindowHandle();
+  const struct {
+    int width, height, finished;
+    int digitSize, title1, title2;
+    COLORREF digitColor;
+  } cases[] = {{900, 600, 0, 100, 30, 30, 0x00FF00},
+               {1920, 1040, 0, 200, 80, 60, 0x00FF00},
+               {1920, 1040, 1, 200, 80, 60, 0x0000FF},
+               {900, 600, 1, 100, 30, 30, 0x0000FF},
+               {1024, 738, 0, 100, 30, 30, 0x00FF00}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << " " << c.finished);
+    app.countdownFinished = c.finished;
+    LayoutMainWindow(window, c.width, c.height);
+    for (int box = 3; box <= 5; ++box) {
+      const FontSpec font = app.mainEditors[box].Font();
+      EXPECT_EQ(font.size, c.digitSize);
+      EXPECT_EQ(font.color, c.digitColor);
+      EXPECT_EQ(font.style, 1);
+    }
+    EXPECT_EQ(app.mainEditors[1].Font().size, c.title1);
+    EXPECT_EQ(app.mainEditors[2].Font().size, c.title2);
+    EXPECT_EQ(app.mainEditors[1].Font().color, 0x00FF00u);
+  }
 }
 
 TEST_F(MainWindowBuildTest, TextsShapesAndStatesAtStart) {

@@ -107,12 +107,17 @@ TEST_F(MainWindowTest, LeavingHidesWhatTheSettingsSayAndEnteringBringsItBack) {
   PictureSlideshow& caption = app.mainPanels[1];
   PictureSlideshow& controls = app.mainPanels[2];
   EXPECT_EQ(changeTime.Visible(std::nullopt), 0);  // hidden until a time is typed
+  TextEditor& title = app.mainEditors[1];
+  TextEditor& second = app.mainEditors[2];
   const struct {
-    bool hideControls;
-    int controlsAfterLeave;
-  } cases[] = {{false, 1}, {true, 0}, {false, 1}};
+    bool hideControls, hideTitles;
+    int controlsAfterLeave, titlesAfterLeave;
+  } cases[] = {{false, false, 1, 1}, {true, true, 0, 0}, {false, true, 1, 0},
+               {false, false, 1, 1}};
   for (const auto& c : cases) {
-    app.settings.hideControlsOnLeave = c.hideControls;  // read at every leave
+    // Read at every leave: a change in the settings counts without saving.
+    app.settings.hideControlsOnLeave = c.hideControls;
+    app.settings.hideTitlesOnLeave = c.hideTitles;
     changeTime.Visible(1);
     OnMainMouseLeave(nullptr, 0);  // another window's leave
     EXPECT_EQ(changeTime.Visible(std::nullopt), 1);
@@ -120,7 +125,11 @@ TEST_F(MainWindowTest, LeavingHidesWhatTheSettingsSayAndEnteringBringsItBack) {
     EXPECT_EQ(changeTime.Visible(std::nullopt), 0);
     EXPECT_EQ(caption.Visible(std::nullopt), 0);
     EXPECT_EQ(controls.Visible(std::nullopt), c.controlsAfterLeave);
+    EXPECT_EQ(title.ControlBase::Visible(std::nullopt), c.titlesAfterLeave);
+    EXPECT_EQ(second.ControlBase::Visible(std::nullopt), c.titlesAfterLeave);
     OnMainMouseEnter(window, 0);
+    EXPECT_EQ(title.ControlBase::Visible(std::nullopt), 1);
+    EXPECT_EQ(second.ControlBase::Visible(std::nullopt), 1);
     EXPECT_EQ(caption.Visible(std::nullopt), 1);
     EXPECT_EQ(controls.Visible(std::nullopt), 1);
     EXPECT_EQ(changeTime.Visible(std::nullopt), 0);  // only the countdown shows it again
