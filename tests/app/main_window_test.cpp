@@ -3,9 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "app/app_state.h"
+#include "tests/app/app_windows_fixture.h"
 #include "tests/support/gui.h"
-#include "ui/core/library_startup.h"
-#include "ui/core/window_registry.h"
 
 namespace tovik::test {
 namespace {
@@ -15,17 +14,11 @@ int g_saves = 0;
 void RecordExit() { ++g_exits; }
 void RecordSave() { ++g_saves; }
 
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public AppWindowsTest {
  protected:
   void SetUp() override {
     g_exits = g_saves = 0;
-    WindowRegistry::Instance().Clear();
-    InitGlobals();
-    InitUiLibrary();
-  }
-  void TearDown() override {
-    FreeGlobals();
-    WindowRegistry::Instance().Clear();
+    AppWindowsTest::SetUp();
   }
 };
 
