@@ -30,10 +30,12 @@
 #include "ui/controls/check_box.h"
 #include "ui/controls/color_picker.h"
 #include "ui/controls/label.h"
+#include "ui/controls/link_label.h"
 #include "ui/controls/picture_slideshow.h"
 #include "ui/controls/popup_menu.h"
 #include "ui/controls/progress_bar.h"
 #include "ui/controls/push_button.h"
+#include "ui/controls/shape_box.h"
 #include "ui/controls/slider.h"
 #include "ui/controls/text_editor.h"
 #include "ui/window/host_window.h"
@@ -69,10 +71,17 @@ struct App {
   Text ringtonePath;
   COLORREF themeFontColor = 0;
   Array<PushButton> mainButtons = MakeGlobalArray<PushButton>(3);
+  Array<ShapeBox> mainShapes = MakeGlobalArray<ShapeBox>(9);
+  OwnedGlobalArray<PopupMenu> mainMenus{3};
+  OwnedGlobalArray<TextEditor> mainEditors{5};
   TitleLines titleLines;
+  Array<LinkLabel> mainLinkLabels = MakeGlobalArray<LinkLabel>(3);
   Array<Bytes> themeIcons = MakeGlobalArray<Bytes>(3);
   Array<PictureSlideshow> mainSlideshows = MakeGlobalArray<PictureSlideshow>(1);
+  Array<PictureSlideshow> mainPanels = MakeGlobalArray<PictureSlideshow>(2);
   OwnedGlobal<HostWindow> noticeWindow;
+  Label noticeLabels;
+  PictureSlideshow noticePictures;
   Array<ImageList> mainImageList = MakeGlobalArray<ImageList>(2);
   Array<ButtonBar> captionButtons = MakeGlobalArray<ButtonBar>(1);
   Array<SkinPainter> mainSkin = MakeGlobalArray<SkinPainter>(2);

@@ -47,14 +47,20 @@ inline constexpr char kPreviewText[] = "试听";
 inline constexpr char kStopText[] = "停止";
 inline constexpr char kRemindText[] = "提醒";
 
+// The main window's side of the settings (settings_window_effects.cpp).
+void SetReminderLinkText(App& app, const Text& text);
+void ShowControlBar(App& app, bool show);
+void ShowTitles(App& app, bool show);
+void ShowSettingsNotice(const Text& text);
+
 // Any of them may be null: that effect is then left out.
 struct SettingsWindowRoutines {
   void (*playRingtone)(App& app) = nullptr;  // plays ringtonePath and watches for its end
   void (*stopRingtone)(App& app) = nullptr;  // stops it and the watch
-  void (*setReminderLinkText)(App& app, const Text& text) = nullptr;  // the main window's link
-  void (*showControlBar)(App& app, bool show) = nullptr;
-  void (*showTitles)(App& app, bool show) = nullptr;
-  void (*showNotice)(const Text& text) = nullptr;
+  void (*setReminderLinkText)(App& app, const Text& text) = &SetReminderLinkText;
+  void (*showControlBar)(App& app, bool show) = &ShowControlBar;
+  void (*showTitles)(App& app, bool show) = &ShowTitles;
+  void (*showNotice)(const Text& text) = &ShowSettingsNotice;
   Text (*chooseFile)(const OpenFileDialogOptions& options) = &ShowOpenFileDialog;
 };
 
