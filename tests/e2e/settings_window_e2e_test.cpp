@@ -14,6 +14,10 @@ namespace {
 constexpr POINT kTopmostBox = {40 + 12, 230 + 15};
 constexpr POINT kCloseCross = {451 + 11, 20 + 10};
 constexpr int kSliderLeft = 110, kSliderWidth = 260, kSliderMiddleY = 170 + 15;
+// The main window's menu button (the first caption button, 17 px into the 185-pixel panel) and
+// the menu's first row ("选项设置", 35 high below a one-pixel frame).
+constexpr POINT kMenuButton = {900 - 185 + 17 + 19, 14 + 11};
+constexpr POINT kSettingsRow = {75, 2 + 17};
 
 struct SettingsSearch {
   DWORD processId;
@@ -34,6 +38,27 @@ BOOL CALLBACK MatchSettingsWindow(HWND window, LPARAM param) {
 HWND FindSettingsWindow(DWORD processId) {
   SettingsSearch search{processId, nullptr};
   EnumWindows(&MatchSettingsWindow, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+BOOL CALLBACK MatchShownMenu(HWND window, LPARAM param) {
+  auto& search = *reinterpret_cast<SettingsSearch*>(param);
+  DWORD owner = 0;
+  GetWindowThreadProcessId(window, &owner);
+  char name[32] = {};
+  GetClassNameA(window, name, sizeof(name));
+  if (owner != search.processId || Text(name).rfind("MeCDck_", 0) != 0 ||
+      !IsWindowVisible(window)) {
+    return TRUE;
+  }
+  search.found = window;
+  return FALSE;
+}
+
+// The process's popup menu that is showing, if any.
+HWND FindShownMenu(DWORD processId) {
+  SettingsSearch search{processId, nullptr};
+  EnumWindows(&MatchShownMenu, reinterpret_cast<LPARAM>(&search));
   return search.found;
 }
 
@@ -64,7 +89,7 @@ POINT SliderPoint(int position) {
 
 class SettingsWindowE2e : public ::testing::Test {
  protected:
-  // The program with its settings window shown, as the main menu shows it.
+  // The program with its settings window shown through the main menu.
   HWND StartWithSettings() {
     if (!tovik.Start()) return nullptr;
     main = tovik.WaitForMainWindow();
@@ -72,9 +97,17 @@ class SettingsWindowE2e : public ::testing::Test {
     HWND settings = nullptr;
     PollUntil([&] { return (settings = FindSettingsWindow(tovik.Id())) != nullptr; }, 10000);
     if (!settings) return nullptr;
-    ShowWindow(settings, SW_SHOWNORMAL);
-    PollUntil([&] { return IsWindowVisible(settings) != 0; }, 5000);
-    return settings;
+    // Another test moving the pointer in between costs only another try.
+    for (int attempt = 0; attempt < 5 && !IsWindowVisible(settings); ++attempt) {
+      ClickAt(main, kMenuButton);
+      HWND menu = nullptr;
+      if (!PollUntil([&] { return (menu = FindShownMenu(tovik.Id())) != nullptr; }, 3000)) {
+        continue;
+      }
+      ClickAt(menu, kSettingsRow);
+      PollUntil([&] { return IsWindowVisible(settings) != 0; }, 3000);
+    }
+    return IsWindowVisible(settings) ? settings : nullptr;
   }
 
   AppDataFolder appData;
