@@ -71,11 +71,14 @@ void Send(HWND window, UINT message, WPARAM keys, POINT at) {
                       nullptr);
 }
 
+void PointerAt(HWND window, POINT at) {
+  ClientToScreen(window, &at);
+  SetCursorPos(at.x, at.y);
+}
+
 // A press and release where the pointer is put too, since the window follows the real pointer.
 void ClickAt(HWND window, POINT at) {
-  POINT screen = at;
-  ClientToScreen(window, &screen);
-  SetCursorPos(screen.x, screen.y);
+  PointerAt(window, at);
   Send(window, WM_MOUSEMOVE, 0, at);
   Send(window, WM_LBUTTONDOWN, MK_LBUTTON, at);
   Send(window, WM_LBUTTONUP, 0, at);
@@ -137,13 +140,17 @@ TEST_F(SettingsWindowE2e, ADraggedOpacityIsSavedByTheCloseButtonOfTheMainWindow)
   ASSERT_NE(settings, nullptr);
   const POINT from = SliderPoint(200);
   const POINT to = SliderPoint(100);
-  POINT screen = from;
-  ClientToScreen(settings, &screen);
-  SetCursorPos(screen.x, screen.y);
-  Send(settings, WM_MOUSEMOVE, 0, from);
-  Send(settings, WM_LBUTTONDOWN, MK_LBUTTON, from);
-  Send(settings, WM_MOUSEMOVE, MK_LBUTTON, to);
-  Send(settings, WM_LBUTTONUP, 0, to);
+  // The window follows the real pointer, which other tests may move: the drag is made a few
+  // times. Once the thumb has moved, a press where it was lands on the track, which does not
+  // seek, so the repeats change nothing.
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    PointerAt(settings, from);
+    Send(settings, WM_MOUSEMOVE, 0, from);
+    Send(settings, WM_LBUTTONDOWN, MK_LBUTTON, from);
+    PointerAt(settings, to);
+    Send(settings, WM_MOUSEMOVE, MK_LBUTTON, to);
+    Send(settings, WM_LBUTTONUP, 0, to);
+  }
   // The settings window's close cross hides it and writes nothing.
   ClickAt(settings, kCloseCross);
   EXPECT_TRUE(PollUntil([&] { return !IsWindowVisible(settings); }, 5000));
