@@ -24,6 +24,13 @@ void App::Release() {
   ReleaseGlobal(companyName);
   ReleaseGlobal(uiFontName);
   settingsWindow.Release();
+  ReleaseGlobal(settingsLabels);
+  ReleaseGlobal(settingsColorPickers);
+  ReleaseGlobal(settingsSliders);
+  ReleaseGlobal(settingsCheckBoxes);
+  ReleaseGlobal(settingsEditors);
+  ReleaseGlobal(settingsButtons);
+  ReleaseGlobal(settingsMenus);
   settings = {};
   ReleaseGlobal(ringtonePath);
   ReleaseGlobal(mainButtons);

@@ -21,11 +21,14 @@
 #include "app/main_window.h"
 #include "app/owned_global.h"
 #include "app/settings_file.h"
+#include "app/settings_window.h"
 #include "graphics/image_list.h"
 #include "graphics/skin_painter.h"
 #include "services/array.h"
 #include "services/bytes.h"
 #include "ui/controls/button_bar.h"
+#include "ui/controls/check_box.h"
+#include "ui/controls/color_picker.h"
 #include "ui/controls/label.h"
 #include "ui/controls/link_label.h"
 #include "ui/controls/picture_slideshow.h"
@@ -33,6 +36,7 @@
 #include "ui/controls/progress_bar.h"
 #include "ui/controls/push_button.h"
 #include "ui/controls/shape_box.h"
+#include "ui/controls/slider.h"
 #include "ui/controls/text_editor.h"
 #include "ui/window/host_window.h"
 
@@ -54,7 +58,14 @@ struct App {
   Text companyName;
   COLORREF shadowColor = 0;
   Text uiFontName;
-  OwnedGlobal<HostWindow> settingsWindow;
+  OwnedGlobal<SettingsWindow> settingsWindow;
+  Array<Label> settingsLabels = MakeGlobalArray<Label>(10);
+  Array<ColorPicker> settingsColorPickers = MakeGlobalArray<ColorPicker>(6);
+  Array<Slider> settingsSliders = MakeGlobalArray<Slider>(2);
+  Array<CheckBox> settingsCheckBoxes = MakeGlobalArray<CheckBox>(6);
+  OwnedGlobalArray<TextEditor> settingsEditors{2};
+  Array<PushButton> settingsButtons = MakeGlobalArray<PushButton>(6);
+  OwnedGlobalArray<PopupMenu> settingsMenus{1};
   Settings settings;
   std::int32_t loopIndex = 0;
   Text ringtonePath;

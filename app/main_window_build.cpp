@@ -19,6 +19,7 @@ constexpr std::int32_t kSolid = static_cast<std::int32_t>(ShapeBorderStyle::Soli
 void ExitThroughSave() { SaveSettingsAndExit(); }
 void SaveForSessionEnd() { SaveSettingsAndTitles(TheApp()); }
 void ShowAbout() { ShowAboutWindow(TheApp()); }
+void BuildSettings() { BuildSettingsWindow(TheApp()); }
 
 // What a caller set before the window is built stays; the rest gets the program's own.
 void CompleteRoutines(MainWindow& main) {
@@ -26,6 +27,7 @@ void CompleteRoutines(MainWindow& main) {
   if (!routines.exit) routines.exit = &ExitThroughSave;
   if (!routines.saveSession) routines.saveSession = &SaveForSessionEnd;
   if (!routines.showAbout) routines.showAbout = &ShowAbout;
+  if (!routines.buildSettings) routines.buildSettings = &BuildSettings;
   main.SetRoutines(routines);
 }
 

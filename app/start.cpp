@@ -82,7 +82,7 @@ void InitAppState(App& app) {
 int StartProgram(const StartRoutines& routines) {
   App& app = TheApp();
   InitAppState(app);
-  LoadSettings(app);  // the settings window's controls take these when it is built
+  BuildSettingsWindow(app);
   BuildMainWindow(app);
   LoadPresetTime(app);
   if (routines.updateCheck) {

@@ -1,0 +1,344 @@
+#include <gtest/gtest.h>
+
+#include "app/open_file_dialog.h"
+#include "tests/app/settings_window_fixture.h"
+
+namespace tovik::test {
+namespace {
+
+bool IsTopmost(HWND window) {
+  return (GetWindowLongPtrA(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+}
+
+TEST_F(SettingsWindowTest, TheOpacitySliderAppliesItsPositionAndNamesIt) {
+  BuildWith();
+  Slider& slider = app().settingsSliders[1];
+  slider.Position(120);  // as a drag leaves it
+  EXPECT_NE(OnOpacityChanged(settingsHandle(), slider.ControlIndex(), 120), 0);
+  EXPECT_EQ(app().mainWindow->BackgroundAlpha(), 120);
+  EXPECT_EQ(app().settingsLabels[7].Caption(), "透明度 120");
+  EXPECT_EQ(app().settings.opacity, 120);
+  // Another control's index changes nothing.
+  slider.Position(90);
+  OnOpacityChanged(settingsHandle(), app().settingsLabels[7].ControlIndex(), 90);
+  EXPECT_EQ(app().mainWindow->BackgroundAlpha(), 120);
+  EXPECT_EQ(app().settingsLabels[7].Caption(), "透明度 120");
+}
+
+TEST_F(SettingsWindowTest, AKeyboardMoveOfTheSliderIsOnlySavedAtExit) {
+  BuildWith();
+  app().settingsSliders[1].Position(77);  // no handler runs for keys and the wheel
+  EXPECT_EQ(app().mainWindow->BackgroundAlpha(), 200);
+  EXPECT_EQ(app().settingsLabels[7].Caption(), "透明度 200");
+  SaveSettings(app());
+  EXPECT_EQ(FileValue("cktmd"), "77");
+}
+
+TEST_F(SettingsWindowTest, ColoursChangeTheThemeLive) {
+  BuildWith();
+  ColorPicker& background = app().settingsColorPickers[1];
+  ColorPicker& font = app().settingsColorPickers[2];
+  background.Color(0x204080);
+  EXPECT_NE(OnColorChanged(settingsHandle(), background.ControlIndex(), 0x204080), 0);
+  EXPECT_EQ(app().themeColor, 0x204080u);
+  EXPECT_EQ(app().mainWindow->BackgroundColor(), 0x204080);
+  EXPECT_EQ(app().settingsSliders[1].SliderState().valueColor, 0x204080u);
+  EXPECT_EQ(button(SettingsButton::ResetAll).Font().color, 0x204080u);
+
+  font.Color(0x00FFFF);
+  OnColorChanged(settingsHandle(), font.ControlIndex(), 0x00FFFF);
+  EXPECT_EQ(app().themeFontColor, 0x00FFFFu);
+  EXPECT_EQ(app().themeColor, 0x204080u);
+  // Only the background colour colours the slider.
+  EXPECT_EQ(app().settingsSliders[1].SliderState().valueColor, 0x204080u);
+
+  // The same colour in the font picker sets the slider to the colour it already has.
+  font.Color(0x204080);
+  OnColorChanged(settingsHandle(), font.ControlIndex(), 0x204080);
+  EXPECT_EQ(app().settingsSliders[1].SliderState().valueColor, 0x204080u);
+  EXPECT_EQ(app().themeFontColor, 0x204080u);
+}
+
+TEST_F(SettingsWindowTest, TopmostIsWrittenAndAppliedAtOnce) {
+  BuildWith();
+  const HWND main = app().mainWindow->WindowHandle();
+  ASSERT_TRUE(IsTopmost(main));  // the default "ckzs" is on
+  EXPECT_FALSE(FileHas("ckzs"));
+  EXPECT_NE(Click(SettingsCheckBox::Topmost), 0);
+  EXPECT_EQ(FileValue("ckzs"), "jia");
+  EXPECT_FALSE(IsTopmost(main));
+  Click(SettingsCheckBox::Topmost);
+  EXPECT_EQ(FileValue("ckzs"), "zhen");
+  EXPECT_TRUE(IsTopmost(main));
+  // Nothing else reached the file.
+  EXPECT_FALSE(FileHas("cktmd"));
+  EXPECT_FALSE(FileHas("mblxg"));
+}
+
+TEST_F(SettingsWindowTest, FrostedGlassOffOnlyTellsTheUser) {
+  BuildWith();
+  Click(SettingsCheckBox::FrostedGlass);
+  ASSERT_EQ(Calls().notices.size(), 1u);
+  EXPECT_EQ(Calls().notices[0], "毛玻璃效果已取消，重启生效");
+  EXPECT_FALSE(app().settings.frostedGlass);
+  Click(SettingsCheckBox::FrostedGlass);
+  EXPECT_EQ(Calls().notices.size(), 1u);
+  EXPECT_TRUE(app().settings.frostedGlass);
+}
+
+TEST_F(SettingsWindowTest, TransparentWhenMaximisedWaitsForAWideWindow) {
+  BuildWith();
+  MainWindow& main = *app().mainWindow;
+  app().settingsSliders[1].Position(150);
+  Click(SettingsCheckBox::TransparentWhenMaximized);  // on, at 900 wide: nothing now
+  EXPECT_EQ(main.BackgroundAlpha(), 200);
+  EXPECT_TRUE(app().settings.transparentWhenMaximized);
+  Click(SettingsCheckBox::TransparentWhenMaximized);  // off: the slider's opacity
+  EXPECT_EQ(main.BackgroundAlpha(), 150);
+  SetWindowPos(main.WindowHandle(), nullptr, 0, 0, 1000, 650, SWP_NOZORDER | SWP_NOMOVE);
+  ASSERT_GT(main.Width(), 900);
+  Click(SettingsCheckBox::TransparentWhenMaximized);
+  EXPECT_EQ(main.BackgroundAlpha(), 1);
+  EXPECT_EQ(main.BackgroundColor(), static_cast<std::int32_t>(app().themeColor));
+}
+
+TEST_F(SettingsWindowTest, TheLeaveOptionsShowAndHideThePanelsAtOnce) {
+  BuildWith();
+  Click(SettingsCheckBox::HideControlsOnLeave);  // on by default: now off
+  Click(SettingsCheckBox::HideControlsOnLeave);
+  EXPECT_EQ(Calls().controlBar, (std::vector<bool>{true, false}));
+  Click(SettingsCheckBox::HideTitlesOnLeave);  // off by default: now on
+  EXPECT_EQ(Calls().titles, (std::vector<bool>{false}));
+  EXPECT_TRUE(app().settings.hideTitlesOnLeave);
+  Click(SettingsCheckBox::RemindWhenFinished);
+  EXPECT_FALSE(app().settings.ringAtEnd);
+  EXPECT_TRUE(Calls().notices.empty());
+}
+
+TEST_F(SettingsWindowTest, TheMenuPicksABuiltInTone) {
+  BuildWith();
+  const char* files[] = {"铃声.mp3", "人声.mp3", "钢琴1.mp3", "钢琴2.mp3"};
+  for (int item = 1; item <= 4; ++item) {
+    SCOPED_TRACE(item);
+    button(SettingsButton::Preview).Caption(Text("停止"));
+    const int stops = Calls().stops;
+    Choose(static_cast<RingtoneMenuItem>(item));
+    EXPECT_EQ(app().ringtonePath, folder.path() + files[item - 1]);
+    EXPECT_EQ(app().settingsEditors[2].Caption(), files[item - 1]);
+    EXPECT_EQ(Calls().stops, stops + 1);
+    EXPECT_EQ(button(SettingsButton::Preview).Caption(), "试听");
+  }
+  // The link on the main window is left to the sound's own end check.
+  EXPECT_TRUE(Calls().linkTexts.empty());
+  EXPECT_TRUE(Calls().dialogs.empty());
+}
+
+TEST_F(SettingsWindowTest, ImportTakesTheChosenFileAndKeepsTheOldOneOnCancel) {
+  BuildWith();
+  Choose(RingtoneMenuItem::Voice);
+  Calls().chosenFile = "";
+  Choose(RingtoneMenuItem::ImportLocal);
+  ASSERT_EQ(Calls().dialogs.size(), 1u);
+  const OpenFileDialogOptions& asked = Calls().dialogs[0];
+  EXPECT_EQ(asked.owner, app().mainWindow->WindowHandle());
+  EXPECT_EQ(asked.title, "铃声选择");
+  EXPECT_EQ(asked.filter, "所有文件(*.mp3)|*.MP3|所有文件(*.*)|*.*");
+  ASSERT_FALSE(asked.initialFolder.empty());
+  EXPECT_EQ(asked.initialFolder.back(), '\\');
+  EXPECT_EQ(app().ringtonePath, folder.path() + "人声.mp3");
+  EXPECT_EQ(app().settingsEditors[2].Caption(), "人声.mp3");
+
+  Calls().chosenFile = "E:\\music\\morning bells long.mp3";
+  Choose(RingtoneMenuItem::ImportLocal);
+  EXPECT_EQ(app().ringtonePath, "E:\\music\\morning bells long.mp3");
+  EXPECT_EQ(app().settingsEditors[2].Caption(), "morning ");
+  SaveSettings(app());
+  EXPECT_EQ(FileValue("mp3lj"), "E:\\music\\morning bells long.mp3");
+}
+
+TEST_F(SettingsWindowTest, TheSeparatorAndOtherMenusChangeNothing) {
+  BuildWith();
+  const Text before = app().ringtonePath;
+  Choose(RingtoneMenuItem::Separator);
+  EXPECT_EQ(app().ringtonePath, before);
+  OnRingtoneMenu(settingsHandle(), static_cast<INT_PTR>(RingtoneMenuItem::Bell));
+  EXPECT_EQ(app().ringtonePath, before);
+  EXPECT_EQ(Calls().stops, 1);  // only the separator's click stopped the sound
+}
+
+TEST_F(SettingsWindowTest, PreviewStartsAndStopsMirroredOnTheMainLink) {
+  BuildWith();
+  PushButton& preview = button(SettingsButton::Preview);
+  EXPECT_NE(Press(SettingsButton::Preview), 0);
+  EXPECT_EQ(Calls().plays, 1);
+  EXPECT_EQ(preview.Caption(), "停止");
+  Press(SettingsButton::Preview);
+  EXPECT_EQ(Calls().plays, 1);
+  EXPECT_EQ(Calls().stops, 1);
+  EXPECT_EQ(preview.Caption(), "试听");
+  EXPECT_EQ(Calls().linkTexts, (std::vector<Text>{"停止", "提醒"}));
+}
+
+TEST_F(SettingsWindowTest, PreviewWhileTheEndRingsOnlyStopsIt) {
+  BuildWith();
+  button(SettingsButton::Preview).Caption(Text("停止"));  // the countdown's ringing
+  Press(SettingsButton::Preview);
+  EXPECT_EQ(Calls().plays, 0);
+  EXPECT_EQ(Calls().stops, 1);
+  EXPECT_EQ(button(SettingsButton::Preview).Caption(), "试听");
+}
+
+TEST_F(SettingsWindowTest, PreviewWithAnEmptyNameDoesNothing) {
+  BuildWith();
+  app().settingsEditors[2].Caption(Text(""));
+  Press(SettingsButton::Preview);
+  EXPECT_EQ(Calls().plays, 0);
+  EXPECT_EQ(button(SettingsButton::Preview).Caption(), "试听");
+  EXPECT_TRUE(Calls().linkTexts.empty());
+}
+
+TEST_F(SettingsWindowTest, CloseHidesStopsTheSoundAndSavesNothing) {
+  BuildWith();
+  app().settingsWindow->Visible(1);
+  Press(SettingsButton::Preview);
+  app().settingsSliders[1].Position(33);
+  EXPECT_NE(Press(SettingsButton::Close), 0);
+  EXPECT_FALSE(IsWindowVisible(settingsHandle()));
+  EXPECT_TRUE(IsWindow(settingsHandle()));
+  EXPECT_EQ(Calls().stops, 1);
+  EXPECT_EQ(button(SettingsButton::Preview).Caption(), "停止");
+  EXPECT_EQ(Calls().linkTexts, (std::vector<Text>{"停止"}));
+  EXPECT_FALSE(FileHas("cktmd"));
+  EXPECT_EQ(app().settingsSliders[1].Position(), 33);
+}
+
+TEST_F(SettingsWindowTest, ResetAllFromAWhiteThemeKeepsTheTopmostBox) {
+  BuildWith(
+      "[ysz1]\r\nzhi=16777215\r\n[ysz2]\r\nzhi=0\r\n[bqztys]\r\nzhi=1\r\n[bqztdx]\r\nzhi=30\r\n"
+      "[cktmd]\r\nzhi=90\r\n[mblxg]\r\nzhi=jia\r\n[szxzk2]\r\nzhi=zhen\r\n[szxzk3]\r\nzhi=jia\r\n"
+      "[szxzk4]\r\nzhi=zhen\r\n[wchzdtx]\r\nzhi=jia\r\n[ckzs]\r\nzhi=jia\r\n");
+  App& a = app();
+  ASSERT_EQ(a.themeColor, 0xFFFFFFu);
+  const Bytes fileBefore = ReadWholeFile(a.settingsFilePath);
+  Press(SettingsButton::ResetAll);
+  EXPECT_EQ(a.themeColor, 0xF58453u);
+  EXPECT_EQ(a.ringtonePath, folder.path() + "钢琴1.mp3");
+  EXPECT_EQ(a.settingsEditors[2].Caption(), "钢琴1.mp3");
+  EXPECT_EQ(a.settingsColorPickers[1].Color(), 0xF58453u);
+  EXPECT_EQ(a.settingsColorPickers[2].Color(), 0xFFFFFFu);
+  EXPECT_EQ(a.settingsColorPickers[3].Color(), 0x606060u);
+  EXPECT_EQ(a.settingsEditors[1].Caption(), "16");
+  EXPECT_EQ(a.settingsSliders[1].Position(), 200);
+  EXPECT_EQ(a.settingsSliders[1].SliderState().valueColor, 0xF58453u);
+  EXPECT_EQ(a.settingsLabels[7].Caption(), "透明度 200");
+  // 1, 2 and 5 reset; 3, 4 and the topmost box as they were.
+  const int checked[] = {1, 0, 0, 1, 1, 0};
+  for (int i = 1; i <= 6; ++i) EXPECT_EQ(a.settingsCheckBoxes[i].Checked(), checked[i - 1]) << i;
+  EXPECT_EQ(a.mainWindow->BackgroundColor(), 0xF58453);
+  EXPECT_EQ(a.mainWindow->BackgroundAlpha(), 200);
+  EXPECT_EQ(button(SettingsButton::ResetAll).Font().color, 0xF58453u);
+  EXPECT_EQ(ReadWholeFile(a.settingsFilePath), fileBefore);
+  EXPECT_EQ(Calls().stops, 0);
+}
+
+TEST_F(SettingsWindowTest, ThePopupOpensOnTheNameBoxAndTheChangeButton) {
+  BuildWith();
+  app().settingsWindow->Visible(1);
+  PopupMenu& menu = app().settingsMenus[1];
+  const HWND menuWindow = menu.WindowHandle();
+  EXPECT_NE(OnRingtoneNameRightButtonDown(settingsHandle(), app().settingsEditors[2].ControlIndex(),
+                                          3, 3, MK_RBUTTON),
+            0);
+  EXPECT_TRUE(IsWindowVisible(menuWindow));
+  EXPECT_EQ(menu.CloseOnLeave(), 1);
+  menu.HideChain();
+  ASSERT_FALSE(IsWindowVisible(menuWindow));
+  Press(SettingsButton::Change);
+  EXPECT_TRUE(IsWindowVisible(menuWindow));
+  menu.HideChain();
+}
+
+// A literal with its embedded NULs.
+template <size_t N>
+Text Raw(const char (&text)[N]) {
+  return Text(text, N - 1);
+}
+
+TEST(OpenFileDialog, TheFilterEndsEachPartInANulAndTheListInTwo) {
+  EXPECT_EQ(DialogFilter("a(*.mp3)|*.MP3|b|*.*"), Raw("a(*.mp3)\0*.MP3\0b\0*.*\0\0"));
+  EXPECT_EQ(DialogFilter(""), Raw("所有文件(*.*)\0*.*\0\0"));
+}
+
+// What the timer below types into the dialog; empty: it cancels.
+Text& TypedFileName() {
+  static Text name;
+  return name;
+}
+
+// Answers the dialog window, when `window` is it.
+BOOL CALLBACK AnswerIfDialog(HWND window, LPARAM) {
+  char name[16] = {};
+  GetClassNameA(window, name, sizeof(name));
+  if (Text(name) != "#32770" || !IsWindowVisible(window)) return TRUE;
+  if (TypedFileName().empty()) {
+    PostMessageA(window, WM_COMMAND, IDCANCEL, 0);
+    return TRUE;
+  }
+  // The file-name box is a combo box (cmb13) in the newer dialog, an edit (edt1) in the old.
+  if (!SetDlgItemTextA(window, 0x47C, TypedFileName().c_str())) {
+    SetDlgItemTextA(window, 0x480, TypedFileName().c_str());
+  }
+  PostMessageA(window, WM_COMMAND, IDOK, 0);
+  return TRUE;
+}
+
+// Answers the dialog as soon as it shows.
+void CALLBACK AnswerDialog(HWND, UINT, UINT_PTR, DWORD) {
+  EnumThreadWindows(GetCurrentThreadId(), &AnswerIfDialog, 0);
+}
+
+// Runs the dialog from inside `start`, opened on `other`; gives the answer and the current
+// directory afterwards.
+std::pair<Text, Text> RunDialog(const ScratchFolder& start, const ScratchFolder& other) {
+  char before[MAX_PATH] = {};
+  GetCurrentDirectoryA(sizeof(before), before);
+  SetCurrentDirectoryA(start.path().c_str());
+  const UINT_PTR timer = SetTimer(nullptr, 0, 100, &AnswerDialog);
+  const Text chosen = ShowOpenFileDialog({.initialFolder = other.path(), .title = "铃声选择"});
+  KillTimer(nullptr, timer);
+  char after[MAX_PATH] = {};
+  GetCurrentDirectoryA(sizeof(after), after);
+  SetCurrentDirectoryA(before);
+  return {chosen, after};
+}
+
+Text CurrentDirectoryIn(const ScratchFolder& folder) {
+  char before[MAX_PATH] = {}, inside[MAX_PATH] = {};
+  GetCurrentDirectoryA(sizeof(before), before);
+  SetCurrentDirectoryA(folder.path().c_str());
+  GetCurrentDirectoryA(sizeof(inside), inside);
+  SetCurrentDirectoryA(before);
+  return inside;
+}
+
+TEST(OpenFileDialog, AChosenFileComesBackWithItsFullPathAndTheDirectoryStays) {
+  ScratchFolder start;
+  ScratchFolder other;
+  WriteWholeFile(other.path() + "tone.mp3", Text("ID3"));
+  TypedFileName() = other.path() + "tone.mp3";
+  const auto [chosen, after] = RunDialog(start, other);
+  EXPECT_EQ(chosen, other.path() + "tone.mp3");
+  EXPECT_EQ(after, CurrentDirectoryIn(start));
+}
+
+TEST(OpenFileDialog, ACancelGivesNothingAndLeavesTheCurrentDirectory) {
+  ScratchFolder start;
+  ScratchFolder other;
+  TypedFileName() = "";
+  const auto [chosen, after] = RunDialog(start, other);
+  EXPECT_EQ(chosen, "");
+  EXPECT_EQ(after, CurrentDirectoryIn(start));
+}
+
+}  // namespace
+}  // namespace tovik::test

@@ -1,0 +1,170 @@
+// The settings window of the real program, driven from outside with mouse messages: what it
+// changes on the main window and in the settings file.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "tests/e2e/tovik_process.h"
+
+namespace tovik::e2e {
+namespace {
+
+// Client points of the settings window: the topmost box's mark, the close cross and the
+// opacity slider's track (110..370 at y 170..200, thumb 18 wide, range 1..255).
+constexpr POINT kTopmostBox = {40 + 12, 230 + 15};
+constexpr POINT kCloseCross = {451 + 11, 20 + 10};
+constexpr int kSliderLeft = 110, kSliderWidth = 260, kSliderMiddleY = 170 + 15;
+// The main window's menu button (the first caption button, 17 px into the 185-pixel panel) and
+// the menu's first row ("选项设置", 35 high below a one-pixel frame).
+constexpr POINT kMenuButton = {900 - 185 + 17 + 19, 14 + 11};
+constexpr POINT kSettingsRow = {75, 2 + 17};
+
+struct SettingsSearch {
+  DWORD processId;
+  HWND found;
+};
+
+BOOL CALLBACK MatchSettingsWindow(HWND window, LPARAM param) {
+  auto& search = *reinterpret_cast<SettingsSearch*>(param);
+  DWORD owner = 0;
+  GetWindowThreadProcessId(window, &owner);
+  char title[32] = {};
+  GetWindowTextA(window, title, sizeof(title));
+  if (owner != search.processId || Text(title) != "设置") return TRUE;
+  search.found = window;
+  return FALSE;
+}
+
+HWND FindSettingsWindow(DWORD processId) {
+  SettingsSearch search{processId, nullptr};
+  EnumWindows(&MatchSettingsWindow, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+BOOL CALLBACK MatchShownMenu(HWND window, LPARAM param) {
+  auto& search = *reinterpret_cast<SettingsSearch*>(param);
+  DWORD owner = 0;
+  GetWindowThreadProcessId(window, &owner);
+  char name[32] = {};
+  GetClassNameA(window, name, sizeof(name));
+  if (owner != search.processId || Text(name).rfind("MeCDck_", 0) != 0 ||
+      !IsWindowVisible(window)) {
+    return TRUE;
+  }
+  search.found = window;
+  return FALSE;
+}
+
+// The process's popup menu that is showing, if any.
+HWND FindShownMenu(DWORD processId) {
+  SettingsSearch search{processId, nullptr};
+  EnumWindows(&MatchShownMenu, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+bool IsTopmost(HWND window) {
+  return (GetWindowLongPtrA(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+}
+
+void Send(HWND window, UINT message, WPARAM keys, POINT at) {
+  SendMessageTimeoutA(window, message, keys, MAKELPARAM(at.x, at.y), SMTO_ABORTIFHUNG, 2000,
+                      nullptr);
+}
+
+void PointerAt(HWND window, POINT at) {
+  ClientToScreen(window, &at);
+  SetCursorPos(at.x, at.y);
+}
+
+// A press and release where the pointer is put too, since the window follows the real pointer.
+void ClickAt(HWND window, POINT at) {
+  PointerAt(window, at);
+  Send(window, WM_MOUSEMOVE, 0, at);
+  Send(window, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  Send(window, WM_LBUTTONUP, 0, at);
+}
+
+// Where the slider's thumb centre sits for a position.
+POINT SliderPoint(int position) {
+  const double travel = kSliderWidth - 18;
+  return {kSliderLeft + 9 + static_cast<int>((position - 1) * travel / 254.0), kSliderMiddleY};
+}
+
+class SettingsWindowE2e : public ::testing::Test {
+ protected:
+  // The program with its settings window shown through the main menu.
+  HWND StartWithSettings() {
+    if (!tovik.Start()) return nullptr;
+    main = tovik.WaitForMainWindow();
+    if (!main) return nullptr;
+    HWND settings = nullptr;
+    PollUntil([&] { return (settings = FindSettingsWindow(tovik.Id())) != nullptr; }, 10000);
+    if (!settings) return nullptr;
+    // Another test moving the pointer in between costs only another try.
+    for (int attempt = 0; attempt < 5 && !IsWindowVisible(settings); ++attempt) {
+      ClickAt(main, kMenuButton);
+      HWND menu = nullptr;
+      if (!PollUntil([&] { return (menu = FindShownMenu(tovik.Id())) != nullptr; }, 3000)) {
+        continue;
+      }
+      ClickAt(menu, kSettingsRow);
+      PollUntil([&] { return IsWindowVisible(settings) != 0; }, 3000);
+    }
+    return IsWindowVisible(settings) ? settings : nullptr;
+  }
+
+  AppDataFolder appData;
+  TovikProcess tovik;
+  HWND main = nullptr;
+};
+
+TEST_F(SettingsWindowE2e, TopmostOffIsAppliedAndWrittenAtOnce) {
+  const HWND settings = StartWithSettings();
+  ASSERT_NE(settings, nullptr);
+  ASSERT_TRUE(IsTopmost(main));
+  const Text file = appData.SettingsFile();
+  bool off = false;
+  for (int attempt = 0; attempt < 5 && !off; ++attempt) {
+    ClickAt(settings, kTopmostBox);
+    off = PollUntil([&] { return IniValue(file, "ckzs") == "jia"; }, 3000);
+  }
+  ASSERT_TRUE(off);
+  EXPECT_TRUE(tovik.Running());
+  EXPECT_TRUE(PollUntil([&] { return !IsTopmost(main); }, 3000));
+  // The settings window itself stays above other windows.
+  EXPECT_TRUE(IsTopmost(settings));
+}
+
+TEST_F(SettingsWindowE2e, ADraggedOpacityIsSavedByTheCloseButtonOfTheMainWindow) {
+  const HWND settings = StartWithSettings();
+  ASSERT_NE(settings, nullptr);
+  const POINT from = SliderPoint(200);
+  const POINT to = SliderPoint(100);
+  // The window follows the real pointer, which other tests may move: the drag is made a few
+  // times. Once the thumb has moved, a press where it was lands on the track, which does not
+  // seek, so the repeats change nothing.
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    PointerAt(settings, from);
+    Send(settings, WM_MOUSEMOVE, 0, from);
+    Send(settings, WM_LBUTTONDOWN, MK_LBUTTON, from);
+    PointerAt(settings, to);
+    Send(settings, WM_MOUSEMOVE, MK_LBUTTON, to);
+    Send(settings, WM_LBUTTONUP, 0, to);
+  }
+  // The settings window's close cross hides it and writes nothing.
+  ClickAt(settings, kCloseCross);
+  EXPECT_TRUE(PollUntil([&] { return !IsWindowVisible(settings); }, 5000));
+  EXPECT_EQ(IniValue(appData.SettingsFile(), "cktmd"), "<missing>");
+  // The main window's close button: 17 px into the 185-pixel panel, the fourth 39-pixel face.
+  const POINT close = {900 - 185 + 17 + 3 * 40 + 19, 14 + 11};
+  for (int attempt = 0; attempt < 5 && tovik.Running(); ++attempt) {
+    ClickAt(main, close);
+    tovik.WaitForExit(3000);
+  }
+  ASSERT_EQ(tovik.WaitForExit(), 0u);
+  const int saved = std::atoi(IniValue(appData.SettingsFile(), "cktmd").c_str());
+  EXPECT_NEAR(saved, 100, 3);
+}
+
+}  // namespace
+}  // namespace tovik::e2e
