@@ -25,6 +25,10 @@ inline void PrintTo(const DigitTexts& d, std::ostream* out) {
 
 namespace tovik::test {
 
+// The sound's alias and the built-in tone it falls back to, in the tests.
+inline constexpr char kAlias[] = "Tovik";
+inline constexpr char kFallback[] = "C:\\data\\钢琴2.mp3";
+
 class ManualClock : public CountdownClock {
  public:
   std::int64_t NowMs() override { return now; }

@@ -11,9 +11,6 @@
 namespace tovik::test {
 namespace {
 
-constexpr char kAlias[] = "Tovik";
-constexpr char kFallback[] = "C:\\data\\钢琴2.mp3";
-
 class CountdownEngineTest : public ::testing::Test {
  protected:
   CountdownEngineTest() { SetPresets("00", "00", "03"); }

@@ -12,9 +12,6 @@
 namespace tovik::test {
 namespace {
 
-constexpr char kAlias[] = "Tovik";
-constexpr char kFallback[] = "C:\\data\\钢琴2.mp3";
-
 class ReminderSoundTest : public ::testing::Test {
  protected:
   RecordingSoundDevice device;
