@@ -117,6 +117,42 @@ class ComRef {
   T* p_ = nullptr;
 };
 
+// An image LoadImage made without LR_SHARED (an icon, a cursor or a bitmap), freed by its type.
+class LoadedImage {
+ public:
+  LoadedImage() = default;
+  LoadedImage(HANDLE image, UINT type) : image_(image), type_(type) {}
+  ~LoadedImage() { reset(); }
+  LoadedImage(LoadedImage&& o) noexcept
+      : image_(std::exchange(o.image_, nullptr)), type_(o.type_) {}
+  LoadedImage& operator=(LoadedImage&& o) noexcept {
+    if (this != &o) {
+      reset();
+      image_ = std::exchange(o.image_, nullptr);
+      type_ = o.type_;
+    }
+    return *this;
+  }
+  LoadedImage(const LoadedImage&) = delete;
+  LoadedImage& operator=(const LoadedImage&) = delete;
+  HANDLE get() const { return image_; }
+  void reset() {
+    HANDLE old = std::exchange(image_, nullptr);
+    if (!old) return;
+    if (type_ == IMAGE_BITMAP) {
+      DeleteObject(old);
+    } else if (type_ == IMAGE_CURSOR) {
+      DestroyCursor(static_cast<HCURSOR>(old));
+    } else {
+      DestroyIcon(static_cast<HICON>(old));
+    }
+  }
+
+ private:
+  HANDLE image_ = nullptr;
+  UINT type_ = IMAGE_ICON;
+};
+
 // A block of global memory freed with GlobalFree.
 class GlobalBlock {
  public:

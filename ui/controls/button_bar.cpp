@@ -198,13 +198,13 @@ Text ButtonBar::ItemTip(std::int32_t index) {
   return Valid(index) ? items_[index - 1].tipText : Text();
 }
 
-std::int32_t ButtonBar::SetItemData(std::int32_t index, std::int32_t value) {
+std::int32_t ButtonBar::SetItemData(std::int32_t index, INT_PTR value) {
   if (!Valid(index)) return 0;
   items_[index - 1].userData = value;
   return 1;
 }
 
-std::int32_t ButtonBar::ItemData(std::int32_t index) {
+INT_PTR ButtonBar::ItemData(std::int32_t index) {
   return Valid(index) ? items_[index - 1].userData : 0;
 }
 

@@ -37,7 +37,8 @@ namespace tovik {
 using ItemClickHandler = LRESULT(CALLBACK*)(HWND window, INT_PTR controlIndex, INT_PTR item);
 
 // The order of the operations ButtonBar adds after ControlBase's (MethodCallback numbers them
-// from 1 in this order).
+// from 1 in this order). Those taking or giving texts, lists, rectangles or option structs
+// have no stub: MethodCallback gives 0.
 enum class ButtonBarSlot : int {
   Create = 1, InsertItem, SetItemDisabled, ModifyItem, DeleteItem, LayoutItems, DrawItem,
   ItemAtPoint, ClearState, SetItemClickHandler, SetItemChecked, IsItemChecked, UncheckItems,
@@ -55,7 +56,7 @@ struct ButtonBarItem {
   std::int32_t hoverImageIndex = 0;
   std::int32_t pressedImageIndex = 0;  // also the checked look
   std::int32_t disabledImageIndex = 0;
-  std::int32_t userData = 0;
+  INT_PTR userData = 0;  // the caller's; may hold a pointer
 };
 
 struct ButtonBarOptions {
@@ -80,7 +81,7 @@ struct ButtonBarItemSpec {
   std::optional<std::int32_t> width = std::nullopt;   // the normal image's width
   std::optional<std::int32_t> height = std::nullopt;  // the normal image's height
   std::int32_t checked = 0;                           // kept only in check mode
-  std::int32_t userData = 0;
+  INT_PTR userData = 0;  // the caller's; may hold a pointer
 };
 
 // Changes to an item; what is not given keeps its value. Sizes never change.
@@ -149,8 +150,8 @@ class ButtonBar : public ControlBase {
   // Without an index, every item.
   std::int32_t UncheckItems(std::optional<std::int32_t> index = std::nullopt);
   Text ItemTip(std::int32_t index);
-  std::int32_t SetItemData(std::int32_t index, std::int32_t value);
-  std::int32_t ItemData(std::int32_t index);
+  std::int32_t SetItemData(std::int32_t index, INT_PTR value);
+  INT_PTR ItemData(std::int32_t index);
   std::int32_t ItemCount() const { return static_cast<std::int32_t>(items_.size()); }
   RECT ItemRect(std::int32_t index);
   // With images, replaces the list (item sizes stay); always a copy of the list.

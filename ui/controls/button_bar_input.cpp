@@ -154,12 +154,25 @@ LRESULT IsItemCheckedEntry(void** h, INT_PTR index) {
   return Self(h).IsItemChecked(static_cast<std::int32_t>(index));
 }
 LRESULT SetItemDataEntry(void** h, INT_PTR index, INT_PTR value) {
-  return Self(h).SetItemData(static_cast<std::int32_t>(index), static_cast<std::int32_t>(value));
+  return Self(h).SetItemData(static_cast<std::int32_t>(index), value);
 }
 LRESULT ItemDataEntry(void** h, INT_PTR index) {
   return Self(h).ItemData(static_cast<std::int32_t>(index));
 }
 LRESULT ItemCountEntry(void** h) { return Self(h).ItemCount(); }
+// The drawing mode travels as four words after the index.
+LRESULT DrawItemEntry(void** h, INT_PTR index, INT_PTR update, INT_PTR animate, INT_PTR hover,
+                      INT_PTR pressed) {
+  Self(h).DrawItem(static_cast<std::int32_t>(index),
+                   {.update = static_cast<std::int32_t>(update),
+                    .animate = static_cast<std::int32_t>(animate),
+                    .hover = static_cast<std::int32_t>(hover),
+                    .pressed = static_cast<std::int32_t>(pressed)});
+  return 0;
+}
+LRESULT UncheckItemsEntry(void** h, INT_PTR index) {
+  return Self(h).UncheckItems(static_cast<std::int32_t>(index));
+}
 
 template <typename Fn>
 std::uintptr_t Entry(Fn fn) {
@@ -183,6 +196,8 @@ std::uintptr_t ButtonBar::OwnMethodEntry(std::int32_t n) {
     case ButtonBarSlot::SetItemData: return Entry(&SetItemDataEntry);
     case ButtonBarSlot::ItemData: return Entry(&ItemDataEntry);
     case ButtonBarSlot::ItemCount: return Entry(&ItemCountEntry);
+    case ButtonBarSlot::DrawItem: return Entry(&DrawItemEntry);
+    case ButtonBarSlot::UncheckItems: return Entry(&UncheckItemsEntry);
     default: return 0;
   }
 }

@@ -12,17 +12,72 @@
 
 namespace tovik {
 
+namespace {
+
+// While a control object is being destroyed its class's part is already gone: messages its
+// teardown sends to itself reach the base handling only.
+LRESULT BaseMessageEntry(void** handle, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto* self = static_cast<ControlBase*>(static_cast<UiElement*>(*handle));
+  return self->HandleDefaultMessage(window, message, wParam, lParam);
+}
+
+}  // namespace
+
 ControlBase::ControlBase(const ControlBase& other)
     : UiElement(other), ControlBaseFields(other) {
   cursorOwned = false;  // the original alone may destroy it
+  ForgetAttachment();
 }
 
 ControlBase& ControlBase::operator=(const ControlBase& other) {
   if (this == &other) return *this;
+  // The values are copied; which control of which host this object is stays its own.
+  const HWND host = windowHandle;
+  const std::int32_t index = controlIndex, parent = parentIndex, registry = registryIndex;
+  Array<std::int32_t> children = childIndices;
   UiElement::operator=(other);
   ControlBaseFields::operator=(other);
   cursorOwned = false;
+  windowHandle = host;
+  controlIndex = index;
+  parentIndex = parent;
+  registryIndex = registry;
+  childIndices = children;
   return *this;
+}
+
+ControlBase::~ControlBase() {
+  ControlRecord* record = OwnRecord();
+  if (!record) return;
+  const HWND host = windowHandle;
+  const std::int32_t index = controlIndex;
+  WindowRecord& window = *WindowRecordOf(host);
+  window.messageThunks[index] = CallbackThunk(
+      this, reinterpret_cast<std::uintptr_t>(&BaseMessageEntry), {.argumentWords = 4});
+  RaiseEvent(ControlEvent::Destroyed);
+  ControlBase::Teardown();
+  // No stub of this index may outlive the object it calls.
+  if (WindowRecord* again = WindowRecordOf(host); again && index <= again->ControlCount()) {
+    FreeControlThunks(*again, index);
+    if (ControlRecord* left = again->Control(index); left && left->object == this) {
+      left->object = nullptr;
+    }
+  }
+}
+
+void ControlBase::ForgetAttachment() {
+  windowHandle = nullptr;
+  controlIndex = 0;
+  parentIndex = 0;
+  registryIndex = 0;
+  childIndices.Clear();
+}
+
+ControlRecord* ControlBase::OwnRecord() {
+  if (controlIndex < 1 || !windowHandle) return nullptr;
+  ControlRecord* record = ControlRecordAt(windowHandle, controlIndex);
+  if (!record || record->released == 1 || record->object != this) return nullptr;
+  return record;
 }
 
 ControlRecord* ControlBase::Record() {
@@ -36,10 +91,14 @@ LRESULT ControlBase::SendToSelf(UINT message, WPARAM wParam, LPARAM lParam) {
 
 std::optional<RECT> ControlBase::ParentRectInHost() {
   if (parentIndex < 1) return std::nullopt;
-  const LRESULT answer = SendToControl(parentIndex, windowHandle,
-                                       ToMessage(ControlMessage::GetRectInHost), 0, 0);
-  if (answer == 0 || answer == -1) return std::nullopt;
-  return *reinterpret_cast<const RECT*>(answer);
+  return RectFromAnswer(SendToControl(parentIndex, windowHandle,
+                                      ToMessage(ControlMessage::GetRectInHost), 0, 0));
+}
+
+std::optional<RECT> RectFromAnswer(LRESULT answer) {
+  const RECT& reply = LibraryGlobals().rectReplyBuffer;
+  if (answer != reinterpret_cast<LRESULT>(&reply)) return std::nullopt;
+  return reply;
 }
 
 std::int32_t ControlBase::Create(HWND host, const ControlCreateOptions& o) {
@@ -128,12 +187,7 @@ std::int32_t ControlBase::Attach(HWND host, std::int32_t type, const RECT& rectI
   WindowRecord& window = *WindowRecordOf(host);
   window.Control(index)->object = ObjectPointer();
   // A reused index may still hold the stubs of the control that had it: free them first.
-  for (Array<CallbackThunk>* list :
-       {&window.redrawThunks, &window.eventHandlerThunks, &window.messageThunks,
-        &window.controlTimerThunks, &window.animationTimerThunks, &window.spareHookThunks,
-        &window.hookThunks}) {
-    (*list)[index].Free();
-  }
+  FreeControlThunks(window, index);
   StoreControlThunks(window, index, *this);
   if (parent >= 1 &&
       ControlTypeAt(host, parent) == static_cast<std::int32_t>(ControlType::ChildTrackingContainer)) {
@@ -270,10 +324,8 @@ void ControlBase::Teardown() {
 }
 
 void ControlBase::ResetFields() {
-  // The fades' DCs and timer are gone by now (teardown dropped them).
+  DropFades();  // nothing left by teardown; a direct reset must not leave a tick running
   resources_.methodCallbacks.clear();
-  resources_.fades.clear();
-  resources_.fadeTimer = 0;
   static_cast<ControlBaseFields&>(*this) = ControlBaseFields();
   UiElement::Reset();
   registryIndex = 0;

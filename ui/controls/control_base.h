@@ -12,7 +12,11 @@
 // - Options structs stand for the original given-flags: a std::nullopt is "not given".
 // - The drawing buffer is a memory DC that owns its DIB (OwnedBufferDc); the record holds it.
 // - A copy of a control object copies its values but is no control of any host, owns no stubs
-//   and never destroys the cursor of the original.
+//   and never destroys the cursor of the original; assigning to a control keeps which control
+//   of which host it is.
+// - A control object that dies while it is still a control of a host detaches first: its
+//   teardown runs with the base handling, and no stub of its index outlives it. A class that
+//   holds more than its members release must release it in its own destructor.
 // - Fades, method stubs and the fade timer belong to the object alone (ControlResources): a
 //   copy starts without them, so no DC, stub or timer is ever freed twice.
 // - Binding re-points the object's home handle; an address is accepted only when it is a live
@@ -119,7 +123,7 @@ struct FontUpdate {
 
 // The fields ControlBase adds to UiElement's (copied with the object, see the class note).
 struct ControlBaseFields {
-  std::int32_t userTag = 0;
+  INT_PTR userTag = 0;  // the application's; may hold a pointer
   Text fontName;
   COLORREF fontColor = 0;
   std::int32_t fontSize = 0;
@@ -133,7 +137,7 @@ struct ControlBaseFields {
   std::int32_t tabStop = 0;
   HCURSOR cursor = nullptr;
   bool cursorOwned = false;  // true only for a cursor this control made (and may destroy)
-  std::int32_t userMark = 0;
+  INT_PTR userMark = 0;  // the application's; may hold a pointer
   Text captionCopy;
   Text nameCopy;
   Text className;  // the ControlType as decimal text
@@ -168,7 +172,9 @@ class ControlBase : public UiElement, protected ControlBaseFields {
   ControlBase() = default;
   ControlBase(const ControlBase& other);
   ControlBase& operator=(const ControlBase& other);
-  ~ControlBase() override = default;
+  // A control that is still a control of its host tears itself down first (as Destroy does,
+  // with the base handling only: the class's part is gone by then).
+  ~ControlBase() override;
 
   // Creation (control_base.cpp).
   std::int32_t Create(HWND host, const ControlCreateOptions& options = {});
@@ -274,10 +280,10 @@ class ControlBase : public UiElement, protected ControlBaseFields {
   std::int32_t BindToObject(UiElement* object);
   UiElement* BorrowControl(HWND host, INT_PTR n);
   std::int32_t EndBorrow(std::int32_t fallbackIndex);
-  std::int32_t UserTag() const { return userTag; }
-  void SetUserTag(std::int32_t value) { userTag = value; }
-  std::int32_t UserMark() const { return userMark; }
-  void SetUserMark(std::int32_t value) { userMark = value; }
+  INT_PTR UserTag() const { return userTag; }
+  void SetUserTag(INT_PTR value) { userTag = value; }
+  INT_PTR UserMark() const { return userMark; }
+  void SetUserMark(INT_PTR value) { userMark = value; }
   void ClearUserMark() { userMark = 0; }
 
   // Skin and snapshots (control_base_snapshot.cpp).
@@ -326,12 +332,20 @@ class ControlBase : public UiElement, protected ControlBaseFields {
   void ApplyCursor();
   void ReplaceCursor(HCURSOR next, bool owned);
   void* StoredThunk(Array<CallbackThunk> WindowRecord::*list);
+  // A copy is no control of any host.
+  void ForgetAttachment();
+  // The live record this object is the control of, or nullptr.
+  ControlRecord* OwnRecord();
 
   ControlResources resources_;
 };
 
 // The window procedure a control puts into its host's "Fc_hProc" while it holds the focus.
 LRESULT CALLBACK FocusWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// The rectangle a GetRectInHost or GetRectInParent request was answered with: only the
+// library's reply buffer carries one. Any other answer (0, -1, or the 1 of a class that does
+// not chain to the default handling) is no rectangle.
+std::optional<RECT> RectFromAnswer(LRESULT answer);
 // A copy of the spec with its gaps filled from the library default.
 FontSpec CompleteFontSpec(const FontSpec& spec);
 // 1 for "真" and "1", else 0.

@@ -1,6 +1,8 @@
 // Fade animations: images blended into a control's buffer on one shared timer per control.
 #include "ui/controls/control_base.h"
 
+#include <utility>
+
 #include "ui/controls/control_buffer.h"
 #include "ui/controls/owned_dc.h"
 #include "ui/core/window_queries.h"
@@ -34,11 +36,9 @@ int ControlBase::FindFade(std::int32_t id) const {
 }
 
 std::int32_t ControlBase::StartFade(HDC dc, const FadeOptions& o) {
+  OwnedDcHolder image(dc);
   if (!dc) return 0;
-  if (Disabled(std::nullopt) == 1) {
-    DeleteOwnedDc(dc);
-    return 0;
-  }
+  if (Disabled(std::nullopt) == 1) return 0;
   const SIZE parent = ParentWindowSize(windowHandle);
   FinishFades(o.id);
   auto& fades = resources_.fades;
@@ -47,13 +47,13 @@ std::int32_t ControlBase::StartFade(HDC dc, const FadeOptions& o) {
     fades.emplace_back();
     position = static_cast<int>(fades.size());
   }
-  fades[position - 1] = {.id = o.id, .finished = 0, .imageDc = dc, .alpha = o.startAlpha,
+  fades[position - 1] = {.id = o.id, .finished = 0, .imageDc = std::move(image),
+                         .alpha = o.startAlpha,
                          .cornerRadius = o.cornerRadius, .x = o.x, .y = o.y,
                          .width = o.width.value_or(Width(std::nullopt)),
                          .height = o.height.value_or(Height(std::nullopt)),
                          .parentWidth = parent.cx, .parentHeight = parent.cy};
   if (RegistryIndexOf(windowHandle) <= 0) {
-    DeleteOwnedDc(dc);
     fades.erase(fades.begin() + (position - 1));
     return 0;
   }
@@ -69,9 +69,6 @@ std::int32_t ControlBase::StartFade(HDC dc, const FadeOptions& o) {
 void ControlBase::DropFades() {
   if (resources_.fadeTimer != 0) KillTimer(nullptr, resources_.fadeTimer);
   resources_.fadeTimer = 0;
-  for (FadeAnimation& fade : resources_.fades) {
-    if (fade.imageDc) DeleteOwnedDc(fade.imageDc);
-  }
   resources_.fades.clear();
 }
 
@@ -97,17 +94,16 @@ std::int32_t ControlBase::DrawFadeFrame(int position) {
   if (fade.alpha > 200) fade.alpha = 255;
   auto copyAndFinish = [&fade, buffer]() {
     fade.finished = 1;
-    const BOOL copied = BitBlt(buffer, fade.x, fade.y, fade.width, fade.height, fade.imageDc,
-                               0, 0, SRCCOPY);
-    DeleteOwnedDc(fade.imageDc);
-    fade.imageDc = nullptr;
+    const BOOL copied = BitBlt(buffer, fade.x, fade.y, fade.width, fade.height,
+                               fade.imageDc.Get(), 0, 0, SRCCOPY);
+    fade.imageDc.Reset();
     return copied;
   };
   int drawn = 0;
   if (fade.alpha == 255) {
     drawn = copyAndFinish() ? 1 : 0;
   } else {
-    drawn = BlendDc(buffer, fade.x, fade.y, fade.width, fade.height, fade.imageDc, 0, 0,
+    drawn = BlendDc(buffer, fade.x, fade.y, fade.width, fade.height, fade.imageDc.Get(), 0, 0,
                     fade.width, fade.height, static_cast<BYTE>(fade.alpha), 0);
   }
   if (fade.cornerRadius > 0 && buffer) SelectClipRgn(buffer, nullptr);

@@ -164,11 +164,10 @@ void ControlBase::SetBounds(const BoundsUpdate& u) {
   Array<std::int32_t> children;
   ChildIndices(children);
   for (std::int32_t child : children) {
-    const LRESULT rect = SendToControl(child, windowHandle,
-                                       ToMessage(ControlMessage::GetRectInParent), 0, 0);
-    if (rect == 0 || rect == -1) continue;
-    RECT copy = *reinterpret_cast<const RECT*>(rect);
-    SendToControl(child, windowHandle, WM_MOVE, 0, reinterpret_cast<LPARAM>(&copy));
+    std::optional<RECT> rect = RectFromAnswer(
+        SendToControl(child, windowHandle, ToMessage(ControlMessage::GetRectInParent), 0, 0));
+    if (!rect) continue;
+    SendToControl(child, windowHandle, WM_MOVE, 0, reinterpret_cast<LPARAM>(&*rect));
   }
   if (Visible(std::nullopt) == 0) return;
   if (redraw == 1) Redraw(0);

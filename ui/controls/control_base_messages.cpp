@@ -187,7 +187,7 @@ LRESULT ControlBase::HandleRequest(HWND window, UINT message, WPARAM wParam, LPA
     case ControlMessage::SetVisible: Visible(wParam != 0 ? 1 : 0, 1); return 1;
     case ControlMessage::GetName: nameCopy = Name(); return Address(nameCopy);
     case ControlMessage::SetName: Name(TextFromPointer(static_cast<LPARAM>(wParam))); return 1;
-    case ControlMessage::SetExtraValue: if (record) record->extraValue = Word(wParam); return 1;
+    case ControlMessage::SetExtraValue: if (record) record->extraValue = static_cast<INT_PTR>(wParam); return 1;
     case ControlMessage::GetExtraValue: return record ? record->extraValue : 0;
     case ControlMessage::GetCursor: return Address(cursor);
     case ControlMessage::GetExtraText: return record ? Address(record->extraText) : 0;

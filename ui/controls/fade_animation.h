@@ -7,12 +7,14 @@
 #include <cstdint>
 #include <optional>
 
+#include "ui/controls/owned_dc.h"
+
 namespace tovik {
 
 struct FadeAnimation {
   std::int32_t id = 0;        // a new fade with the same id finishes this one first
   std::int32_t finished = 0;
-  HDC imageDc = nullptr;      // owned (with its bitmap) until the fade finishes
+  OwnedDcHolder imageDc;      // until the fade finishes
   std::int32_t alpha = 0;     // of the next frame; above 200 the frame is the final copy
   std::int32_t cornerRadius = 0;
   std::int32_t x = 0, y = 0;  // destination in the buffer; the image's origin is (0,0)

@@ -30,6 +30,7 @@
 namespace tovik {
 
 // The operations PushButton adds after ControlBase's, in order (1-based for MethodCallback).
+// Those taking texts, byte buffers or option structs have no stub: MethodCallback gives 0.
 enum class PushButtonSlot : std::int32_t {
   Create = 1, CreatePictureButton, CreateImageButton, SetPicture, RenderState, SetStateImages,
   StateImages, SetBackColors, BackColor, ClearState, TipText, SetTipText, Style, SetKind,

@@ -25,6 +25,11 @@ INT_PTR SetKindEntry(void** handle, INT_PTR value) {
       ->SetKind(static_cast<ButtonFaceKind>(value));
   return 0;
 }
+INT_PTR SetBackColorsEntry(void** handle, INT_PTR accent, INT_PTR edge) {
+  static_cast<PushButton*>(static_cast<UiElement*>(*handle))
+      ->SetBackColors(static_cast<COLORREF>(accent), static_cast<COLORREF>(edge));
+  return 0;
+}
 
 }  // namespace
 
@@ -35,6 +40,8 @@ std::uintptr_t PushButton::OwnMethodEntry(std::int32_t n) {
     case PushButtonSlot::BackColor: return reinterpret_cast<std::uintptr_t>(&BackColorEntry);
     case PushButtonSlot::ClearState: return reinterpret_cast<std::uintptr_t>(&ClearStateEntry);
     case PushButtonSlot::SetKind: return reinterpret_cast<std::uintptr_t>(&SetKindEntry);
+    case PushButtonSlot::SetBackColors:
+      return reinterpret_cast<std::uintptr_t>(&SetBackColorsEntry);
     default: return 0;
   }
 }

@@ -12,6 +12,11 @@ namespace detail {
 struct TimerWorker {
   std::atomic<bool> stopRequested{false};
   HANDLE stopEvent = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  // Ticks in flight, counted under the lock that also guards stopRequested being set, so no
+  // tick starts once a stop was asked; idleEvent is set while none runs.
+  SRWLOCK lock = SRWLOCK_INIT;
+  int ticksRunning = 0;
+  HANDLE idleEvent = CreateEventA(nullptr, TRUE, TRUE, nullptr);
   TimerCallback handler = nullptr;
   INT_PTR userValue = 0;
   UINT_PTR timerId = 0;
@@ -20,6 +25,27 @@ struct TimerWorker {
 
   ~TimerWorker() {
     if (stopEvent) CloseHandle(stopEvent);
+    if (idleEvent) CloseHandle(idleEvent);
+  }
+
+  // False once a stop was asked: the tick must not run.
+  bool EnterTick() {
+    AcquireSRWLockExclusive(&lock);
+    const bool enter = !stopRequested;
+    if (enter && ticksRunning++ == 0) ResetEvent(idleEvent);
+    ReleaseSRWLockExclusive(&lock);
+    return enter;
+  }
+  void LeaveTick() {
+    AcquireSRWLockExclusive(&lock);
+    if (--ticksRunning == 0) SetEvent(idleEvent);
+    ReleaseSRWLockExclusive(&lock);
+  }
+  void RequestStop() {
+    AcquireSRWLockExclusive(&lock);
+    stopRequested = true;
+    ReleaseSRWLockExclusive(&lock);
+    SetEvent(stopEvent);
   }
 
   // Waits the interval, handling this thread's messages; false when asked to stop.
@@ -45,16 +71,44 @@ struct TimerWorker {
 
 namespace {
 
+// The worker whose tick runs on this thread, so a tick that stops its own timer does not wait
+// for itself.
+thread_local const detail::TimerWorker* t_tickWorker = nullptr;
+
 struct CallbackCall {
-  TimerCallback handler;
-  INT_PTR userValue;
-  UINT_PTR timerId;
+  std::shared_ptr<detail::TimerWorker> worker;
 };
 
 DWORD WINAPI RunCallback(void* parameter) {
   std::unique_ptr<CallbackCall> call(static_cast<CallbackCall*>(parameter));
-  call->handler(call->userValue, call->timerId);
+  detail::TimerWorker& worker = *call->worker;
+  if (!worker.EnterTick()) return 0;
+  t_tickWorker = &worker;
+  worker.handler(worker.userValue, worker.timerId);
+  t_tickWorker = nullptr;
+  worker.LeaveTick();
   return 0;
+}
+
+// Waits for the handle while dispatching this thread's messages: a tick may be waiting for the
+// UI thread (a SendMessage to one of its windows). A WM_QUIT met is posted again afterwards.
+void WaitPumping(HANDLE handle) {
+  bool quitSeen = false;
+  WPARAM quitCode = 0;
+  while (MsgWaitForMultipleObjects(1, &handle, FALSE, INFINITE, QS_ALLINPUT) ==
+         WAIT_OBJECT_0 + 1) {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (msg.message == WM_QUIT) {
+        quitSeen = true;
+        quitCode = msg.wParam;
+        continue;
+      }
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+    }
+  }
+  if (quitSeen) PostQuitMessage(static_cast<int>(quitCode));
 }
 
 DWORD WINAPI RunWorker(void* parameter) {
@@ -66,9 +120,9 @@ DWORD WINAPI RunWorker(void* parameter) {
     if (worker.stopRequested) break;  // asked to stop while the interval ran out
     HANDLE thread = nullptr;
     if (worker.handler) {
-      thread = CreateThreadPlain(&RunCallback,
-                                 new CallbackCall{worker.handler, worker.userValue, worker.timerId},
-                                 nullptr);
+      auto* call = new CallbackCall{*holder};
+      thread = CreateThreadPlain(&RunCallback, call, nullptr);
+      if (!thread) delete call;
     }
     if (!worker.exclusive) {
       if (thread) CloseHandle(thread);
@@ -155,7 +209,7 @@ int TimerObject::Disarm() {
 
 int TimerObject::StartThread() {
   worker_ = std::make_shared<detail::TimerWorker>();
-  if (!worker_->stopEvent) return 0;
+  if (!worker_->stopEvent || !worker_->idleEvent) return 0;
   worker_->handler = handler_;
   worker_->userValue = userValue_;
   worker_->timerId = timerId_;
@@ -168,13 +222,12 @@ int TimerObject::StartThread() {
 }
 
 int TimerObject::StopThread() {
-  if (worker_) {
-    worker_->stopRequested = true;
-    SetEvent(worker_->stopEvent);
-  }
-  // The worker only ever blocks on waits that the event ends, so this returns promptly; a
-  // worker that still has not left owns its share of the block and touches nothing else.
-  if (workerThread_) WaitForSingleObject(workerThread_, 5000);
+  if (worker_) worker_->RequestStop();
+  // The worker only ever blocks on waits that the event ends, so it leaves promptly; a tick
+  // already running is waited for (except the caller's own), since it may use what the
+  // timer's owner frees next.
+  if (workerThread_) WaitPumping(workerThread_);
+  if (worker_ && t_tickWorker != worker_.get()) WaitPumping(worker_->idleEvent);
   return 1;
 }
 

@@ -9,8 +9,9 @@
 //
 // The worker is stopped with a stop flag and an event and is never killed: killing a thread can
 // leave a lock it held (the heap's among them) taken for good. The worker keeps its state in a
-// block it shares with the timer, so even a worker that is slow to notice the stop never touches
-// a destroyed timer. A TimerObject is bound into its own tick stub, so it cannot be copied or
+// block it shares with the timer and its ticks. Stop returns only when no tick runs any more
+// (a tick that stops its own timer excepted) and none can start, dispatching the calling
+// thread's messages meanwhile, so the handler's owner may be freed right after. A TimerObject is bound into its own tick stub, so it cannot be copied or
 // moved.
 #pragma once
 

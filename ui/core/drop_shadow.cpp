@@ -1,6 +1,8 @@
 #include "ui/core/drop_shadow.h"
 #include "ui/core/window_property.h"
 
+#include <commctrl.h>
+
 #include <algorithm>
 
 #include "assets/asset_names.h"
@@ -18,6 +20,7 @@ constexpr char kShadowProp[] = "Morwa.WndShadow";
 constexpr char kProcProp[] = "Morwa.WndShadow.Proc";
 constexpr char kColorProp[] = "Morwa.WndShadow.Color";
 constexpr char kSizeProp[] = "Morwa.WndShadow.Size";
+constexpr UINT_PTR kSubclassId = 0x5348;
 
 HWND ShadowOf(HWND window) { return reinterpret_cast<HWND>(Property(window, kShadowProp)); }
 
@@ -51,8 +54,9 @@ int SetDropShadow(HWND window, const DropShadowOptions& options) {
       DestroyWindow(shadow);
     }
     RemovePropA(window, kShadowProp);
-    if (const INT_PTR previous = Property(window, kProcProp)) {
-      SetWindowLongPtrA(window, GWLP_WNDPROC, previous);
+    if (Property(window, kProcProp)) {
+      // Only this subclass goes: one installed after it stays in place.
+      RemoveWindowSubclass(window, &DropShadowSubclassProc, kSubclassId);
       RemovePropA(window, kProcProp);
     }
     return 0;
@@ -63,10 +67,9 @@ int SetDropShadow(HWND window, const DropShadowOptions& options) {
   SetProperty(shadow, kColorProp, static_cast<INT_PTR>(options.color.value_or(0)));
   SetProperty(shadow, kSizeProp, options.size.value_or(5));
   UpdateDropShadow(window);
-  if (!Property(window, kProcProp)) {
-    const LONG_PTR previous = SetWindowLongPtrA(
-        window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&DropShadowSubclassProc));
-    SetProperty(window, kProcProp, previous);
+  if (!Property(window, kProcProp) &&
+      SetWindowSubclass(window, &DropShadowSubclassProc, kSubclassId, 0)) {
+    SetProperty(window, kProcProp, reinterpret_cast<INT_PTR>(&DropShadowSubclassProc));
   }
   return 1;
 }
@@ -232,7 +235,8 @@ GdiplusPtr<GpPath> NewRoundRectPath(REAL x, REAL y, REAL width, REAL height, int
   return path;
 }
 
-LRESULT CALLBACK DropShadowSubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK DropShadowSubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                        UINT_PTR, DWORD_PTR) {
   return DropShadowOwnerProc(window, message, wParam, lParam);
 }
 
@@ -244,6 +248,7 @@ LRESULT DropShadowOwnerProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     case WM_SHOWWINDOW: UpdateDropShadow(window, static_cast<int>(wParam)); break;
     case WM_NCDESTROY:
       // The system destroys the owned shadow; the window's own entries go with it.
+      RemoveWindowSubclass(window, &DropShadowSubclassProc, kSubclassId);
       RemovePropA(window, kShadowProp);
       RemovePropA(window, kProcProp);
       break;
@@ -253,9 +258,8 @@ LRESULT DropShadowOwnerProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 }
 
 LRESULT CallPreviousShadowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  const INT_PTR previous = Property(window, kProcProp);
-  if (!previous) return DefWindowProcA(window, message, wParam, lParam);
-  return CallWindowProcA(reinterpret_cast<WNDPROC>(previous), window, message, wParam, lParam);
+  if (!Property(window, kProcProp)) return DefWindowProcA(window, message, wParam, lParam);
+  return DefSubclassProc(window, message, wParam, lParam);
 }
 
 LRESULT CALLBACK DropShadowClassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

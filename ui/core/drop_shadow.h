@@ -1,8 +1,9 @@
 // Drop shadows for any top-level window: a layered, click-through "Morwa.Shadow" window owned
 // by the shadowed window, kept around it grown by the shadow size on every side.
 //
-// The shadowed window is subclassed with a plain procedure; everything else lives in window
-// properties ("Morwa.WndShadow" and its ".Proc" on the window, ".Color" and ".Size" on the
+// The shadowed window is subclassed with SetWindowSubclass, so subclasses installed before or
+// after it stay intact when it goes; everything else lives in window properties
+// ("Morwa.WndShadow" and its ".Proc", the subclass mark, on the window, ".Color" and ".Size" on the
 // shadow), so no object has to outlive anything. The shadow is s rings of one colour whose
 // alpha rises toward the window, or for sizes 5 and 10 without a colour one of the two built-in
 // images drawn in nine slices. The ring alpha and corner radius are shared by every shadow and
@@ -51,7 +52,9 @@ ARGB ColorRefToArgb(COLORREF colour, int alpha);
 // A rounded rectangle of corner radius 1..100 (0 or below: a plain rectangle).
 GdiplusPtr<GpPath> NewRoundRectPath(REAL x, REAL y, REAL width, REAL height, int radius);
 
-LRESULT CALLBACK DropShadowSubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// The subclass (SetWindowSubclass) of a shadowed window.
+LRESULT CALLBACK DropShadowSubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                        UINT_PTR id, DWORD_PTR data);
 LRESULT DropShadowOwnerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CallPreviousShadowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK DropShadowClassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

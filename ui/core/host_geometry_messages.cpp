@@ -99,7 +99,7 @@ std::optional<LRESULT> HostWindow::HandleGeometryMessage(HWND window, UINT messa
           InvalidateRect(window, nullptr, FALSE);
           BroadcastBackgroundChanged(window);
         }
-      } else if (!binding.isChildHost && !fields_.frame.layered && !fields_.frame.outlined) {
+      } else if (!fields_.frame.layered && !fields_.frame.outlined) {
         if (PixelAt(0, 0) == RGB(64, 64, 64)) Refresh();
       }
       return std::nullopt;
@@ -138,7 +138,8 @@ std::optional<LRESULT> HostWindow::HandleGeometryMessage(HWND window, UINT messa
           PostMessageA(parent, WM_PAINT, 0, 0);
         }
       }
-      // A layered window laid out by its skin is refreshed: with the skin painter, when it lands.
+      // A layered window laid out by its skin draws its frame at the new size at once.
+      if (fields_.frame.layered == 1 && Skin() == 1) Refresh();
       return std::nullopt;
     }
     default:

@@ -15,8 +15,28 @@ std::unordered_set<const void*>& LiveElements() {
   return elements;
 }
 
+DeadObjectReporter& Reporter() {
+  static DeadObjectReporter reporter = nullptr;
+  return reporter;
+}
+
+// What a call meant for a dead object reaches while the check is on: every operation of a
+// bare element, which touches nothing but itself.
+class DeadObjectSink final : public UiElement {
+ public:
+  LRESULT HandleMessage(HWND, UINT, WPARAM, LPARAM) override { return 0; }
+};
+
 // Trampolines: a stub passes its temporary handle cell, then the words it was called with.
-UiElement& Self(void** handle) { return *static_cast<UiElement*>(*handle); }
+UiElement& Self(void** handle) {
+  void* object = *handle;
+  if (DeadObjectReporter reporter = Reporter(); reporter && !IsLiveElement(object)) {
+    reporter(object);
+    static DeadObjectSink sink;
+    return sink;
+  }
+  return *static_cast<UiElement*>(object);
+}
 
 LRESULT HandleMessageEntry(void** h, HWND w, UINT m, WPARAM wp, LPARAM lp) {
   return Self(h).HandleMessage(w, m, wp, lp);
@@ -69,7 +89,7 @@ void SetDisabledFlagEntry(void** h, INT_PTR v) {
   Self(h).SetDisabledFlag(static_cast<std::int32_t>(v));
 }
 void SetUserValuesEntry(void** h, INT_PTR a, INT_PTR b) {
-  Self(h).SetUserValues(static_cast<std::int32_t>(a), static_cast<std::int32_t>(b));
+  Self(h).SetUserValues(a, b);
 }
 void SetCustomDrawEntry(void** h, Routine routine, INT_PTR timing, INT_PTR ignored,
                         INT_PTR children) {
@@ -189,6 +209,12 @@ bool IsLiveElement(const void* address) {
   return address && LiveElements().count(address) != 0;
 }
 
+DeadObjectReporter SetDeadObjectReporter(DeadObjectReporter reporter) {
+  const DeadObjectReporter previous = Reporter();
+  Reporter() = reporter;
+  return previous;
+}
+
 // Every element starts GDI+ when it is not started yet, so the application's global windows and
 // controls can draw whatever order they are built in.
 UiElement::UiElement() {
@@ -206,7 +232,10 @@ UiElement& UiElement::operator=(const UiElement& other) {
   return *this;
 }
 
-UiElement::~UiElement() { LiveElements().erase(this); }
+UiElement::~UiElement() {
+  timer_.Stop();  // its tick reads this element
+  LiveElements().erase(this);
+}
 
 void UiElement::Redraw(int, INT_PTR, INT_PTR) {}
 void UiElement::OnControlTimer(HWND, UINT, UINT_PTR, DWORD) {}
@@ -350,7 +379,7 @@ Text UiElement::Name(std::optional<Text> text) {
   return name;
 }
 
-void UiElement::SetUserValues(std::int32_t value1, std::int32_t value2) {
+void UiElement::SetUserValues(INT_PTR value1, INT_PTR value2) {
   userValue1 = value1;
   userValue2 = value2;
 }
@@ -361,7 +390,7 @@ UiElement** UiElement::VariableAddress() { return home_.VariableAddress(); }
 UiElement* UiElement::ReadObjectPointer() { return ObjectPointer(); }
 UiElement** UiElement::VariableAddressCopy() { return VariableAddress(); }
 
-std::int32_t UiElement::UserValue(std::optional<std::int32_t> value) {
+INT_PTR UiElement::UserValue(std::optional<INT_PTR> value) {
   if (value) userValue = *value;
   return userValue;
 }

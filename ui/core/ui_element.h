@@ -87,6 +87,12 @@ class ElementHandle {
 // True when the address is a UiElement that exists now.
 bool IsLiveElement(const void* address);
 
+// A debug check (tests switch it on): while a reporter is set, every call a stub makes checks
+// that its object still exists; a call meant for a dead one is reported and goes nowhere.
+using DeadObjectReporter = void (*)(const void* address);
+// Returns the reporter it replaces.
+DeadObjectReporter SetDeadObjectReporter(DeadObjectReporter reporter);
+
 // Values given to SetGeometry; what is not given keeps its current value.
 struct GeometryUpdate {
   std::optional<std::int32_t> hostX = std::nullopt;
@@ -108,7 +114,7 @@ struct GeometryUpdate {
 struct UiElementFields {
   Array<std::int32_t> childIndices;
   HWND windowHandle = nullptr;  // a window's own handle; a control's host window
-  std::int32_t userValue1 = 0, userValue2 = 0;
+  INT_PTR userValue1 = 0, userValue2 = 0;  // the application's; may hold pointers
   std::int32_t checked = 0;
   std::int32_t parentIndex = 0;
   std::int32_t controlIndex = 0;  // 0 for a window
@@ -123,7 +129,7 @@ struct UiElementFields {
   SkinPainter skin;
   Text name;
   std::array<Routine, kControlEventCount> handlers{};
-  std::int32_t userValue = 0;
+  INT_PTR userValue = 0;  // the application's; may hold a pointer
   MessageFilterRoutine messageFilter = nullptr;
   std::int32_t messageFilterTiming = 0;  // 0 before the element's handling, 1 after
   Routine customDraw = nullptr;
@@ -224,7 +230,7 @@ class UiElement : protected UiElementFields {
   // Siblings whose rectangles overlap control n, highest index first.
   virtual int OverlappingControls(std::int32_t index, Array<std::int32_t>& out);
   virtual Text Name(std::optional<Text> text = std::nullopt);
-  virtual void SetUserValues(std::int32_t value1, std::int32_t value2);
+  virtual void SetUserValues(INT_PTR value1, INT_PTR value2);
   virtual UiElement* ObjectPointer();
   virtual int BindTo(UiElement* object);
   virtual void SetTimerHandler(TimerHandler handler);
@@ -236,7 +242,7 @@ class UiElement : protected UiElementFields {
   // Interval not given: 0. Interval 0 stops the timer (0). No Timer handler: -1, nothing
   // starts. Otherwise an exclusive timer calls the handler with (window, control index); 0.
   virtual std::int32_t Timer(std::optional<std::int32_t> interval, std::int32_t threaded = 0);
-  virtual std::int32_t UserValue(std::optional<std::int32_t> value = std::nullopt);
+  virtual INT_PTR UserValue(std::optional<INT_PTR> value = std::nullopt);
   virtual void SetMessageFilter(MessageFilterRoutine routine, std::int32_t timing);
   virtual MessageFilterRoutine MessageFilter();
   virtual std::int32_t MessageFilterTiming();

@@ -76,7 +76,7 @@ struct ControlRecord {
   VisualState visualState = VisualState::Normal;
   FontSpec font;
   Text extraText, extraText2, extraText3;
-  std::int32_t extraValue = 0;
+  INT_PTR extraValue = 0;  // the caller's; may hold a pointer
   UiElement* restoreObject = nullptr;
   TrackedLayout trackedLayout;
   DrawParameters drawParameters;
@@ -129,5 +129,8 @@ struct WindowRecord {
   // Frees every control stub and record and empties the per-window lists (teardown).
   void ClearControls();
 };
+
+// Frees the seven stubs kept for one control index.
+void FreeControlThunks(WindowRecord& record, int index);
 
 }  // namespace tovik

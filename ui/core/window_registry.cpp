@@ -41,6 +41,15 @@ void WindowRecord::ClearControls() {
   }
 }
 
+void FreeControlThunks(WindowRecord& record, int index) {
+  for (Array<CallbackThunk>* list :
+       {&record.redrawThunks, &record.eventHandlerThunks, &record.messageThunks,
+        &record.controlTimerThunks, &record.animationTimerThunks, &record.spareHookThunks,
+        &record.hookThunks}) {
+    if (index >= 1 && index <= list->Count()) (*list)[index].Free();
+  }
+}
+
 WindowRegistry& WindowRegistry::Instance() {
   static WindowRegistry registry;
   return registry;

@@ -1,11 +1,18 @@
 // The host window's hit test: topmost controls first, then the draw order from the top down,
 // skipping hidden, disabled and released controls and the frame's border and sizing corners.
+#include <algorithm>
+#include <utility>
+
+#include "graphics/gdiplus_holders.h"
+#include "graphics/image_encoding.h"
 #include "ui/core/control_message.h"
 #include "ui/core/input_helpers.h"
 #include "ui/core/send_to_control.h"
 #include "ui/core/window_registry.h"
+#include "ui/window/dc_blend.h"
 #include "ui/window/hit_testing.h"
 #include "ui/window/host_window.h"
+#include "ui/window/window_compose.h"
 
 namespace tovik {
 namespace {
@@ -58,13 +65,50 @@ int IntersectRectRegions(const RECT& a, const RECT& b, RECT& out) {
   return result;
 }
 
-int ControlPixelHit(HWND window, int index) {
+Bytes ControlPixelHit(HWND window, int index, int readPixel, int* seeThrough) {
   const ControlRecord* control = ControlRecordAt(window, index);
-  if (!control || !control->bufferDc) return 0;
-  const POINT p = MousePosInControl(window, index);
-  // The buffer holds premultiplied pixels: a see-through pixel has no colour left.
-  const COLORREF pixel = GetPixel(control->bufferDc, p.x, p.y);
-  return pixel == 0 ? 1 : 0;
+  RECT outer = {};
+  if (!control || !GetWindowRect(window, &outer)) return {};
+  const int W = outer.right - outer.left, H = outer.bottom - outer.top;
+  MemoryDc composed = CreateMemoryDc(RECT{0, 0, W, H});
+  const RECT& rect = control->rect;
+  const RECT crop = {std::max<LONG>(rect.left, 0), std::max<LONG>(rect.top, 0),
+                     std::min<LONG>(rect.right, W), std::min<LONG>(rect.bottom, H)};
+  IntersectClipRect(composed.Get(), crop.left, crop.top, crop.right, crop.bottom);
+  RECT both = {};
+  if (control->bufferDc && IntersectRectRegions(rect, crop, both)) {
+    // Only what the control's ancestors let through counts, as in the composed window.
+    ClipToControlAncestors(window, index, composed.Get());
+    const int w = both.right - both.left, h = both.bottom - both.top;
+    BlendDcPerPixel(composed.Get(), {both.left, both.top, w, h}, control->bufferDc,
+                    {both.left - rect.left, both.top - rect.top, w, h}, 255);
+    SelectClipRgn(composed.Get(), nullptr);
+  }
+  const int cw = crop.right - crop.left, ch = crop.bottom - crop.top;
+  if (cw <= 0 || ch <= 0) return {};
+  MemoryDc cut = CreateDibDc(cw, ch);
+  StretchBlt(cut.Get(), 0, 0, cw, ch, composed.Get(), crop.left, crop.top, cw, ch, SRCCOPY);
+  composed.Reset();
+  const BitmapHandle bitmap = CopyDcToBitmap(std::move(cut), cw, ch);
+  GpBitmap* made = nullptr;
+  if (bitmap) gdip::GdipCreateBitmapFromHBITMAP(bitmap.get(), nullptr, &made);
+  const GdiplusPtr<GpImage> image(made);
+  if (!image) return {};
+  if (readPixel == 1 && seeThrough) {
+    // The alpha channel is gone: a see-through pixel reads as opaque black.
+    const POINT p = MousePosInControl(window, index);
+    ARGB pixel = 0;
+    gdip::GdipBitmapGetPixel(made, p.x, p.y, &pixel);
+    *seeThrough = pixel == 0xFF000000u ? 1 : 0;
+  }
+  return SaveImageToBytes(image.get(), kPngFormat);
+}
+
+POINT MakePoint(int x, int y) { return POINT{x, y}; }
+
+POINT ScreenPointToClient(POINT point, HWND window) {
+  ScreenToClient(window, &point);
+  return point;
 }
 
 std::int32_t HostWindow::HitTestControl(std::int32_t index) {
@@ -73,7 +117,9 @@ std::int32_t HostWindow::HitTestControl(std::int32_t index) {
     return 1;
   }
   if (SendToControl(index, window, ToMessage(ControlMessage::PixelHitTest), 0, 1) == 0) return 0;
-  return ControlPixelHit(window, index);
+  int seeThrough = 0;
+  ControlPixelHit(window, index, 1, &seeThrough);
+  return seeThrough;
 }
 
 std::int32_t HostWindow::ControlAtPoint(int x, int y) {

@@ -98,12 +98,12 @@ void HostWindow::UpdateLayered(const RECT& rect) {
                       ULW_ALPHA);
 }
 
-std::int32_t HostWindow::ModifyWindowLong(HWND window, int index, LONG clearBits, LONG setBits,
-                                          UINT posFlags) {
-  const LONG value = GetWindowLongA(window, index);
-  const LONG changed = (value & ~clearBits) | setBits;
+std::int32_t HostWindow::ModifyWindowLong(HWND window, int index, LONG_PTR clearBits,
+                                          LONG_PTR setBits, UINT posFlags) {
+  const LONG_PTR value = GetWindowLongPtrA(window, index);
+  const LONG_PTR changed = (value & ~clearBits) | setBits;
   if (changed == value) return 0;
-  SetWindowLongA(window, index, changed);
+  SetWindowLongPtrA(window, index, changed);
   if (posFlags) {
     SetWindowPos(window, nullptr, 0, 0, 0, 0,
                  SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | posFlags);

@@ -2,7 +2,8 @@
 //
 // HostSlot continues UiSlot: own operation n (1-based, as OwnMethodThunk counts them) is slot
 // kUiSlotCount + n. The method table is UiElement's followed by one entry per own operation;
-// only operations a stub binds have a trampoline, the others are 0.
+// only operations a stub binds have a trampoline, the others are 0. Operations taking or giving
+// texts, byte buffers, records, option structs or floating-point values cannot be bound.
 #pragma once
 
 #include <cstdint>

@@ -3,31 +3,13 @@
 #include "ui/window/host_window.h"
 #include "ui/core/window_property.h"
 
-#include <array>
-#include <cstring>
-
 #include "ui/core/library_startup.h"
 #include "ui/core/send_to_control.h"
 #include "ui/core/window_registry.h"
+#include "ui/window/window_creation_helpers.h"
 
 namespace tovik {
 namespace {
-
-HostWindow& Self(void** handle) { return *static_cast<HostWindow*>(*handle); }
-
-// The caption bar calls this with (host window, bar's control index, item position).
-LRESULT OnCaptionCommandEntry(void** h, HWND window, INT_PTR controlIndex, INT_PTR item) {
-  return Self(h).OnCaptionCommand(window, controlIndex, item);
-}
-
-std::array<std::uintptr_t, kHostWindowMethodTableSize> BuildHostTable() {
-  std::array<std::uintptr_t, kHostWindowMethodTableSize> table{};
-  const std::uintptr_t* base = UiElementMethodTable();
-  std::memcpy(table.data(), base, sizeof(std::uintptr_t) * (kUiSlotCount + 2));
-  table[TableEntryOf(HostSlot::OnCaptionCommand) - 1] =
-      reinterpret_cast<std::uintptr_t>(&OnCaptionCommandEntry);
-  return table;
-}
 
 // The address as a HostWindow, when it is an element that exists now and is one.
 HostWindow* AsLiveHost(const void* address) {
@@ -42,11 +24,6 @@ HostWindow* BindVariable(ElementHandle<HostWindow>& variable, HostWindow* object
 }
 
 }  // namespace
-
-const std::uintptr_t* HostWindowMethodTable() {
-  static const auto table = BuildHostTable();
-  return table.data();
-}
 
 HostWindow::HostWindow() = default;
 
@@ -85,6 +62,7 @@ HostWindow::~HostWindow() {
     WindowRecord* record = WindowRecordOf(window);
     if (record && record->object == this) DestroyWindow(window);
   }
+  UnregisterRetiredClasses();
 }
 
 HostWindow* HostWindow::ObjectFromHandle(ElementHandle<HostWindow>& variable, HWND window,

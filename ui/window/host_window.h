@@ -92,6 +92,7 @@ class HostWindow : public UiElement {
   std::int32_t Move(const MoveUpdate& update = {});
   void SetFont(const CaptionFontUpdate& update);
   std::int32_t FocusedControl() { return input().focusedControl; }
+  std::int32_t FocusedControlIndex() { return input().focusedControl; }
   std::int32_t BackgroundColor() { return background().backgroundColor; }
   std::int32_t BackgroundAlpha() { return background().backgroundAlpha; }
   // Hands a message on to a control when its number is in routedMessageList.
@@ -199,8 +200,9 @@ class HostWindow : public UiElement {
   void SetRoundCorners(std::int32_t on) { fields_.frame.roundCorners = on; }
   std::int32_t Layered(HWND window, std::optional<std::int32_t> on, std::int32_t redraw);
   void UpdateLayered(const RECT& rect);
-  static std::int32_t ModifyWindowLong(HWND window, int index, LONG clearBits, LONG setBits,
-                                       UINT posFlags);
+  // Any index, pointer-sized values included (GWLP_USERDATA keeps all its bits).
+  static std::int32_t ModifyWindowLong(HWND window, int index, LONG_PTR clearBits,
+                                       LONG_PTR setBits, UINT posFlags);
 
   // The cross-fade from fadeOldDc to the current background, `interval` ms per step.
   void StartBackgroundFade(UINT interval);
@@ -261,6 +263,14 @@ class HostWindow : public UiElement {
     fields_.handlers.dropFilesHandler = handler;
   }
   std::int32_t IsCapturing() { return fields_.input.capturing; }
+  // Window-wide mouse capture (host_capture.cpp): drag-move is off until EndCapture, which
+  // restores it and does nothing before a BeginCapture. BeginCapture returns the capture's
+  // result.
+  BOOL BeginCapture();
+  void EndCapture();
+  void SetMouseIdleHandler(MouseIdleHandler handler) { input().mouseIdleHandler = handler; }
+  // A copy of the control's rectangle; all 0 for an unregistered window or unknown index.
+  RECT ControlRect(std::int32_t index);
 
   // Taking over windows made by others (host_take_over.cpp, host_take_over_child.cpp).
   // The window's handle, or 0 when it is refused.

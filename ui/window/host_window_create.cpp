@@ -84,6 +84,7 @@ void HostWindow::StoreCreationOptions(const HostWindowOptions& o) {
 HWND HostWindow::Create(const HostWindowOptions& options) {
   HostBinding& binding = fields_.binding;
   if (binding.hwnd && IsWindow(binding.hwnd)) return nullptr;
+  UnregisterRetiredClasses();
   if (!binding.className.empty()) UnregisterWindowClass(binding.className);
   const HWND owner = options.owner && IsWindow(options.owner) ? options.owner : nullptr;
   binding.ownerWindow = owner;
@@ -167,11 +168,15 @@ HWND HostWindow::Create(const HostWindowOptions& options) {
   WindowRecord& record = registry[index];
   record.hwnd = window;
   if (!window) {
-    if (modal.modal) {
-      // Otherwise every other window of the program would stay disabled for good.
-      ReenableDisabledWindows();
-      registry.Release(index);
-    }
+    // Otherwise every other window of the program would stay disabled for good.
+    if (modal.modal) ReenableDisabledWindows();
+    // Nothing may point at this object or at the procedure stub the record frees.
+    registry.Release(index);
+    record.object = nullptr;
+    UnregisterWindowClass(binding.className);
+    binding.className.clear();
+    binding.baseWindowProc = nullptr;
+    binding.registryIndex = 0;
     return nullptr;
   }
 
@@ -181,11 +186,20 @@ HWND HostWindow::Create(const HostWindowOptions& options) {
     SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icons.small));
     SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icons.large));
   } else {
-    // Looked up as a resource of the program; never loaded from a file.
+    // Looked up as a resource of the program; never loaded from a file. The window owns
+    // both icons until its teardown.
     const int size = options.iconSize == 0 ? 32 : options.iconSize;
-    HANDLE icon = LoadImageA(GetModuleHandleA(nullptr), options.iconName.c_str(),
-                             options.iconType, size, size, LR_DEFAULTCOLOR);
-    SendMessageA(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+    const auto load = [&options](int width, int height) {
+      return LoadedImage(LoadImageA(GetModuleHandleA(nullptr), options.iconName.c_str(),
+                                    options.iconType, width, height, LR_DEFAULTCOLOR),
+                         options.iconType);
+    };
+    resources_.smallIcon = load(size, size);
+    resources_.largeIcon = load(GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON));
+    SendMessageA(window, WM_SETICON, ICON_SMALL,
+                 reinterpret_cast<LPARAM>(resources_.smallIcon.get()));
+    SendMessageA(window, WM_SETICON, ICON_BIG,
+                 reinterpret_cast<LPARAM>(resources_.largeIcon.get()));
   }
   if (options.acceptFiles == 1) {
     DragAcceptFiles(window, TRUE);
@@ -323,10 +337,14 @@ void HostWindow::Teardown() {
   resources_.renderSize = resources_.compositeSize = SIZE{};
   resources_.captionDc.Reset();
   if (window) SetWindowLongPtrA(window, GWLP_WNDPROC, Property(window, "Fc_hProc"));
+  // The class points at the procedure stub the record frees below.
+  if (window && !binding.className.empty()) RetireWindowClass(window, binding.className);
   const int index = RegistryIndexOf(window);
   if (index > 0 && WindowRegistry::Instance().IsValidIndex(index)) {
     WindowRegistry::Instance().Release(index);
   }
+  resources_.smallIcon.reset();
+  resources_.largeIcon.reset();
   ResetAfterTeardown();
 }
 

@@ -13,6 +13,7 @@
 
 #include "graphics/gdi_helpers.h"
 #include "graphics/skin_painter.h"
+#include "graphics/win_holders.h"
 #include "services/array.h"
 #include "services/bytes.h"
 #include "ui/core/callback_thunk.h"
@@ -228,6 +229,9 @@ struct HostWindowResources {
   // are never held here. It can outlive `HostInputState.cursor` being cleared, because the
   // class cursor and "Ck_YGbzz" still show it.
   HCURSOR ownedCursor = nullptr;
+  // The window's icons loaded by name; they live as long as the window shows them.
+  LoadedImage smallIcon;
+  LoadedImage largeIcon;
 };
 
 }  // namespace tovik

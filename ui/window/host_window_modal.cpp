@@ -3,6 +3,7 @@
 #include <shellapi.h>
 
 #include "ui/core/window_registry.h"
+#include "ui/window/window_creation_helpers.h"
 
 namespace tovik {
 namespace {
@@ -58,20 +59,26 @@ void HostWindow::RunMessageLoop() {
   MSG msg = {};
   for (;;) {
     const HWND window = fields_.binding.hwnd;
-    if (!window) return;  // torn down
-    if (!PeekMessageA(&msg, window, 0, 0, PM_REMOVE)) {
+    if (!window) break;  // torn down
+    // Every message of the thread: thread timers (control timers, fades, timer objects) and
+    // paints of other windows must run while this loop does.
+    if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
       WaitMessage();
       continue;
     }
-    if (msg.message == WM_QUIT) return;
-    if (msg.hwnd != window) continue;  // a child window's: dropped
-    if (msg.message == WM_NULL) {
+    if (msg.message == WM_QUIT) break;
+    if (msg.hwnd && msg.hwnd != window && IsKeyboardOrMouseInput(msg.message) &&
+        !IsChild(window, msg.hwnd)) {
+      continue;  // input meant for another window
+    }
+    if (msg.hwnd == window && msg.message == WM_NULL) {
       PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
       fields_.modalState.modalClosePosted = 1;
     }
     TranslateMessage(&msg);
     DispatchMessageA(&msg);
   }
+  UnregisterRetiredClasses();
 }
 
 BOOL HostWindow::Close() {

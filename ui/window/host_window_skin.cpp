@@ -30,6 +30,8 @@ void HostWindow::OnSkinLayoutChanged(HWND window) {
   }
   if (!frame.layered) Skin(nullptr, 1);  // a plain window gets or updates its shadow
   LayoutCaption();
+  // Another border width moves the caption buttons now, not at the next resize.
+  PlaceCaptionBar(Width(std::nullopt));
 }
 
 void HostWindow::SyncShadowWindow(std::optional<int> showMode) {

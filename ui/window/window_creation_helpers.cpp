@@ -1,5 +1,8 @@
 #include "ui/window/window_creation_helpers.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace tovik {
 namespace {
 
@@ -19,6 +22,38 @@ HICON IconFromDirectory(HMODULE module, const BYTE* directory, int size) {
 
 BOOL UnregisterWindowClass(const Text& className) {
   return UnregisterClassA(className.c_str(), GetModuleHandleA(nullptr));
+}
+
+namespace {
+
+std::vector<Text>& RetiredClasses() {
+  static std::vector<Text> names;
+  return names;
+}
+
+}  // namespace
+
+void RetireWindowClass(HWND lastWindow, const Text& className) {
+  if (className.empty()) return;
+  if (lastWindow && IsWindow(lastWindow)) {
+    SetClassLongPtrA(lastWindow, GCLP_WNDPROC, reinterpret_cast<LONG_PTR>(&DefWindowProcA));
+  }
+  std::vector<Text>& names = RetiredClasses();
+  if (std::find(names.begin(), names.end(), className) == names.end()) {
+    names.push_back(className);
+  }
+  UnregisterRetiredClasses();
+}
+
+void UnregisterRetiredClasses() {
+  std::vector<Text>& names = RetiredClasses();
+  names.erase(std::remove_if(names.begin(), names.end(),
+                             [](const Text& name) {
+                               if (UnregisterWindowClass(name)) return true;
+                               // Gone already, or registered again by someone else: not ours.
+                               return GetLastError() != ERROR_CLASS_HAS_WINDOWS;
+                             }),
+              names.end());
 }
 
 int WorkAreaWidth() {

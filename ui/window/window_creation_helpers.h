@@ -9,6 +9,12 @@
 namespace tovik {
 
 BOOL UnregisterWindowClass(const Text& className);
+// A class whose procedure is about to be freed with its last window (which is being
+// destroyed): the class is pointed at DefWindowProcA now and unregistered by the next
+// UnregisterRetiredClasses, once the window is gone.
+void RetireWindowClass(HWND lastWindow, const Text& className);
+// Unregisters every retired class no window uses any more.
+void UnregisterRetiredClasses();
 int WorkAreaWidth();
 int WorkAreaHeight();
 

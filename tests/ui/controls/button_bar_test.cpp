@@ -181,9 +181,9 @@ TEST_F(ButtonBarTest, InsertPositionsAppendInsertOrRefuse) {
   EXPECT_EQ(bar.InsertItem({.imageIndex = 1, .position = 10, .userData = 4}), 4);
   EXPECT_EQ(bar.InsertItem({.imageIndex = 1, .position = 2, .userData = 5}), 2);
   EXPECT_EQ(bar.InsertItem({.imageIndex = 1, .userData = 6}), 6);
-  std::vector<std::int32_t> order;
+  std::vector<INT_PTR> order;
   for (int i = 1; i <= bar.ItemCount(); ++i) order.push_back(bar.ItemData(i));
-  EXPECT_EQ(order, (std::vector<std::int32_t>{1, 5, 2, 3, 4, 6}));
+  EXPECT_EQ(order, (std::vector<INT_PTR>{1, 5, 2, 3, 4, 6}));
   // Laid out again: the inserted item pushed the old second one along.
   EXPECT_EQ(bar.ItemRect(3).left, 64);
 }
@@ -206,6 +206,16 @@ TEST_F(ButtonBarTest, OmittedItemFieldsComeFromTheNormalImage) {
   EXPECT_EQ(bar.ItemTip(2), "二");
   EXPECT_EQ(bar.SetItemData(9, 1), 0);
   EXPECT_EQ(bar.ItemData(9), 0);
+}
+
+TEST_F(ButtonBarTest, ItemDataHoldsAPointer) {
+  MakeBar();
+  static int anchor = 0;
+  const auto address = reinterpret_cast<INT_PTR>(&anchor);
+  ASSERT_EQ(bar.InsertItem({.imageIndex = 1, .userData = address}), 4);
+  EXPECT_EQ(bar.ItemData(4), address);
+  EXPECT_EQ(bar.SetItemData(1, address + 8), 1);
+  EXPECT_EQ(bar.ItemData(1), address + 8);
 }
 
 TEST_F(ButtonBarTest, HitTestIncludesEdgesAndSkipsGapsAndDisabledItems) {
@@ -427,6 +437,13 @@ TEST_F(ButtonBarTest, EachItemIsOfferedToCustomDrawWithItsIndex) {
   EXPECT_EQ(RecordOf(index).drawParameters.names, "");
 }
 
+// Reads a bar's method-table trampolines, which the stubs call.
+struct BarEntries : ButtonBar {
+  static std::uintptr_t EntryOf(ButtonBar& bar, ButtonBarSlot slot) {
+    return (bar.*(&BarEntries::OwnMethodEntry))(static_cast<std::int32_t>(slot));
+  }
+};
+
 TEST_F(ButtonBarTest, WordOperationsCanBeBoundToStubs) {
   MakeBar(1);
   auto count = reinterpret_cast<INT_PTR(CALLBACK*)()>(
@@ -438,7 +455,27 @@ TEST_F(ButtonBarTest, WordOperationsCanBeBoundToStubs) {
   EXPECT_EQ(count(), 3);
   EXPECT_EQ(check(2, 1, 1), 1);
   EXPECT_EQ(CheckedFlags(), (std::vector<std::int32_t>{0, 1, 0}));
-  EXPECT_EQ(bar.MethodCallback(static_cast<std::int32_t>(ButtonBarSlot::InsertItem), 1), nullptr);
+  auto uncheck = reinterpret_cast<INT_PTR(CALLBACK*)(INT_PTR)>(
+      bar.MethodCallback(static_cast<std::int32_t>(ButtonBarSlot::UncheckItems), 1));
+  ASSERT_NE(uncheck, nullptr);
+  EXPECT_EQ(uncheck(2), 1);
+  EXPECT_EQ(CheckedFlags(), (std::vector<std::int32_t>{0, 0, 0}));
+  // DrawItem takes five words: more than a 64-bit stub passes, so only the 32-bit build
+  // makes its stub.
+  void* draw = bar.MethodCallback(static_cast<std::int32_t>(ButtonBarSlot::DrawItem), 5);
+#ifdef _WIN64
+  EXPECT_EQ(draw, nullptr);
+#else
+  ASSERT_NE(draw, nullptr);
+  reinterpret_cast<INT_PTR(CALLBACK*)(INT_PTR, INT_PTR, INT_PTR, INT_PTR, INT_PTR)>(draw)(
+      1, 0, 0, 1, 0);
+#endif
+  EXPECT_NE(BarEntries::EntryOf(bar, ButtonBarSlot::DrawItem), 0u);
+  for (ButtonBarSlot slot : {ButtonBarSlot::InsertItem, ButtonBarSlot::ModifyItem,
+                             ButtonBarSlot::ItemTip, ButtonBarSlot::ItemRect,
+                             ButtonBarSlot::ItemImages}) {
+    EXPECT_EQ(bar.MethodCallback(static_cast<std::int32_t>(slot), 1), nullptr);
+  }
 }
 
 // A host owned by another window: the bar measures that window when the mouse comes.

@@ -249,7 +249,7 @@ TEST_F(PushButtonTest, HoverFadeOfAButtonWithAStateEffectKeepsItsOwnImage) {
             1);
   SendToControl(1, window, WM_MOUSEHOVER);
   ASSERT_EQ(button.Resources().fades.size(), 1u);
-  const HDC image = button.Resources().fades[0].imageDc;
+  const HDC image = button.Resources().fades[0].imageDc.Get();
   EXPECT_EQ(GetObjectType(image), static_cast<DWORD>(OBJ_MEMDC));
   // Control-sized: the effect is composed around the buffer, not around the fade image.
   EXPECT_EQ(DibView(image).width, 60);
@@ -270,6 +270,12 @@ TEST_F(PushButtonTest, OwnOperationsThatTakeWordsBindToStubs) {
   EXPECT_EQ(backColor(), static_cast<INT_PTR>(RGB(1, 2, 3)));
   setKind(2);
   EXPECT_EQ(button.ButtonFields().kind, ButtonFaceKind::StateImages);
+  auto setBackColors = reinterpret_cast<INT_PTR(CALLBACK*)(INT_PTR, INT_PTR)>(
+      button.MethodCallback(static_cast<std::int32_t>(PushButtonSlot::SetBackColors), 2));
+  ASSERT_NE(setBackColors, nullptr);
+  setBackColors(RGB(9, 8, 7), RGB(1, 1, 1));
+  EXPECT_EQ(button.ButtonFields().accentColor, RGB(9, 8, 7));
+  EXPECT_EQ(button.ButtonFields().edgeColor, RGB(1, 1, 1));
   // Operations taking records or texts have no stub.
   EXPECT_EQ(button.MethodCallback(static_cast<std::int32_t>(PushButtonSlot::Style), 1), nullptr);
 }

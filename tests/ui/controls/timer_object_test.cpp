@@ -125,10 +125,9 @@ TEST_F(TimerObjectTest, ThreadModeRunsTicksOnOtherThreadsAndStopsPromptly) {
   EXPECT_NE(record.thread, GetCurrentThreadId());
   EXPECT_EQ(record.timerId, 3u);
   EXPECT_EQ(record.maxActive, 1);
-  // A callback already started when the timer stopped may still finish on its own thread;
-  // nothing after it may come.
-  Sleep(200);
-  EXPECT_LE(record.calls, callsAtStop + 1);
+  EXPECT_EQ(record.active, 0);
+  test::PumpFor(100);
+  EXPECT_EQ(record.calls, callsAtStop);  // nothing after the stop
 }
 
 TEST_F(TimerObjectTest, ThreadModeStopsPromptlyInTheMiddleOfALongInterval) {
@@ -147,8 +146,62 @@ TEST_F(TimerObjectTest, NonExclusiveThreadTicksMayOverlap) {
     TimerObject timer;
     ASSERT_EQ(timer.Start({.interval = 20, .handler = &RecordTick, .threaded = 1}), 1);
     ASSERT_TRUE(test::PumpUntil([&] { return record.maxActive >= 2; }));
-  }  // destroyed while running: the worker is stopped, running callbacks finish detached
-  ASSERT_TRUE(test::PumpUntil([&] { return record.active == 0; }));
+  }  // destroyed while running: the stop waits for the ticks that run
+  EXPECT_EQ(record.active, 0);
+}
+
+// A tick that stops its own threaded timer does not wait for itself.
+TEST_F(TimerObjectTest, AThreadTickMayStopItsOwnTimer) {
+  TimerObject timer;
+  record.stopFromTick = &timer;
+  ASSERT_EQ(timer.Start({.interval = 10, .handler = &RecordTick, .threaded = 1}), 1);
+  ASSERT_TRUE(test::PumpUntil([&] { return record.calls >= 1; }));
+  test::PumpFor(60);
+  EXPECT_EQ(record.calls, 1);
+  EXPECT_FALSE(timer.Running());
+}
+
+struct SlowTick {
+  std::atomic<int> started{0};
+  std::atomic<int> finished{0};
+  std::atomic<LRESULT> answer{0};
+  HWND window = nullptr;
+};
+SlowTick g_slow;
+
+LRESULT CALLBACK AnswerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_APP) return 42;
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+// Waits on the UI thread: only a stop that dispatches messages lets it finish.
+void CALLBACK TickAskingTheUiThread(INT_PTR, UINT_PTR) {
+  ++g_slow.started;
+  Sleep(50);
+  g_slow.answer = SendMessageA(g_slow.window, WM_APP, 0, 0);
+  ++g_slow.finished;
+}
+
+TEST_F(TimerObjectTest, StopWaitsPumpingForATickInFlightAndNoneStartsAfter) {
+  for (int exclusive : {0, 1}) {
+    SCOPED_TRACE(exclusive);
+    test::TestWindow window(&AnswerProc, WS_POPUP);
+    g_slow.started = g_slow.finished = 0;
+    g_slow.answer = 0;
+    g_slow.window = window.handle();
+    TimerObject timer;
+    ASSERT_EQ(timer.Start({.interval = 10, .handler = &TickAskingTheUiThread,
+                           .exclusive = exclusive, .threaded = 1}),
+              1);
+    // The tick is in flight, waiting for this thread.
+    while (g_slow.started == 0) Sleep(1);
+    EXPECT_EQ(timer.Stop(), 1);
+    const int started = g_slow.started;
+    EXPECT_EQ(g_slow.finished, started);
+    EXPECT_EQ(g_slow.answer, 42);
+    test::PumpFor(60);
+    EXPECT_EQ(g_slow.started, started);
+  }
 }
 
 }  // namespace

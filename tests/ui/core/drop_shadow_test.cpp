@@ -1,5 +1,7 @@
 #include "ui/core/drop_shadow.h"
 
+#include <commctrl.h>
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -152,14 +154,34 @@ TEST_F(DropShadow, OneSubclassAndRemovalRestoresTheFirstProcedure) {
   ASSERT_EQ(SetDropShadow(window.handle(), {.color = 0x202020, .size = 7}), 1);
   EXPECT_EQ(ShadowOf(window.handle()), shadow);  // reused
   EXPECT_EQ(GetPropA(shadow, "Morwa.WndShadow.Size"), reinterpret_cast<HANDLE>(7));
-  EXPECT_EQ(GetWindowLongPtrA(window.handle(), GWLP_WNDPROC),
-            reinterpret_cast<LONG_PTR>(&DropShadowSubclassProc));
+  EXPECT_NE(GetWindowLongPtrA(window.handle(), GWLP_WNDPROC), original);  // subclassed once
 
   EXPECT_EQ(SetDropShadow(window.handle(), {.size = 0}), 0);
   EXPECT_FALSE(IsWindow(shadow));
   EXPECT_EQ(GetWindowLongPtrA(window.handle(), GWLP_WNDPROC), original);
   EXPECT_EQ(GetPropA(window.handle(), "Morwa.WndShadow"), nullptr);
   EXPECT_EQ(GetPropA(window.handle(), "Morwa.WndShadow.Proc"), nullptr);
+}
+
+int g_laterMessages = 0;
+LRESULT CALLBACK LaterSubclass(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                               UINT_PTR, DWORD_PTR) {
+  ++g_laterMessages;
+  return DefSubclassProc(window, message, wParam, lParam);
+}
+
+// Subclasses that follow the same protocol come and go in any order.
+TEST_F(DropShadow, RemovalKeepsASubclassInstalledAfterIt) {
+  ASSERT_EQ(SetDropShadow(window.handle(), {.color = 0x101010, .size = 4}), 1);
+  g_laterMessages = 0;
+  ASSERT_TRUE(SetWindowSubclass(window.handle(), &LaterSubclass, 1, 0));
+  EXPECT_EQ(SetDropShadow(window.handle(), {.size = 0}), 0);
+  const int before = g_laterMessages;
+  SendMessageA(window.handle(), WM_NULL, 0, 0);
+  EXPECT_EQ(g_laterMessages, before + 1);
+  SetWindowPos(window.handle(), nullptr, 30, 30, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  EXPECT_EQ(GetPropA(window.handle(), "Morwa.WndShadow"), nullptr);
+  EXPECT_TRUE(RemoveWindowSubclass(window.handle(), &LaterSubclass, 1));
 }
 
 TEST_F(DropShadow, InvalidWindowStillSetsTheSharedValues) {

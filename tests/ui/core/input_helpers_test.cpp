@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/fake_cursor.h"
 #include "tests/support/gui.h"
 #include "ui/core/window_registry.h"
 
@@ -35,19 +36,20 @@ TEST(InputHelpers, RelativeMousePosSignExtendsBothHalves) {
 }
 
 TEST(InputHelpers, RelativeMousePosWithoutParamReadsTheCursor) {
-  ASSERT_TRUE(SetCursorPos(200, 150));
-  POINT live;
-  GetCursorPos(&live);
+  test::FakeCursor cursor;
+  ASSERT_TRUE(cursor.Installed());
+  cursor.MoveTo(POINT{200, 150});
   const POINT p = RelativeMousePos({.originX = 50, .originY = 20, .offsetX = 1, .offsetY = 2});
-  EXPECT_EQ(p.x, live.x - 51);
-  EXPECT_EQ(p.y, live.y - 22);
+  EXPECT_EQ(p.x, 200 - 51);
+  EXPECT_EQ(p.y, 150 - 22);
 }
 
 TEST(InputHelpers, CursorPositionInClient) {
   test::TestWindow window(DefWindowProcA);
-  ASSERT_TRUE(SetCursorPos(300, 260));
-  POINT live;
-  GetCursorPos(&live);
+  test::FakeCursor cursor;
+  ASSERT_TRUE(cursor.Installed());
+  cursor.MoveTo(POINT{300, 260});
+  const POINT live = {300, 260};
   const POINT origin = ClientOrigin(window.handle());
   const POINT p = CursorPosInClient(window.handle());
   EXPECT_EQ(p.x, live.x - origin.x);

@@ -1,6 +1,7 @@
 // Hit testing, mouse dispatch, focus and Tab order, and screen updates of controls on a host.
 #include <gtest/gtest.h>
 
+#include "tests/support/fake_cursor.h"
 #include "tests/ui/controls/test_control.h"
 #include "ui/controls/control_buffer.h"
 #include "ui/core/control_message.h"
@@ -75,16 +76,16 @@ TEST_F(ControlInputTest, HitTestingFollowsTheDrawOrderAndSkipsWhatDoesNotTakeThe
   pixel.seeThroughLeftHalf = true;
   pixel.Create(window, {.left = 300, .top = 50, .width = 40, .height = 40});  // 7
   ASSERT_EQ(pixel.HitTestMode(1, std::nullopt), 1);
-  POINT origin = {0, 0};
-  ClientToScreen(window, &origin);
-  SetCursorPos(origin.x + 305, origin.y + 60);
+  FakeCursor cursor;
+  ASSERT_TRUE(cursor.Installed());
+  cursor.MoveTo(window, 305, 60);
   EXPECT_EQ(host.ControlAtPoint(305, 60), 1);
-  SetCursorPos(origin.x + 335, origin.y + 60);
+  cursor.MoveTo(window, 335, 60);
   EXPECT_EQ(host.ControlAtPoint(335, 60), 7);
 
   // A topmost control wins over one drawn later, where the cursor is.
   low.Topmost(1);
-  SetCursorPos(origin.x + 120, origin.y + 120);
+  cursor.MoveTo(window, 120, 120);
   EXPECT_EQ(host.ControlAtPoint(120, 120), 1);
 }
 

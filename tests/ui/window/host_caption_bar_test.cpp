@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/fake_cursor.h"
 #include "tests/ui/controls/test_control.h"
 #include "tests/ui/controls/tool_query.h"
 
@@ -212,11 +213,11 @@ TEST_F(CaptionBarTest, AClickOnAButtonRunsItsCommandAndHoverShowsItsTip) {
     const RECT r = bar.ItemRect(item);
     return POINT{barRect.left + (r.left + r.right) / 2, barRect.top + (r.top + r.bottom) / 2};
   };
+  FakeCursor cursor;
+  ASSERT_TRUE(cursor.Installed());
   auto click = [&](int item) {
     const POINT p = centre(item);
-    POINT screen = p;
-    ClientToScreen(window, &screen);
-    SetCursorPos(screen.x, screen.y);
+    cursor.MoveTo(window, p.x, p.y);
     SendMessageA(window, WM_MOUSEMOVE, 0, MAKELPARAM(p.x, p.y));
     SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.x, p.y));
     SendMessageA(window, WM_LBUTTONUP, 0, MAKELPARAM(p.x, p.y));
@@ -262,6 +263,31 @@ TEST_F(CaptionBarTest, TheBarFollowsTheRightEdgeOnResizeAndLayeredModeChanges) {
     EXPECT_EQ(host.CaptionBarRect().left, c.left + 20);
     EXPECT_EQ(host.CaptionBarRect().top, c.top);
     MoveWindow(window, 60, 60, 400, 200, TRUE);
+  }
+}
+
+TEST_F(CaptionBarTest, ASkinWithAnotherBorderMovesTheBarAtOnce) {
+  SkinPainter thin;
+  thin.SetColorMode(0xFF808080, {.borderWidth = 1});
+  HostWindow host;
+  const HWND window = host.Create({.left = 60, .top = 60, .width = 400, .height = 200,
+                                   .layered = 1, .showCaption = 0, .captionButtons = 31,
+                                   .captionButtonStyle = 0, .style = WS_POPUP, .skin = thin});
+  ASSERT_NE(window, nullptr);
+  struct Case {
+    int style, skinBorder, left, top;  // border width = skin border - 1
+  };
+  const Case cases[] = {{0, 4, 400 - 154 - 3 + 2, 3 - 2}, {1, 4, 400 - 151 - 3 + 2, 3 - 3},
+                        {1, 1, 400 - 151, -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.style) + " " + std::to_string(c.skinBorder));
+    host.RecreateCaptionButtons(31, c.style);
+    SkinPainter skin;
+    skin.SetColorMode(0xFF808080, {.borderWidth = c.skinBorder});
+    host.SetGeometry({.skin = &skin});  // no resize follows
+    EXPECT_EQ(host.State().frame.borderWidth, c.skinBorder - 1);
+    EXPECT_EQ(host.CaptionBarRect().left, c.left);
+    EXPECT_EQ(host.CaptionBarRect().top, c.top);
   }
 }
 

@@ -74,6 +74,17 @@ TEST_F(HostLayeredModeTest, SmallHelpers) {
   EXPECT_NE(GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_LAYERED, 0);
 }
 
+TEST_F(HostLayeredModeTest, ModifyWindowLongKeepsEveryBitOfAPointerSizedValue) {
+  HostWindow& host = MakeHost(Plain(300, 200, 0));
+  const HWND window = host.State().binding.hwnd;
+  // A value above 32 bits where the build has them, with the low word's top bit set.
+  const LONG_PTR stored = static_cast<LONG_PTR>(
+      (sizeof(LONG_PTR) > 4 ? (static_cast<std::uint64_t>(0x12) << 32) : 0) | 0x80000001u);
+  SetWindowLongPtrA(window, GWLP_USERDATA, stored);
+  EXPECT_EQ(HostWindow::ModifyWindowLong(window, GWLP_USERDATA, 1, 0x40, 0), 1);
+  EXPECT_EQ(GetWindowLongPtrA(window, GWLP_USERDATA), (stored & ~LONG_PTR{1}) | 0x40);
+}
+
 TEST_F(HostLayeredModeTest, CaptionLayoutFollowsTheBorderAndIcon) {
   HostWindow& host = MakeHost(Plain(300, 200, 1));
   struct Case {

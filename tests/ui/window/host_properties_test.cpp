@@ -4,6 +4,7 @@
 
 #include "graphics/image_holder.h"
 #include "graphics/image_encoding.h"
+#include "tests/support/fake_cursor.h"
 #include "tests/ui/window/compose_fixture.h"
 #include "tests/ui/window/dib_pixels.h"
 #include "ui/core/library_startup.h"
@@ -247,11 +248,11 @@ TEST_F(HostPropertiesTest, MousePositionIsRelativeToTheWindowRectangle) {
   options.left = 120;
   options.top = 80;
   HostWindow& host = MakeHost(options);
-  // The pointer stays where it is: other tests on the same display rely on it.
-  POINT cursor = {};
-  GetCursorPos(&cursor);
-  EXPECT_EQ(host.MouseX(), cursor.x - 120);
-  EXPECT_EQ(host.MouseY(), cursor.y - 80);
+  FakeCursor cursor;
+  ASSERT_TRUE(cursor.Installed());
+  cursor.MoveTo(POINT{333, 222});
+  EXPECT_EQ(host.MouseX(), 333 - 120);
+  EXPECT_EQ(host.MouseY(), 222 - 80);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "tests/support/gui.h"
@@ -219,6 +220,59 @@ TEST_F(CreateTest, AFailedModalCreationEnablesTheWindowsAgainAndReleasesItsRecor
   EXPECT_EQ(modal.Create({.layered = 0, .modal = 1, .style = WS_CHILD}), nullptr);
   EXPECT_TRUE(IsWindowEnabled(other.handle()));
   EXPECT_EQ(WindowRegistry::Instance()[1].released, 1);
+}
+
+bool ClassRegistered(const Text& name) {
+  WNDCLASSEXA info = {};
+  info.cbSize = sizeof info;
+  return GetClassInfoExA(GetModuleHandleA(nullptr), name.c_str(), &info) != 0;
+}
+
+TEST_F(CreateTest, AFailedCreationReleasesItsRecordAndItsClass) {
+  HostWindow host;
+  EXPECT_EQ(host.Create({.layered = 0, .style = WS_CHILD}), nullptr);
+  WindowRecord& record = WindowRegistry::Instance()[1];
+  EXPECT_EQ(record.released, 1);
+  EXPECT_EQ(record.object, nullptr);
+  EXPECT_FALSE(record.windowProcThunk);
+  EXPECT_FALSE(ClassRegistered(DefaultWindowClassName(1)));
+  EXPECT_EQ(host.State().binding.baseWindowProc, nullptr);
+  // The record is free for the next window, and the object can try again.
+  const HWND window = host.Create({.layered = 0});
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(ClassOf(window), "hbfcWindow_1");
+}
+
+TEST_F(CreateTest, AWindowsClassGoesOnceItsWindowIsGone) {
+  auto first = std::make_unique<HostWindow>();
+  const HWND window = first->Create({.layered = 0, .className = "TovikLifeClass"});
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(ClassRegistered("TovikLifeClass"));
+  DestroyWindow(window);
+  // The next window the library makes finds the class gone...
+  HostWindow second;
+  ASSERT_NE(second.Create({.layered = 0}), nullptr);
+  EXPECT_FALSE(ClassRegistered("TovikLifeClass"));
+  // ...and so does whoever looks after the object is gone.
+  const Text name = second.State().binding.className;
+  ASSERT_TRUE(ClassRegistered(name));
+  DestroyWindow(second.State().binding.hwnd);
+  first.reset();
+  EXPECT_FALSE(ClassRegistered(name));
+}
+
+TEST_F(CreateTest, IconsLoadedByNameAreBothSetAndGoWithTheWindow) {
+  HostWindow host;
+  const HWND window = host.Create({.layered = 0, .iconName = "#129", .iconSize = 16});
+  ASSERT_NE(window, nullptr);
+  const auto small = reinterpret_cast<HICON>(SendMessageA(window, WM_GETICON, ICON_SMALL, 0));
+  const auto large = reinterpret_cast<HICON>(SendMessageA(window, WM_GETICON, ICON_BIG, 0));
+  ASSERT_NE(small, nullptr);
+  ASSERT_NE(large, nullptr);
+  EXPECT_NE(small, large);
+  DestroyWindow(window);
+  EXPECT_FALSE(DestroyIcon(small));  // already destroyed with the window
+  EXPECT_FALSE(DestroyIcon(large));
 }
 
 TEST_F(CreateTest, AFollowingWindowIsPlacedFromItsOwnerAndReusesAReleasedEntry) {

@@ -131,5 +131,50 @@ TEST_F(ModalTest, CloseAsksAPlainWindowWithSysCommandAndOwnLoopEndsWithTheWindow
   EXPECT_EQ(empty.State().binding.closing, 0);
 }
 
+struct OwnLoopScript {
+  HWND host = nullptr;
+  int ticks = 0;
+  bool endedByWatchdog = false;
+};
+OwnLoopScript g_ownLoop;
+
+// A thread timer: its message carries no window.
+void CALLBACK OwnLoopTick(HWND, UINT, UINT_PTR id, DWORD) {
+  if (++g_ownLoop.ticks < 3 || g_other.paints == 0) return;
+  KillTimer(nullptr, id);
+  DestroyWindow(g_ownLoop.host);
+}
+
+// Ends a loop that never lets the thread timer run, so the test fails instead of hanging.
+void CALLBACK OwnLoopWatchdog(HWND window, UINT, UINT_PTR id, DWORD) {
+  KillTimer(window, id);
+  g_ownLoop.endedByWatchdog = true;
+  DestroyWindow(window);
+}
+
+TEST_F(ModalTest, TheOwnLoopRunsThreadTimersAndOtherPaintsButDropsOtherInput) {
+  test::TestWindow other(&OtherProc, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+  HostWindow window;
+  const HWND hwnd = window.Create({.width = 200, .height = 100, .layered = 0});
+  ASSERT_NE(hwnd, nullptr);
+  test::PumpFor(20);
+  g_other = {};
+  g_ownLoop = {.host = hwnd};
+  InvalidateRect(other.handle(), nullptr, TRUE);
+  PostMessageA(other.handle(), WM_LBUTTONDOWN, 0, 0);  // input for another window: dropped
+  PostMessageA(other.handle(), WM_APP, 0, 0);          // anything else goes through
+  const UINT_PTR tick = SetTimer(nullptr, 0, 10, &OwnLoopTick);
+  ASSERT_NE(tick, 0u);
+  SetTimer(hwnd, 77, 4000, &OwnLoopWatchdog);
+  window.RunMessageLoop();
+  KillTimer(nullptr, tick);
+  EXPECT_FALSE(g_ownLoop.endedByWatchdog);
+  EXPECT_GE(g_ownLoop.ticks, 3);
+  EXPECT_GE(g_other.paints, 1);
+  EXPECT_EQ(g_other.appMessages, 1);
+  EXPECT_EQ(g_other.presses, 0);
+  EXPECT_FALSE(IsWindow(hwnd));
+}
+
 }  // namespace
 }  // namespace tovik

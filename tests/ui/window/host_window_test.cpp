@@ -18,6 +18,13 @@ class ProbeWindow : public HostWindow {
     lastCommand = {window, index, item};
     return 7;
   }
+  LRESULT Maximize() override {
+    ++maximizeCalls;
+    return 11;
+  }
+  void Refresh(std::optional<int> render) override { refreshedWith = render; }
+  int maximizeCalls = 0;
+  std::optional<int> refreshedWith;
   struct Command {
     HWND window = nullptr;
     INT_PTR index = 0, item = 0;
@@ -58,10 +65,45 @@ TEST_F(HostWindowTest, OwnMethodThunkCallsTheOperationAndIsMadeOnce) {
   EXPECT_EQ(window.lastCommand.index, 2);
   EXPECT_EQ(window.lastCommand.item, 5);
   // Operations without a trampoline, and numbers outside the list, give nothing.
-  EXPECT_EQ(window.OwnMethodThunk(2, 3), nullptr);
+  EXPECT_EQ(window.OwnMethodThunk(OwnMethodNumber(HostSlot::Create), 1), nullptr);
   EXPECT_EQ(window.OwnMethodThunk(0, 3), nullptr);
   EXPECT_EQ(window.OwnMethodThunk(kHostOwnSlotCount + 1, 3), nullptr);
   EXPECT_EQ(window.Resources().ownMethodThunks.size(), 1u);
+}
+
+using NoWords = INT_PTR(CALLBACK*)();
+using OneWord = INT_PTR(CALLBACK*)(INT_PTR);
+using TwoWords = INT_PTR(CALLBACK*)(INT_PTR, INT_PTR);
+
+TEST_F(HostWindowTest, OperationsOnPlainValuesAreBoundByTheirNumber) {
+  ProbeWindow window;
+  auto stub = [&window](HostSlot slot, int words) {
+    return window.OwnMethodThunk(OwnMethodNumber(slot), words);
+  };
+  // Setters reach the object, getters hand its values back, virtual ones reach the override.
+  ASSERT_NE(stub(HostSlot::CaptionHeight, 1), nullptr);
+  EXPECT_EQ(reinterpret_cast<OneWord>(stub(HostSlot::CaptionHeight, 1))(42), 42);
+  EXPECT_EQ(window.State().caption.captionHeight, 42);
+  reinterpret_cast<OneWord>(stub(HostSlot::SetCaptionCommandsBlocked, 1))(1);
+  EXPECT_EQ(window.State().caption.captionCommandsBlocked, 1);
+  EXPECT_EQ(reinterpret_cast<NoWords>(stub(HostSlot::Maximize, 0))(), 11);
+  EXPECT_EQ(window.maximizeCalls, 1);
+  reinterpret_cast<OneWord>(stub(HostSlot::Refresh, 1))(1);
+  EXPECT_EQ(window.refreshedWith, std::optional<int>(1));  // a word always counts as given
+  window.State().input.focusedControl = 3;
+  EXPECT_EQ(reinterpret_cast<NoWords>(stub(HostSlot::FocusedControlIndex, 0))(), 3);
+  reinterpret_cast<TwoWords>(stub(HostSlot::SetBackgroundImageOffset, 2))(-5, 9);
+  EXPECT_EQ(window.State().background.backgroundPictureX, -5);
+  EXPECT_EQ(window.State().background.backgroundPictureY, 9);
+  EXPECT_EQ(reinterpret_cast<NoWords>(stub(HostSlot::IsCapturing, 0))(), 0);
+
+  // Texts, byte buffers, option structs and records do not travel as words.
+  for (HostSlot slot : {HostSlot::Create, HostSlot::TakeOverWindow, HostSlot::ResizeByEdge,
+                        HostSlot::SetFont, HostSlot::Snapshot, HostSlot::ControlRect,
+                        HostSlot::InnerRect, HostSlot::SetCursorFromBytes,
+                        HostSlot::AddRoundRectPath, HostSlot::DrawBackground}) {
+    EXPECT_EQ(stub(slot, 1), nullptr) << OwnMethodNumber(slot);
+  }
 }
 
 TEST_F(HostWindowTest, ACopyHasTheSettingsButNeitherWindowNorStubs) {

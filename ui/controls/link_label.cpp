@@ -1,0 +1,148 @@
+// Creating a link label, its messages, clicks and property operations.
+#include "ui/controls/link_label.h"
+
+#include "graphics/custom_draw_registry.h"
+#include "services/open_url.h"
+#include "ui/controls/control_frame.h"
+#include "ui/core/control_message.h"
+
+namespace tovik {
+namespace {
+
+LinkOpener& CurrentOpener() {
+  static LinkOpener opener = &OpenUrl;
+  return opener;
+}
+
+LinkLabel& Self(void** handle) {
+  return *static_cast<LinkLabel*>(static_cast<UiElement*>(*handle));
+}
+INT_PTR OpenEntry(void** handle) { return Self(handle).Open(); }
+INT_PTR IsVisitedEntry(void** handle) { return Self(handle).IsVisited(); }
+INT_PTR SetLinkClickHandlerEntry(void** handle, INT_PTR routine) {
+  Self(handle).SetLinkClickHandler(reinterpret_cast<NotifyHandler>(routine));
+  return 0;
+}
+INT_PTR SetTextRenderingHintEntry(void** handle, INT_PTR hint) {
+  Self(handle).SetTextRenderingHint(static_cast<std::int32_t>(hint));
+  return 0;
+}
+INT_PTR ClearStateEntry(void** handle) {
+  Self(handle).ClearState();
+  return 0;
+}
+INT_PTR SetClickEnabledEntry(void** handle, INT_PTR flag) {
+  Self(handle).SetClickEnabled(static_cast<std::int32_t>(flag));
+  return 0;
+}
+
+}  // namespace
+
+LinkOpener SetLinkOpener(LinkOpener opener) {
+  const LinkOpener previous = CurrentOpener();
+  CurrentOpener() = opener ? opener : &OpenUrl;
+  return previous;
+}
+
+std::uintptr_t LinkLabel::OwnMethodEntry(std::int32_t n) {
+  using S = LinkLabelSlot;
+  switch (static_cast<S>(n)) {
+    case S::Open: return reinterpret_cast<std::uintptr_t>(&OpenEntry);
+    case S::IsVisited: return reinterpret_cast<std::uintptr_t>(&IsVisitedEntry);
+    case S::SetLinkClickHandler:
+      return reinterpret_cast<std::uintptr_t>(&SetLinkClickHandlerEntry);
+    case S::SetTextRenderingHint:
+      return reinterpret_cast<std::uintptr_t>(&SetTextRenderingHintEntry);
+    case S::ClearState: return reinterpret_cast<std::uintptr_t>(&ClearStateEntry);
+    case S::SetClickEnabled: return reinterpret_cast<std::uintptr_t>(&SetClickEnabledEntry);
+    default: return 0;
+  }
+}
+
+std::int32_t LinkLabel::Create(HWND host, const LinkLabelOptions& o) {
+  if (controlIndex > 0) return controlIndex;
+  if (RegistryIndexOf(host) <= 0) return 0;
+  address = o.address;
+  hoverColor = o.hoverColor;
+  visitedColor = o.visitedColor;
+  if (o.skin && o.skin->IsSet() == 1) {
+    frameInset = o.skin->BorderWidth();
+    cornerSize = o.skin->Radius();
+  } else if (o.frame != 0) {
+    frameInset = 2;
+    cornerSize = 0;
+    frameColor = o.frameColor;
+  } else {
+    frameInset = 0;
+    cornerSize = 0;
+  }
+  const std::int32_t index = ControlBase::Create(
+      host, {.parentIndex = o.parentIndex, .left = o.left, .top = o.top, .width = o.width,
+             .height = o.height, .caption = o.caption, .backColor = o.backColor,
+             .backAlpha = o.backAlpha, .tabStop = 1, .skin = o.skin,
+             .type = static_cast<std::int32_t>(ControlType::LinkLabel),
+             .childClipInset = frameInset, .childClipRadius = cornerSize});
+  if (index > 0) SetCursor({.standard = 12});
+  return index;
+}
+
+LRESULT LinkLabel::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  return RunControlFrame(*this, window, message, wParam, lParam, {.hook = false}, [&] {
+    switch (message) {
+      case WM_DESTROY: ClearState(); break;
+      case WM_MOUSEHOVER:
+        hovered = 1;
+        Redraw(9);
+        break;
+      case WM_MOUSELEAVE:
+        hovered = 0;
+        Redraw(9);
+        break;
+      case ToMessage(ControlMessage::Click): OnClick(); break;
+      default: break;
+    }
+  });
+}
+
+void LinkLabel::OnClick() {
+  if (clicksDisabled == 1) return;
+  if (clickHandler && clickHandler(windowHandle, controlIndex) != 1) return;
+  Open();
+}
+
+std::int32_t LinkLabel::Open() {
+  if (visited == 0) {
+    visited = 1;
+    Redraw(9);
+  }
+  if (!address.empty()) CurrentOpener()(address);
+  return 1;
+}
+
+Text LinkLabel::Address(const std::optional<Text>& text) {
+  if (text) address = *text;
+  return address;
+}
+
+Text LinkLabel::TagText(const std::optional<Text>& text) {
+  if (text) tagText = *text;
+  return tagText;
+}
+
+void LinkLabel::SetColors(const LinkColorsUpdate& u) {
+  SetFont({.color = u.fontColor.value_or(Font().color)});
+  if (u.hoverColor) hoverColor = *u.hoverColor;
+  if (u.visitedColor) visitedColor = *u.visitedColor;
+  Redraw(9);
+}
+
+void LinkLabel::ClearState() {
+  const NotifyHandler handler = clickHandler;
+  const std::int32_t hint = textRenderingHint, disabled = clicksDisabled;
+  static_cast<LinkLabelFields&>(*this) = LinkLabelFields{};
+  clickHandler = handler;
+  textRenderingHint = hint;
+  clicksDisabled = disabled;
+}
+
+}  // namespace tovik
