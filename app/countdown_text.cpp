@@ -44,6 +44,11 @@ DigitTexts DigitTextsFor(std::int64_t seconds) {
           TwoDigits(d % kSecondsPerMinute)};
 }
 
+int DigitFontSizeForText(int twoDigitSize, const Text& text) {
+  const int digits = static_cast<int>(text.size());
+  return digits <= 2 ? twoDigitSize : twoDigitSize * 2 / digits;
+}
+
 std::int64_t SecondsOf(const DigitTexts& time) {
   return std::int64_t{ReadInteger(time.hours)} * kSecondsPerHour +
          std::int64_t{ReadInteger(time.minutes)} * kSecondsPerMinute +

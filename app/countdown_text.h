@@ -38,6 +38,10 @@ Text FormatDuration(std::int64_t seconds);
 // as they take.
 DigitTexts DigitTextsFor(std::int64_t seconds);
 
+// The font size that fits the text in a box made for two digits at `twoDigitSize`: smaller in
+// proportion for three digits or more.
+int DigitFontSizeForText(int twoDigitSize, const Text& text);
+
 // Seconds in a time given as hours, minutes and seconds texts, each read as an integer (a sign
 // and leading digits; anything else counts as 0).
 std::int64_t SecondsOf(const DigitTexts& time);

@@ -33,6 +33,13 @@ TEST(CountdownText, DigitBoxesShowTwoDigitsAndTheHoursInFull) {
   }
 }
 
+TEST(CountdownText, AThirdDigitShrinksTheFontToFitTheBox) {
+  EXPECT_EQ(DigitFontSizeForText(100, "25"), 100);
+  EXPECT_EQ(DigitFontSizeForText(100, "7"), 100);
+  EXPECT_EQ(DigitFontSizeForText(100, "100"), 66);
+  EXPECT_EQ(DigitFontSizeForText(200, "1000"), 100);
+}
+
 TEST(CountdownText, TypedTimesReadAsLeadingIntegers) {
   EXPECT_EQ(SecondsOf({"01", "02", "03"}), 3723);
   EXPECT_EQ(SecondsOf({"", "x", "5.9"}), 5);
