@@ -66,7 +66,7 @@ bool Canvas::DrawPointI(GpPen* pen, INT x, INT y) {
 }
 
 bool Canvas::DrawLine(GpPen* pen, REAL x1, REAL y1, REAL x2, REAL y2) {
-  LineRecord line{x1, y1, x2, y2};
+  LinePointsRecord line{x1, y1, x2, y2};
   return Run(DrawOp::DrawLine, [&] { return PenWords(Word(&line), pen); },
              [&] { return gdip::GdipDrawLine(drawingGraphics_, pen, x1, y1, x2, y2); });
 }
@@ -112,8 +112,8 @@ bool Canvas::DrawArcI(GpPen* pen, INT x, INT y, INT width, INT height, REAL star
 
 bool Canvas::DrawBezier(GpPen* pen, REAL x1, REAL y1, REAL x2, REAL y2, REAL x3, REAL y3,
                         REAL x4, REAL y4) {
-  LineRecord first{x1, y1, x2, y2};
-  LineRecord second{x3, y3, x4, y4};
+  LinePointsRecord first{x1, y1, x2, y2};
+  LinePointsRecord second{x3, y3, x4, y4};
   return Run(
       DrawOp::DrawBezier,
       [&] {

@@ -3,7 +3,7 @@
 // The words keep their historical order and meaning; words that can carry an address or a
 // handle are pointer-sized. Records and lists are handed by address and live only during the
 // call: a rect word points to a RectF (float methods) or Rect (`I` methods), a line word to a
-// LineRecord / LineRecordI, a points or rects word to the caller's std::vector of PointF / Point
+// LinePointsRecord / LineRecordI, a points or rects word to the caller's std::vector of PointF / Point
 // or RectF / Rect, a text word to the caller's zero-terminated text (GBK for the plain methods,
 // UTF-16 for the `W` ones). Angles, tensions, alpha and pen widths arrive truncated to integers.
 #pragma once
@@ -87,7 +87,7 @@ struct DrawHandlerArgs {
 using DrawHandler = std::int32_t (*)(const DrawHandlerArgs& args);
 
 // Two points as one record, for the line and Bézier words.
-struct LineRecord {
+struct LinePointsRecord {
   REAL x1 = 0, y1 = 0, x2 = 0, y2 = 0;
 };
 struct LineRecordI {

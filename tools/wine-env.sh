@@ -87,6 +87,10 @@ text = r'''Windows Registry Editor Version 5.00
 
 [HKEY_CURRENT_USER\Software\Wine\X11 Driver]
 "Managed"="N"
+
+; A crash prints its backtrace and ends the process instead of waiting on a dialog.
+[HKEY_CURRENT_USER\Software\Wine\WineDbg]
+"ShowCrashDialog"=dword:00000000
 '''
 with open(sys.argv[1], 'wb') as f:
     f.write(b'\xff\xfe' + text.replace('\n', '\r\n').encode('utf-16-le'))

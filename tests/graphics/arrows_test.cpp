@@ -66,7 +66,7 @@ class ArrowDrawingTest : public GraphicsTest {};
 
 TEST_F(ArrowDrawingTest, PiecesAreOfferedWithTheirGeometry) {
   static std::vector<PointF> polygon;
-  static LineRecord shaft;
+  static LinePointsRecord shaft;
   DibSurface surface(120, 40);
   HWND hwnd = CreateWindowExA(0, "STATIC", "", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
   ASSERT_NE(hwnd, nullptr);
@@ -75,7 +75,7 @@ TEST_F(ArrowDrawingTest, PiecesAreOfferedWithTheirGeometry) {
   record.controls[0].timing = 1;
   record.controls[0].routine = [](const DrawHandlerArgs& args) -> std::int32_t {
     if (args.op == DrawOp::DrawPolygon) polygon = *reinterpret_cast<const std::vector<PointF>*>(args.opArg1);
-    if (args.op == DrawOp::DrawLine) shaft = *reinterpret_cast<const LineRecord*>(args.opArg1);
+    if (args.op == DrawOp::DrawLine) shaft = *reinterpret_cast<const LinePointsRecord*>(args.opArg1);
     return 0;
   };
   GdiplusPtr<GpPen> pen;

@@ -131,6 +131,11 @@ class EditorDocument {
   bool MultiLine() const { return multiLine_; }
   int Alignment() const { return alignment_; }
   void SetAlignment(int alignment) { alignment_ = alignment; }
+  // Used from the next layout on.
+  void SetSpacing(std::uint8_t line, int paragraph) {
+    lineSpacing_ = line;
+    paragraphSpacing_ = paragraph;
+  }
   float LineHeight() const { return lineHeight_; }
   std::uint8_t LineSpacing() const { return lineSpacing_; }
   int ParagraphSpacing() const { return paragraphSpacing_; }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+#include "graphics/skin_painter.h"
 #include "services/bytes.h"
 #include "ui/controls/char_measurer.h"
 #include "ui/controls/editor_document.h"
@@ -22,7 +23,7 @@ struct TextEditorCreateOptions {
   int top = 0;
   int width = 100;
   int height = 80;
-  Text text;
+  Text text = {};
   COLORREF backColor = 0xFFFFFF;  // also the selected-text colour
   int backAlpha = 200;
   bool border = true;              // without a skin only
@@ -31,7 +32,7 @@ struct TextEditorCreateOptions {
   COLORREF selectionColor = 0xB26600;
   int selectionAlpha = 255;
   bool multiLine = false;
-  std::optional<int> lineSpacing;  // low 8 bits, 0 becomes 1; also the paragraph spacing
+  std::optional<int> lineSpacing = std::nullopt;  // low 8 bits, 0 becomes 1; also the paragraph spacing
   int alignment = 0;               // single-line editors only
   bool scrollBar = true;           // multi-line editors only
   COLORREF scrollBarColor = 0;
@@ -48,6 +49,7 @@ struct TextEditorCreateOptions {
   int disabledTextAlpha = 254;
   int rightPadding = 0;
   int scrollBarAlwaysShown = 1;    // bit 0 clear: the bar hides itself
+  const SkinPainter* skin = nullptr;  // a set one replaces the drawn border
 };
 
 // A skin of the control's own replaces the drawn border.

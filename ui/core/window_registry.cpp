@@ -51,8 +51,10 @@ void FreeControlThunks(WindowRecord& record, int index) {
 }
 
 WindowRegistry& WindowRegistry::Instance() {
-  static WindowRegistry registry;
-  return registry;
+  // Never destroyed: its records own the window procedure stubs, and global windows are still
+  // destroyed by exit routines that may run after static destructors.
+  static WindowRegistry* const registry = new WindowRegistry();
+  return *registry;
 }
 
 WindowRecord* WindowRegistry::Find(int index) {

@@ -460,16 +460,11 @@ TEST_F(ButtonBarTest, WordOperationsCanBeBoundToStubs) {
   ASSERT_NE(uncheck, nullptr);
   EXPECT_EQ(uncheck(2), 1);
   EXPECT_EQ(CheckedFlags(), (std::vector<std::int32_t>{0, 0, 0}));
-  // DrawItem takes five words: more than a 64-bit stub passes, so only the 32-bit build
-  // makes its stub.
+  // DrawItem takes five words: past the four a 64-bit call passes in registers.
   void* draw = bar.MethodCallback(static_cast<std::int32_t>(ButtonBarSlot::DrawItem), 5);
-#ifdef _WIN64
-  EXPECT_EQ(draw, nullptr);
-#else
   ASSERT_NE(draw, nullptr);
   reinterpret_cast<INT_PTR(CALLBACK*)(INT_PTR, INT_PTR, INT_PTR, INT_PTR, INT_PTR)>(draw)(
       1, 0, 0, 1, 0);
-#endif
   EXPECT_NE(BarEntries::EntryOf(bar, ButtonBarSlot::DrawItem), 0u);
   for (ButtonBarSlot slot : {ButtonBarSlot::InsertItem, ButtonBarSlot::ModifyItem,
                              ButtonBarSlot::ItemTip, ButtonBarSlot::ItemRect,
