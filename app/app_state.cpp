@@ -27,16 +27,27 @@ void App::Release() {
   settings = {};
   ReleaseGlobal(ringtonePath);
   ReleaseGlobal(mainButtons);
+  ReleaseGlobal(mainShapes);
+  ReleaseGlobal(mainMenus);
+  ReleaseGlobal(mainEditors);
   titleLines = {};
+  ReleaseGlobal(mainLinkLabels);
   ReleaseGlobal(themeIcons);
+  ReleaseGlobal(mainSlideshows);
+  ReleaseGlobal(mainPanels);
   noticeWindow.Release();
+  noticeLabels = Label();
+  noticePictures = PictureSlideshow();
   ReleaseGlobal(mainImageList);
   ReleaseGlobal(captionButtons);
   ReleaseGlobal(mainSkin);
   aboutWindow.Release();
+  ReleaseGlobal(aboutLabels);
   ReleaseGlobal(aboutButtons);
   updaterWindow.Release();
+  ReleaseGlobal(updaterLabels);
   ReleaseGlobal(updaterButtons);
+  updaterProgress.Release();
   ReleaseGlobal(updateUrl);
 }
 

@@ -15,6 +15,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "app/main_window.h"
@@ -25,7 +26,14 @@
 #include "services/array.h"
 #include "services/bytes.h"
 #include "ui/controls/button_bar.h"
+#include "ui/controls/label.h"
+#include "ui/controls/link_label.h"
+#include "ui/controls/picture_slideshow.h"
+#include "ui/controls/popup_menu.h"
+#include "ui/controls/progress_bar.h"
 #include "ui/controls/push_button.h"
+#include "ui/controls/shape_box.h"
+#include "ui/controls/text_editor.h"
 #include "ui/window/host_window.h"
 
 namespace tovik {
@@ -52,9 +60,17 @@ struct App {
   Text ringtonePath;
   COLORREF themeFontColor = 0;
   Array<PushButton> mainButtons = MakeGlobalArray<PushButton>(3);
+  Array<ShapeBox> mainShapes = MakeGlobalArray<ShapeBox>(9);
+  OwnedGlobalArray<PopupMenu> mainMenus{3};
+  OwnedGlobalArray<TextEditor> mainEditors{5};
   TitleLines titleLines;
+  Array<LinkLabel> mainLinkLabels = MakeGlobalArray<LinkLabel>(3);
   Array<Bytes> themeIcons = MakeGlobalArray<Bytes>(3);
+  Array<PictureSlideshow> mainSlideshows = MakeGlobalArray<PictureSlideshow>(1);
+  Array<PictureSlideshow> mainPanels = MakeGlobalArray<PictureSlideshow>(2);
   OwnedGlobal<HostWindow> noticeWindow;
+  Label noticeLabels;
+  PictureSlideshow noticePictures;
   Array<ImageList> mainImageList = MakeGlobalArray<ImageList>(2);
   Array<ButtonBar> captionButtons = MakeGlobalArray<ButtonBar>(1);
   Array<SkinPainter> mainSkin = MakeGlobalArray<SkinPainter>(2);
@@ -62,10 +78,15 @@ struct App {
   std::int32_t countdownPaused = 0;
   double countdownTarget = 0;
   OwnedGlobal<HostWindow> aboutWindow;
+  Array<Label> aboutLabels = MakeGlobalArray<Label>(2);
   Array<PushButton> aboutButtons = MakeGlobalArray<PushButton>(3);
   OwnedGlobal<HostWindow> updaterWindow;
+  Array<Label> updaterLabels = MakeGlobalArray<Label>(2);
   Array<PushButton> updaterButtons = MakeGlobalArray<PushButton>(1);
+  OwnedGlobal<ProgressBar> updaterProgress;
+  std::function<void()> updaterEndProgram;  // empty: the process ends itself
   Text updateUrl;
+  std::function<void(const Text&)> urlOpener;  // empty: the shell opens addresses
 
   // Releases every member in declaration order.
   void Release();

@@ -4,7 +4,11 @@
 // Design
 // - The window is built hidden by BuildMainWindow: 900 x 600, centred on the work area, layered,
 //   class "dremlabizhi", title appName, with its own caption buttons (menu, minimise,
-//   maximise/restore, close) top right. Its other controls join it as they come.
+//   maximise/restore, close) on a panel top right, the time display, the change-time button and
+//   the control bar with the start button between the reset and remind links. Creation order is
+//   drawing order. The theme colours and shows it; the layout re-places it on every resize.
+// - The countdown engine owns what the controls do to the time: its handlers come in through
+//   MainWindowRoutines::countdown, the start button's tip holds its state word.
 // - Closing: the caption's close button, WM_CLOSE (from anyone) and the system close command
 //   (Alt+F4, the taskbar) all call the window's exit routine, which saves and ends the process;
 //   WM_QUERYENDSESSION saves, WM_ENDSESSION saves and ends. So no close leaves a process
@@ -13,6 +17,7 @@
 
 #include <windows.h>
 
+#include "services/bytes.h"
 #include "ui/window/host_window.h"
 
 namespace tovik {
@@ -25,26 +30,59 @@ enum class CaptionButton : int { Menu = 1, Minimize = 2, MaximizeRestore = 3, Cl
 inline constexpr char kMainWindowClass[] = "dremlabizhi";
 inline constexpr int kMainWindowWidth = 900;
 inline constexpr int kMainWindowHeight = 600;
+// The caption buttons' place in the caption panel.
+inline constexpr int kCaptionBarLeft = 17;
+inline constexpr int kCaptionBarTop = 14;
+inline constexpr std::int32_t kBoldStyle = 1;
 
-// Routines the window calls; the program's save-and-exit does not return.
+// The main menu's items, in the order it lists them.
+enum class MainMenuCommand : int { Settings = 1, Contact = 2, About = 3, Exit = 4 };
+
+// The countdown's handlers on the window and its controls; what is not given is not registered.
+struct CountdownHandlers {
+  MouseHandler buttonDown = nullptr;     // the window, the two buttons and the two links
+  NotifyHandler digitFocus = nullptr;    // a digit box got the focus
+  NotifyHandler digitLeft = nullptr;     // a digit box lost it
+  NotifyHandler digitChanged = nullptr;  // a digit box's text changed
+};
+
+// Routines the window calls; the program's save-and-exit does not return. The others are the
+// windows the menu reaches, replaceable so the menu can be driven alone (the browser goes
+// through App::urlOpener).
 struct MainWindowRoutines {
   void (*exit)() = nullptr;          // every close
   void (*saveSession)() = nullptr;   // the session is ending: save what would be lost
+  void (*buildSettings)() = nullptr;  // builds the settings window anew, loading the file
+  void (*showAbout)() = nullptr;
+  CountdownHandlers countdown = {};  // read when the window is built
 };
 
 class MainWindow : public HostWindow {
  public:
   LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
   void SetRoutines(const MainWindowRoutines& routines) { routines_ = routines; }
+  const MainWindowRoutines& Routines() const { return routines_; }
 
  private:
   MainWindowRoutines routines_;
 };
 
-// Creates the main window (hidden) and its caption buttons in the App's objects.
+// Creates the main window (hidden), its controls and its menu in the App's objects, and
+// registers their handlers; routines set on the window before are kept.
 void BuildMainWindow(App& app);
 // The caption bar's item handler.
 LRESULT CALLBACK OnCaptionButton(HWND window, INT_PTR controlIndex, INT_PTR item);
+// Mouse enter and leave of the main window: the caption bar, the control bar and the titles
+// come with the mouse; leaving hides the caption bar and the change-time button, and the
+// control bar and the titles when the settings ask for it.
+LRESULT CALLBACK OnMainMouseEnter(HWND window, INT_PTR index);
+LRESULT CALLBACK OnMainMouseLeave(HWND window, INT_PTR index);
+// The digit and title fonts for a window size; the digits in the colour given.
+void SetMainTextFonts(App& app, int width, int height, COLORREF digitColor);
+// Re-places the controls for the window's new size (its resize handler).
+LRESULT CALLBACK LayoutMainWindow(HWND window, int width, int height);
+// The main menu's item handler.
+void CALLBACK OnMainMenu(HWND menu, INT_PTR item);
 // Saves the settings and the title lines, hides the main window and ends the process (0).
 [[noreturn]] void SaveSettingsAndExit();
 // Writes what SaveSettingsAndExit writes, without ending anything.

@@ -3,6 +3,7 @@
 #include "app/app_state.h"
 #include "app/main_window.h"
 #include "app/settings_sync.h"
+#include "services/open_url.h"
 
 namespace tovik {
 
@@ -32,13 +33,38 @@ LRESULT MainWindow::HandleMessage(HWND window, UINT message, WPARAM wParam, LPAR
   return HostWindow::HandleMessage(window, message, wParam, lParam);
 }
 
+LRESULT CALLBACK OnMainMouseEnter(HWND window, INT_PTR) {
+  App& app = TheApp();
+  if (!window || window != app.mainWindow->WindowHandle()) return 1;
+  app.mainPanels[1].Visible(1);
+  app.mainPanels[2].Visible(1);
+  app.mainEditors[1].ControlBase::Visible(1);
+  app.mainEditors[2].ControlBase::Visible(1);
+  return 1;
+}
+
+LRESULT CALLBACK OnMainMouseLeave(HWND window, INT_PTR) {
+  App& app = TheApp();
+  if (!window || window != app.mainWindow->WindowHandle()) return 1;
+  app.mainPanels[1].Visible(0);
+  if (app.mainButtons[1].Visible(std::nullopt)) app.mainButtons[1].Visible(0);
+  // Read at every leave: a change in the settings window counts without saving.
+  if (app.settings.hideControlsOnLeave) app.mainPanels[2].Visible(0);
+  if (app.settings.hideTitlesOnLeave) {
+    app.mainEditors[1].ControlBase::Visible(0);
+    app.mainEditors[2].ControlBase::Visible(0);
+  }
+  return 1;
+}
+
 LRESULT CALLBACK OnCaptionButton(HWND, INT_PTR controlIndex, INT_PTR item) {
   App& app = TheApp();
   if (controlIndex != app.captionButtons[1].ControlIndex()) return 0;
   MainWindow& main = *app.mainWindow;
   switch (static_cast<CaptionButton>(item)) {
     case CaptionButton::Menu:
-      break;  // the main menu joins the window with the popup menus
+      app.mainMenus[1].PopupAt({.closeOnLeave = 1});
+      break;
     case CaptionButton::Minimize:
       main.Minimize();
       break;
@@ -54,16 +80,51 @@ LRESULT CALLBACK OnCaptionButton(HWND, INT_PTR controlIndex, INT_PTR item) {
   return 0;
 }
 
+void CALLBACK OnMainMenu(HWND menu, INT_PTR item) {
+  App& app = TheApp();
+  if (!menu || menu != app.mainMenus[1].WindowHandle()) return;
+  const MainWindowRoutines& routines = app.mainWindow->Routines();
+  switch (static_cast<MainMenuCommand>(item)) {
+    case MainMenuCommand::Settings:
+      if (app.settingsWindow->HasWindow()) {
+        app.settingsWindow->Visible(1);
+      } else if (routines.buildSettings) {
+        routines.buildSettings();
+      }
+      break;
+    case MainMenuCommand::Contact:
+      if (app.urlOpener) {
+        app.urlOpener(app.contactPageUrl);
+      } else {
+        OpenUrl(app.contactPageUrl);
+      }
+      break;
+    case MainMenuCommand::About:
+      if (routines.showAbout) routines.showAbout();
+      break;
+    case MainMenuCommand::Exit:
+      SaveSettingsAndExit();
+    default:
+      break;
+  }
+}
+
+// What the user typed into the title lines.
+TitleLines CurrentTitleLines(App& app) {
+  app.titleLines = {app.mainEditors[1].Caption(), app.mainEditors[2].Caption()};
+  return app.titleLines;
+}
+
 void SaveSettingsAndTitles(App& app) {
   SaveSettings(app);
-  WriteTitleLines(app.File(), app.titleLines);
+  WriteTitleLines(app.File(), CurrentTitleLines(app));
 }
 
 void SaveSettingsAndExit() {
   App& app = TheApp();
   SaveSettings(app);
   app.mainWindow->Visible(0);
-  WriteTitleLines(app.File(), app.titleLines);
+  WriteTitleLines(app.File(), CurrentTitleLines(app));
   std::exit(0);
 }
 

@@ -2,6 +2,7 @@
 // chooses, instead of the reverse order in which C++ destroys members.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -38,6 +39,27 @@ Array<T> MakeGlobalArray(int count) {
   Array<T> array;
   for (int i = 1; i <= count; ++i) array.Append(T{});
   return array;
+}
+
+// `count` distinct objects that can be neither copied nor moved (a window bound to its
+// object's address), indexed from 1 like Array.
+template <typename T>
+class OwnedGlobalArray {
+ public:
+  explicit OwnedGlobalArray(int count) {
+    for (int i = 1; i <= count; ++i) items_.Append(std::make_unique<T>());
+  }
+  T& operator[](int index) { return *items_[index]; }
+  int Count() const { return items_.Count(); }
+  void Clear() { items_.Clear(); }
+
+ private:
+  Array<std::unique_ptr<T>> items_;
+};
+
+template <typename T>
+void ReleaseGlobal(OwnedGlobalArray<T>& array) {
+  array.Clear();
 }
 
 template <typename T>

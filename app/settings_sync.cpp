@@ -13,7 +13,14 @@ void LoadSettings(App& app) {
 void LoadPresetTime(App& app) {
   const SettingsFile file = app.File();
   app.titleLines = ReadTitleLines(file);
-  ReadPresetTime(file);  // the digit boxes take the values when they exist
+  app.mainEditors[1].Caption(app.titleLines.first);
+  app.mainEditors[2].Caption(app.titleLines.second);
+  // A missing value was written with its default; its box keeps the "00" it was built with.
+  const PresetTime preset = ReadPresetTime(file);
+  const Text* texts[] = {&preset.hours, &preset.minutes, &preset.seconds};
+  for (int i = 0; i < 3; ++i) {
+    if (!texts[i]->empty()) app.mainEditors[3 + i].Caption(*texts[i]);
+  }
   if (file.Read("ckzs", "zhen") == "zhen") SetTopmost(app.mainWindow->WindowHandle(), true);
   ApplyTheme(app, ThemeFromSettings(app.settings));
 }

@@ -10,6 +10,8 @@
 #include "app/pumping_waits.h"
 #include "app/settings_sync.h"
 #include "app/single_instance.h"
+#include "app/update_check.h"
+#include "app/updater.h"
 #include "assets/asset_names.h"
 #include "services/resource_bytes.h"
 #include "ui/core/library_startup.h"
@@ -110,7 +112,7 @@ int ProgramEntry() {
   InitAllGlobals();
   std::atexit(&FreeAllGlobals);
   InitUiLibrary();
-  StartProgram();
+  StartProgram({.updateCheck = &CheckForUpdateThread, .runUpdater = &RunUpdaterAtStart});
   return 0;
 }
 

@@ -1,20 +1,149 @@
 #include "app/theme.h"
 
 #include "app/app_state.h"
+#include "app/blur_behind.h"
+#include "app/button_styles.h"
+#include "app/countdown_state.h"
+#include "app/main_layout.h"
+#include "assets/asset_names.h"
+#include "graphics/color_matrix.h"
+#include "services/resource_bytes.h"
 
 namespace tovik {
+namespace {
+
+constexpr int kIconSize = 100;
+constexpr std::int32_t kStretch = 3;
+constexpr std::int32_t kBold = 1;
+constexpr COLORREF kLinkHover = 0xECECEC;
+
+FontUpdate BoldFont(const App& app, COLORREF color, int size) {
+  return {.name = app.uiFontName, .color = color, .size = size, .style = kBold};
+}
+
+Bytes Tint(const char* asset, COLORREF color) {
+  return TintImagePng(kIconSize, kIconSize, ResourceBytes(asset), color, 1.0f);
+}
+
+// The face the start button shows for the countdown's state word: pause while it runs.
+const Bytes& StartButtonFace(App& app) {
+  return app.mainButtons[2].TipText() == CountdownState::kRunning ? app.themeIcons[2]
+                                                           : app.themeIcons[3];
+}
+
+void ColorShapes(App& app, const Theme& theme) {
+  const std::int32_t background = static_cast<std::int32_t>(theme.backgroundColor);
+  const std::int32_t font = static_cast<std::int32_t>(theme.fontColor);
+  for (int i = 1; i <= 7; ++i) app.mainShapes[i].SetLineColor(background, theme.opacity);
+  app.mainShapes[2].BackColor(background);
+  app.mainShapes[2].BackAlpha(1);
+  for (int i = 3; i <= 6; ++i) app.mainShapes[i].SetLineColor(font, 255);
+  app.mainShapes[8].BackColor(font);
+  app.mainShapes[8].SetLineColor(background, 255);
+  app.mainShapes[9].BackColor(background);
+  app.mainShapes[9].SetLineColor(background, 255);
+  app.mainShapes[7].BackColor(static_cast<std::int32_t>(LinkBarColorFor(theme.backgroundColor)));
+}
+
+void ColorLinks(App& app, const Theme& theme) {
+  for (int i = 1; i <= 2; ++i) {
+    LinkLabel& link = app.mainLinkLabels[i];
+    link.SetColors({.fontColor = theme.fontColor,
+                    .hoverColor = kLinkHover,
+                    .visitedColor = theme.fontColor});
+    link.SetFont(BoldFont(app, theme.fontColor, 22));
+  }
+}
+
+void TintIcons(App& app, const Theme& theme) {
+  app.themeIcons[1] = Tint(asset::kLogo, theme.backgroundColor);
+  PictureSlideshow& logo = app.mainSlideshows[1];
+  // The about window's logo exists only once that window has been opened.
+  if (logo.ControlIndex() >= 1) {
+    logo.Picture({.bytes = app.themeIcons[1], .placement = kStretch, .show = 1});
+  }
+  app.themeIcons[2] = Tint(asset::kPauseIcon, theme.fontColor);
+  app.themeIcons[3] = Tint(asset::kPlayIcon, theme.fontColor);
+  const Bytes& face = StartButtonFace(app);
+  app.mainButtons[2].SetStateImages({.normal = face, .hover = face, .pressed = face});
+}
+
+}  // namespace
 
 Theme ThemeFromSettings(const Settings& settings) {
   return {settings.backgroundColor, settings.fontColor, settings.opacity, settings.frostedGlass};
+}
+
+PopupMenuAppearance MenuAppearanceFor(COLORREF backgroundColor) {
+  const bool white = backgroundColor == kWhiteTheme;
+  return {.borderColor = white ? 0xC0C0C0 : backgroundColor,
+          .cornerRadius = 0,
+          .hotColor = white ? kLinkHover : backgroundColor,
+          .backgroundColor = 0xFFFFFF,
+          .hotTextColor = 0xFFFFFF,
+          .alpha = 250,
+          .imageColumn = 1,
+          .imageColumnColor = 0xFFFFFF,
+          .imageColumnAlpha = 0,
+          .hotAlpha = 255,
+          .borderAlpha = 255,
+          .textIndent = 0,
+          .separatorColor = 0xECECEC,
+          .separatorAlpha = 255};
+}
+
+COLORREF LinkBarColorFor(COLORREF backgroundColor) {
+  return backgroundColor == kWhiteTheme ? 0x606060 : 0x000000;
+}
+
+std::int32_t WindowAlphaFor(int windowWidth, bool transparentWhenMaximized,
+                            std::int32_t opacity) {
+  return windowWidth > kNormalMainWidth && transparentWhenMaximized ? 1 : opacity;
+}
+
+COLORREF DigitColorFor(DigitColorMode mode, COLORREF fontColor) {
+  return mode == DigitColorMode::Red ? kTimeUpColor : fontColor;
+}
+
+void SetDigitColorMode(App& app, DigitColorMode mode) {
+  MainWindow& main = *app.mainWindow;
+  const int size = DigitFontSizeFor(main.Width(), main.Height());
+  const COLORREF color = DigitColorFor(mode, app.themeFontColor);
+  for (int box = 3; box <= 5; ++box) {
+    app.mainEditors[box].SetFont(
+        {.name = app.uiFontName, .color = color, .size = size, .style = kBold});
+  }
+  for (int i = 3; i <= 6; ++i) {
+    app.mainShapes[i].BackColor(static_cast<std::int32_t>(color));
+    app.mainShapes[i].SetLineColor(static_cast<std::int32_t>(color), 255);
+  }
+  for (int box = 3; box <= 5; ++box) app.mainEditors[box].Refresh();
 }
 
 void ApplyTheme(App& app, const Theme& theme) {
   app.themeColor = theme.backgroundColor;
   app.themeFontColor = theme.fontColor;
   MainWindow& main = *app.mainWindow;
-  main.SetBackground({.color = static_cast<std::int32_t>(theme.backgroundColor),
-                      .alpha = theme.opacity});
-  main.Visible(1);
+  app.mainButtons[1].SetFont(BoldFont(app, theme.fontColor, 16));
+  app.mainButtons[2].Style(MakeButtonStyle(theme.backgroundColor, theme.fontColor, 36));
+  ColorShapes(app, theme);
+  app.mainMenus[1].SetAppearance(MenuAppearanceFor(theme.backgroundColor));
+  ColorLinks(app, theme);
+  for (int i = 1; i <= 2; ++i) app.mainEditors[i].SetFont(BoldFont(app, theme.fontColor, 30));
+  SetDigitColorMode(app, app.countdownFinished ? DigitColorMode::Red : DigitColorMode::Normal);
+  const int width = main.Width();
+  main.SetBackground(
+      {.color = static_cast<std::int32_t>(theme.backgroundColor),
+       .alpha = WindowAlphaFor(width, app.settings.transparentWhenMaximized, theme.opacity)});
+  if (theme.frostedGlass) EnableBlurBehind(main.WindowHandle());
+  if (!main.Visible()) main.Visible(1);
+  int titleSizes[2] = {};
+  TitleFontSizesFor(main.Width(), main.Height(), titleSizes);
+  for (int i = 0; i < 2; ++i) {
+    app.mainEditors[1 + i].SetFont(BoldFont(app, theme.fontColor, titleSizes[i]));
+  }
+  main.Refresh();
+  TintIcons(app, theme);
 }
 
 }  // namespace tovik

@@ -6,25 +6,11 @@
 #include "services/cookies.h"
 #include "services/encoding.h"
 #include "services/http_headers.h"
+#include "services/internet_handle.h"
 #include "services/url_parts.h"
 
 namespace tovik {
 namespace {
-
-class InternetHandle {
- public:
-  explicit InternetHandle(HINTERNET handle) : handle_(handle) {}
-  ~InternetHandle() {
-    if (handle_) InternetCloseHandle(handle_);
-  }
-  InternetHandle(const InternetHandle&) = delete;
-  InternetHandle& operator=(const InternetHandle&) = delete;
-  HINTERNET get() const { return handle_; }
-  explicit operator bool() const { return handle_ != nullptr; }
-
- private:
-  HINTERNET handle_ = nullptr;
-};
 
 constexpr DWORD kFirstHeaderBufferBytes = 5000;
 constexpr DWORD kIgnoreCertificateErrors = 0x1F380;

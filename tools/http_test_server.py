@@ -26,6 +26,9 @@ Routes:
   /cut                   announces 100 body bytes, sends 10 and closes the connection
   /date                  200 with the Date header "Mon, 01 Jan 2024 12:00:00 GMT"
   /bigheaders            200 with about 6,000 bytes of headers, then "Set-Cookie: big=1"
+  /reply/<n>/<hex>/...   status n, body: the hex-decoded bytes (anything after them is ignored,
+                         so a fixed path can follow); ?nolength=1 sends no Content-Length and
+                         ends the body by closing the connection
 """
 import sys
 import threading
@@ -173,6 +176,23 @@ class Handler(BaseHTTPRequestHandler):
         if path == "/date":
             self.fixed_date = "Mon, 01 Jan 2024 12:00:00 GMT"
             return self._send(200, b"date")
+        if path.startswith("/reply/"):
+            fields = path[len("/reply/"):].split("/")
+            try:
+                code = int(fields[0])
+                canned = bytes.fromhex(fields[1] if len(fields) > 1 else "")
+            except ValueError:
+                return self._send(400, b"bad reply route")
+            if "nolength" not in query:
+                return self._send(code, canned, content_type="application/octet-stream")
+            self.send_response(code)
+            self.send_header("Content-Type", "application/octet-stream")
+            self.send_header("Connection", "close")
+            self.end_headers()
+            self.wfile.write(canned)
+            self.wfile.flush()
+            self.close_connection = True
+            return
         if path == "/bigheaders":
             filler = [("X-Filler-%02d" % i, "f" * 100) for i in range(60)]
             return self._send(200, b"big", extra=filler + [("Set-Cookie", "big=1; path=/")])

@@ -3,9 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "app/app_state.h"
+#include "tests/app/app_windows_fixture.h"
 #include "tests/support/gui.h"
-#include "ui/core/library_startup.h"
-#include "ui/core/window_registry.h"
 
 namespace tovik::test {
 namespace {
@@ -15,17 +14,11 @@ int g_saves = 0;
 void RecordExit() { ++g_exits; }
 void RecordSave() { ++g_saves; }
 
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public AppWindowsTest {
  protected:
   void SetUp() override {
     g_exits = g_saves = 0;
-    WindowRegistry::Instance().Clear();
-    InitGlobals();
-    InitUiLibrary();
-  }
-  void TearDown() override {
-    FreeGlobals();
-    WindowRegistry::Instance().Clear();
+    AppWindowsTest::SetUp();
   }
 };
 
@@ -60,8 +53,16 @@ TEST_F(MainWindowTest, TheCaptionButtonsSitTopRightWithTheirTips) {
   app.appName = "Tovik";
   BuildMainWindow(app);
   ButtonBar& bar = app.captionButtons[1];
+  PictureSlideshow& panel = app.mainPanels[1];
   ASSERT_GE(bar.ControlIndex(), 1);
-  EXPECT_EQ(bar.Left(std::nullopt), 900 - 185 + 17);
+  // The panel touches the right edge; the bar sits in it.
+  EXPECT_EQ(panel.Left(std::nullopt), 715);
+  EXPECT_EQ(panel.Top(std::nullopt), 0);
+  EXPECT_EQ(panel.Width(std::nullopt), 185);
+  EXPECT_EQ(panel.Height(std::nullopt), 53);
+  EXPECT_FALSE(panel.PictureBytes().empty());
+  EXPECT_EQ(bar.ParentIndex(), panel.ControlIndex());
+  EXPECT_EQ(bar.Left(std::nullopt), 17);
   EXPECT_EQ(bar.Top(std::nullopt), 14);
   ASSERT_EQ(bar.ItemCount(), 4);
   const char* tips[] = {"菜单", "最小化", "最大化", "关闭"};
@@ -88,6 +89,44 @@ TEST_F(MainWindowTest, TheMaximiseButtonTogglesBetweenFullSizeAndNormal) {
   OnCaptionButton(window, bar, 3);
   EXPECT_TRUE(PumpUntil([&] { return main.Width() == 900; }, 5000));
   EXPECT_FALSE(IsZoomed(window));
+}
+
+TEST_F(MainWindowTest, LeavingHidesWhatTheSettingsSayAndEnteringBringsItBack) {
+  App& app = TheApp();
+  app.appName = "Tovik";
+  BuildMainWindow(app);
+  const HWND window = app.mainWindow->WindowHandle();
+  PushButton& changeTime = app.mainButtons[1];
+  PictureSlideshow& caption = app.mainPanels[1];
+  PictureSlideshow& controls = app.mainPanels[2];
+  EXPECT_EQ(changeTime.Visible(std::nullopt), 0);  // hidden until a time is typed
+  TextEditor& title = app.mainEditors[1];
+  TextEditor& second = app.mainEditors[2];
+  const struct {
+    bool hideControls, hideTitles;
+    int controlsAfterLeave, titlesAfterLeave;
+  } cases[] = {{false, false, 1, 1}, {true, true, 0, 0}, {false, true, 1, 0},
+               {false, false, 1, 1}};
+  for (const auto& c : cases) {
+    // Read at every leave: a change in the settings counts without saving.
+    app.settings.hideControlsOnLeave = c.hideControls;
+    app.settings.hideTitlesOnLeave = c.hideTitles;
+    changeTime.Visible(1);
+    OnMainMouseLeave(nullptr, 0);  // another window's leave
+    EXPECT_EQ(changeTime.Visible(std::nullopt), 1);
+    OnMainMouseLeave(window, 0);
+    EXPECT_EQ(changeTime.Visible(std::nullopt), 0);
+    EXPECT_EQ(caption.Visible(std::nullopt), 0);
+    EXPECT_EQ(controls.Visible(std::nullopt), c.controlsAfterLeave);
+    EXPECT_EQ(title.ControlBase::Visible(std::nullopt), c.titlesAfterLeave);
+    EXPECT_EQ(second.ControlBase::Visible(std::nullopt), c.titlesAfterLeave);
+    OnMainMouseEnter(window, 0);
+    EXPECT_EQ(title.ControlBase::Visible(std::nullopt), 1);
+    EXPECT_EQ(second.ControlBase::Visible(std::nullopt), 1);
+    EXPECT_EQ(caption.Visible(std::nullopt), 1);
+    EXPECT_EQ(controls.Visible(std::nullopt), 1);
+    EXPECT_EQ(changeTime.Visible(std::nullopt), 0);  // only the countdown shows it again
+  }
 }
 
 TEST_F(MainWindowTest, EveryWayOfClosingRunsTheExitRoutine) {

@@ -10,6 +10,7 @@
 #include "assets/asset_names.h"
 #include "services/resource_bytes.h"
 #include "tests/e2e/tovik_process.h"
+#include "tests/support/http_test_server.h"
 
 namespace tovik::e2e {
 namespace {
@@ -79,6 +80,8 @@ class TovikTest : public ::testing::Test {
   }
 
   AppDataFolder appData;
+  // The update check gets a quick "no" from the loopback server instead of the real service.
+  UpdateServiceAddress updateService{test::HttpTestServerUrl("/status/404")};
 };
 
 TEST_F(TovikTest, TheFirstStartWritesTheDataFolderTonesAndPresetTimeOnly) {

@@ -63,6 +63,18 @@ class TovikProcess {
   PROCESS_INFORMATION info_{};
 };
 
+// Points the program's update check (TOVIK_API_BASE_URL, inherited by the programs started)
+// at an address for as long as it lives; cleared when it goes.
+class UpdateServiceAddress {
+ public:
+  explicit UpdateServiceAddress(const Text& address) {
+    SetEnvironmentVariableA("TOVIK_API_BASE_URL", address.c_str());
+  }
+  ~UpdateServiceAddress() { SetEnvironmentVariableA("TOVIK_API_BASE_URL", nullptr); }
+  UpdateServiceAddress(const UpdateServiceAddress&) = delete;
+  UpdateServiceAddress& operator=(const UpdateServiceAddress&) = delete;
+};
+
 // Checks `done` every 20 ms until it holds or the time is up; its last answer.
 bool PollUntil(const std::function<bool()>& done, DWORD timeoutMs);
 

@@ -56,6 +56,16 @@ std::string UniqueTag(const std::string& prefix) {
   return prefix + "-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++counter);
 }
 
+std::string CannedReplyPath(int status, const std::string& body) {
+  static const char kHex[] = "0123456789abcdef";
+  std::string path = "/reply/" + std::to_string(status) + "/";
+  for (unsigned char c : body) {
+    path.push_back(kHex[c >> 4]);
+    path.push_back(kHex[c & 15]);
+  }
+  return path;
+}
+
 std::vector<std::string> RecordedRequests(const std::string& tag) {
   const std::string answer = RawHttpExchange("GET /recorded/" + tag + " HTTP/1.0\r\n\r\n");
   std::vector<std::string> requests;

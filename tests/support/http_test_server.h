@@ -17,6 +17,10 @@ std::string RawHttpExchange(const std::string& request);
 
 // A tag no other test uses: requests to HttpTestServerUrl("/t/" + tag + "/...") are recorded.
 std::string UniqueTag(const std::string& prefix);
+// The path "/reply/<status>/<hex of body>", which the server answers with that status and
+// exactly these body bytes; a fixed path may follow it.
+std::string CannedReplyPath(int status, const std::string& body);
+
 // The requests recorded under the tag, oldest first: request line and raw header lines as they
 // arrived (each ending in CR LF), a blank line, then the body.
 std::vector<std::string> RecordedRequests(const std::string& tag);

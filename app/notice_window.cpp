@@ -1,0 +1,85 @@
+#include "app/notice_window.h"
+
+#include <algorithm>
+
+#include "app/app_state.h"
+#include "app/pumping_waits.h"
+#include "assets/asset_names.h"
+#include "services/resource_bytes.h"
+#include "ui/core/font_apply.h"
+#include "ui/window/hide_effect_frames.h"
+#include "ui/window/show_effect_frames.h"
+
+namespace tovik {
+namespace {
+
+constexpr int kStretch = 3;
+
+// One line: the label draws no line breaks, so they are dropped rather than shown as boxes.
+Text OneLine(Text message) {
+  message.erase(std::remove_if(message.begin(), message.end(),
+                               [](char c) { return c == '\r' || c == '\n'; }),
+                message.end());
+  return message;
+}
+
+void BuildNotice(App& app, const Text& message) {
+  HostWindow& notice = *app.noticeWindow;
+  const HWND window = notice.Create({.width = 320,
+                                     .height = 120,
+                                     .visible = 1,
+                                     .backgroundImage = ResourceBytes(asset::kNoticeBackground),
+                                     .backgroundPlacement = kStretch,
+                                     .dragMove = 1,
+                                     .resizable = 0,
+                                     .clickThrough = 0,
+                                     .layered = 1,
+                                     .outlined = 0,
+                                     .outlineColor = 0,
+                                     .roundCorners = 0,
+                                     .showEffect = static_cast<std::int32_t>(
+                                         ShowEffect::StretchFromLeft),
+                                     .hideEffect = static_cast<std::int32_t>(
+                                         HideEffect::CollapseToMiddleY),
+                                     .showCaption = 0,
+                                     .topmost = 1,
+                                     .inTaskbar = 0,
+                                     .singleOutline = 1,
+                                     .outlineAlpha = 210});
+  FontSpec font = MakeFontSpec({.name = app.uiFontName, .color = 0xFFFFFF, .size = 15, .style = 1});
+  ApplyFontSpec(window, 0, font);
+  // The objects may still name the controls of an earlier notice's window.
+  app.noticeLabels = Label();
+  app.noticePictures = PictureSlideshow();
+  app.noticeLabels.Create(window, {.left = 75,
+                                   .top = 45,
+                                   .width = 220,
+                                   .height = 30,
+                                   .caption = OneLine(message),
+                                   .horizontalAlign = 0,
+                                   .wordWrap = 0,
+                                   .ellipsis = 1,
+                                   .verticalAlign = 1});
+  app.noticePictures.Create(window, {.left = 40,
+                                     .top = 45,
+                                     .width = 25,
+                                     .height = 25,
+                                     .picture = ResourceBytes(asset::kWarningIcon),
+                                     .placement = kStretch});
+}
+
+}  // namespace
+
+int NoticeShowing(App& app) {
+  HostWindow& notice = *app.noticeWindow;
+  return notice.HasWindow() && notice.Visible() ? 1 : 0;
+}
+
+void ShowNotice(App& app, const Text& message) {
+  if (!app.noticeWindow->HasWindow()) BuildNotice(app, message);
+  DelayPumpingMessages(kNoticeMilliseconds);
+  // A notice asked for during this wait may have closed the window already.
+  if (app.noticeWindow->HasWindow()) app.noticeWindow->Shutdown();
+}
+
+}  // namespace tovik

@@ -1,0 +1,130 @@
+#include "app/notice_window.h"
+
+#include <gtest/gtest.h>
+
+#include "app/app_state.h"
+#include "tests/app/app_fixture.h"
+#include "tests/support/gui.h"
+
+namespace tovik::test {
+namespace {
+
+// What a timer saw while the notice was up; the timer runs inside the notice's wait.
+struct Seen {
+  HWND window = nullptr;
+  RECT rect{};
+  LONG_PTR exStyle = 0;
+  bool visible = false;
+  Text label;
+  bool picture = false;
+  FontSpec labelFont;
+  Text labelAfterSecond;
+  FontSpec labelFontAfterSecond;
+  int windowsAfterSecond = 0;
+  DWORD secondMs = 0;
+};
+Seen g_seen;
+bool g_askSecond = false;
+
+BOOL CALLBACK CountNoticeSized(HWND window, LPARAM counter) {
+  RECT r = {};
+  GetWindowRect(window, &r);
+  if (IsWindowVisible(window) && r.right - r.left == 320 && r.bottom - r.top == 120) {
+    ++*reinterpret_cast<int*>(counter);
+  }
+  return TRUE;
+}
+
+int NoticeWindowCount() {
+  int count = 0;
+  EnumWindows(&CountNoticeSized, reinterpret_cast<LPARAM>(&count));
+  return count;
+}
+
+void CALLBACK LookAtNotice(HWND, UINT, UINT_PTR id, DWORD) {
+  KillTimer(nullptr, id);
+  App& app = TheApp();
+  g_seen.window = app.noticeWindow->WindowHandle();
+  GetWindowRect(g_seen.window, &g_seen.rect);
+  g_seen.exStyle = GetWindowLongPtrA(g_seen.window, GWL_EXSTYLE);
+  g_seen.visible = NoticeShowing(app) == 1;
+  g_seen.label = app.noticeLabels.Caption();
+  g_seen.picture = !app.noticePictures.PictureBytes().empty();
+  g_seen.labelFont = app.noticeLabels.Font();
+  if (!g_askSecond) return;
+  // A font the second notice would overwrite if it ran the font steps again.
+  app.noticeLabels.SetFont({.name = Text("marker"), .size = 9});
+  const DWORD start = GetTickCount();
+  ShowNotice(app, "second");
+  g_seen.secondMs = GetTickCount() - start;
+  g_seen.labelAfterSecond = app.noticeLabels.Caption();
+  g_seen.labelFontAfterSecond = app.noticeLabels.Font();
+  g_seen.windowsAfterSecond = NoticeWindowCount();
+}
+
+class NoticeWindowTest : public AppFixture {
+ protected:
+  void SetUp() override {
+    g_seen = {};
+    g_askSecond = false;
+    AppFixture::SetUp();
+  }
+};
+
+TEST_F(NoticeWindowTest, ShowsItsLineForOneAndAHalfSecondsAndGoes) {
+  App& app = TheApp();
+  SetTimer(nullptr, 0, 200, &LookAtNotice);
+  const DWORD start = GetTickCount();
+  ShowNotice(app, "当前倒计时时间，已修改成功");
+  EXPECT_GE(GetTickCount() - start, 1500u);
+  ASSERT_NE(g_seen.window, nullptr);
+  EXPECT_TRUE(g_seen.visible);
+  EXPECT_EQ(g_seen.rect.right - g_seen.rect.left, 320);
+  EXPECT_EQ(g_seen.rect.bottom - g_seen.rect.top, 120);
+  RECT work = {};
+  SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+  EXPECT_NEAR(g_seen.rect.left - work.left, work.right - g_seen.rect.right, 1);
+  EXPECT_NEAR(g_seen.rect.top - work.top, work.bottom - g_seen.rect.bottom, 1);
+  EXPECT_TRUE(g_seen.exStyle & WS_EX_TOPMOST);
+  EXPECT_TRUE(g_seen.exStyle & WS_EX_TOOLWINDOW);
+  EXPECT_TRUE(g_seen.exStyle & WS_EX_LAYERED);
+  EXPECT_EQ(g_seen.label, "当前倒计时时间，已修改成功");
+  EXPECT_TRUE(g_seen.picture);
+  EXPECT_EQ(g_seen.labelFont.size, 15);
+  EXPECT_EQ(g_seen.labelFont.color, 0xFFFFFFu);
+  EXPECT_EQ(g_seen.labelFont.style, 1);
+  EXPECT_TRUE(PumpUntil([&] { return !IsWindow(g_seen.window); }));
+  EXPECT_EQ(NoticeShowing(app), 0);
+}
+
+TEST_F(NoticeWindowTest, ASecondNoticeBuildsNothingAndClosesTheFirst) {
+  App& app = TheApp();
+  g_askSecond = true;
+  SetTimer(nullptr, 0, 200, &LookAtNotice);
+  ShowNotice(app, "你输入的时间不规范请重试");
+  EXPECT_GE(g_seen.secondMs, 1500u);
+  // The second one kept the text and the font of the one window, and closed it.
+  EXPECT_EQ(g_seen.labelAfterSecond, "你输入的时间不规范请重试");
+  EXPECT_EQ(g_seen.labelFontAfterSecond.name, "marker");
+  EXPECT_EQ(g_seen.windowsAfterSecond, 1);
+  EXPECT_TRUE(PumpUntil([&] { return !IsWindow(g_seen.window); }));
+  EXPECT_EQ(NoticeShowing(app), 0);
+  // A later notice builds its window afresh.
+  g_askSecond = false;
+  SetTimer(nullptr, 0, 200, &LookAtNotice);
+  ShowNotice(app, "毛玻璃效果已取消，重启生效");
+  EXPECT_TRUE(g_seen.visible);
+  EXPECT_EQ(g_seen.label, "毛玻璃效果已取消，重启生效");
+  EXPECT_TRUE(PumpUntil([&] { return !IsWindow(g_seen.window); }));
+}
+
+TEST_F(NoticeWindowTest, LineBreaksAreDroppedFromTheLine) {
+  App& app = TheApp();
+  SetTimer(nullptr, 0, 200, &LookAtNotice);
+  ShowNotice(app, "第一行\r\n第二行\n");
+  EXPECT_EQ(g_seen.label, "第一行第二行");
+  EXPECT_TRUE(PumpUntil([&] { return !IsWindow(g_seen.window); }));
+}
+
+}  // namespace
+}  // namespace tovik::test
