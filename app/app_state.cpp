@@ -41,6 +41,7 @@ void App::Release() {
   ReleaseGlobal(mainImageList);
   ReleaseGlobal(captionButtons);
   ReleaseGlobal(mainSkin);
+  countdown.reset();
   aboutWindow.Release();
   ReleaseGlobal(aboutLabels);
   ReleaseGlobal(aboutButtons);

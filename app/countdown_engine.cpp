@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "app/countdown_state.h"
+
 namespace tovik {
 namespace {
 
@@ -17,13 +19,13 @@ constexpr UINT kRingtoneCheckMs = 100;
 
 std::int64_t TickCountClock::NowMs() { return static_cast<std::int64_t>(GetTickCount64()); }
 
-const char* StateWord(CountdownState state) {
+const char* StateWord(CountdownPhase state) {
   switch (state) {
-    case CountdownState::Running: return "暂停";
-    case CountdownState::Paused: return "继续";
-    case CountdownState::Stopped: break;
+    case CountdownPhase::Running: return CountdownState::kRunning;
+    case CountdownPhase::Paused: return CountdownState::kPaused;
+    case CountdownPhase::Stopped: break;
   }
-  return "启动";
+  return CountdownState::kStopped;
 }
 
 std::int64_t CountdownEngine::SecondsSince(std::int64_t originMs, std::int64_t nowMs) {
@@ -55,9 +57,9 @@ void CountdownEngine::OnMainButtonDown(MainControl control) {
       ConfirmChangeTime();
       break;
     case MainControl::StartButton:
-      if (state_ == CountdownState::Stopped) {
+      if (state_ == CountdownPhase::Stopped) {
         Start();
-      } else if (state_ == CountdownState::Running) {
+      } else if (state_ == CountdownPhase::Running) {
         Pause();
       } else {
         Continue();
@@ -77,7 +79,7 @@ void CountdownEngine::Reset() {
   s_.timers.KillWindowTimer(MainWindowTimer::Countdown);
   s_.timers.KillWindowTimer(MainWindowTimer::CountUp);
   s_.timers.KillWindowTimer(MainWindowTimer::RingtoneEnd);
-  state_ = CountdownState::Stopped;
+  state_ = CountdownPhase::Stopped;
   s_.view.SetStartButton(state_);
   linkSaysStop_ = false;
   s_.view.SetReminderLinkText(kReminderText);
@@ -99,7 +101,7 @@ void CountdownEngine::Start() {
 
 void CountdownEngine::Pause() {
   ++epoch_;  // a tick waiting in its display delay must not end a paused countdown
-  state_ = CountdownState::Paused;
+  state_ = CountdownPhase::Paused;
   s_.view.SetStartButton(state_);
   paused_ = true;
 }
@@ -114,7 +116,7 @@ void CountdownEngine::RunFrom(std::int64_t seconds) {
   ++epoch_;
   finished_ = false;
   paused_ = false;
-  state_ = CountdownState::Running;
+  state_ = CountdownPhase::Running;
   s_.view.SetStartButton(state_);
   startMs_ = s_.clock.NowMs();
   durationS_ = seconds;
@@ -149,7 +151,7 @@ void CountdownEngine::ShowDigits(const DigitTexts& digits) {
 }
 
 void CountdownEngine::CountdownTick() {
-  if (paused_ || ticking_ || state_ != CountdownState::Running) return;
+  if (paused_ || ticking_ || state_ != CountdownPhase::Running) return;
   ticking_ = true;
   const std::uint64_t epoch = epoch_;
   if (s_.view.ChangeTimeButtonVisible()) s_.view.HideChangeTimeButton();
@@ -169,7 +171,7 @@ void CountdownEngine::CountdownTick() {
 }
 
 void CountdownEngine::EndCountdown() {
-  state_ = CountdownState::Stopped;
+  state_ = CountdownPhase::Stopped;
   s_.view.SetStartButton(state_);
   s_.timers.KillWindowTimer(MainWindowTimer::Countdown);
   if (s_.view.RingAtEnd()) PlayReminder();

@@ -29,10 +29,10 @@ namespace tovik {
 // The main window's timers and their ids.
 enum class MainWindowTimer : UINT_PTR { Countdown = 1, CountUp = 2, RingtoneEnd = 3 };
 
-// The start button's state; its tooltip text is the state word.
-enum class CountdownState { Stopped, Running, Paused };
-// "启动", "暂停", "继续".
-const char* StateWord(CountdownState state);
+// Where the countdown stands; the start button's tooltip text is its state word.
+enum class CountdownPhase { Stopped, Running, Paused };
+// "启动", "暂停", "继续" (CountdownState).
+const char* StateWord(CountdownPhase state);
 
 enum class DigitBox { Hours, Minutes, Seconds };
 
@@ -79,7 +79,7 @@ class CountdownView {
   virtual void SetDigitText(DigitBox box, const Text& text) = 0;
   // Tooltip text (the state word), face (pause icon while running, play icon otherwise) and a
   // redraw of the start button.
-  virtual void SetStartButton(CountdownState state) = 0;
+  virtual void SetStartButton(CountdownPhase state) = 0;
   virtual void SetDigitsRed(bool red) = 0;
   virtual void SetReminderLinkText(const Text& text) = 0;
   virtual void SetPreviewButtonText(const Text& text) = 0;
@@ -123,7 +123,7 @@ class CountdownEngine {
   void PlayReminder();
   void StopReminder();
 
-  CountdownState State() const { return state_; }
+  CountdownPhase State() const { return state_; }
   bool Paused() const { return paused_; }
   bool Finished() const { return finished_; }
   // Whether the sound's texts read "停止".
@@ -144,7 +144,7 @@ class CountdownEngine {
   void ArmForNextSecond(MainWindowTimer timer, std::int64_t originMs, std::int64_t seconds);
 
   CountdownSeams s_;
-  CountdownState state_ = CountdownState::Stopped;
+  CountdownPhase state_ = CountdownPhase::Stopped;
   bool paused_ = false;
   bool finished_ = false;
   bool linkSaysStop_ = false;

@@ -73,9 +73,9 @@ class RecordingView : public CountdownView {
     Box(box) = text;
     ++digitSets;
   }
-  void SetStartButton(CountdownState state) override {
+  void SetStartButton(CountdownPhase state) override {
     tipText = StateWord(state);
-    pauseFace = state == CountdownState::Running;
+    pauseFace = state == CountdownPhase::Running;
     ++startButtonRefreshes;
   }
   void SetDigitsRed(bool on) override { red = on; }
