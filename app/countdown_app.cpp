@@ -24,12 +24,13 @@ bool DigitBoxAt(App& app, INT_PTR index, DigitBox* box) {
   return false;
 }
 
-MainControl ControlAt(App& app, INT_PTR index) {
+// A press on the bare window comes with the window's handle for its index.
+MainControl ControlAt(App& app, HWND window, INT_PTR index) {
   if (index == app.mainButtons[1].ControlIndex()) return MainControl::ChangeTimeButton;
   if (index == app.mainButtons[2].ControlIndex()) return MainControl::StartButton;
   if (index == app.mainLinkLabels[1].ControlIndex()) return MainControl::ResetLink;
   if (index == app.mainLinkLabels[2].ControlIndex()) return MainControl::ReminderLink;
-  return index <= 0 ? MainControl::Window : MainControl::Other;
+  return index == reinterpret_cast<INT_PTR>(window) ? MainControl::Window : MainControl::Other;
 }
 
 // Runs `work` on the engine when there is one, then mirrors its state into the App.
@@ -72,7 +73,6 @@ void AppCountdownView::SetStartButton(CountdownPhase state) {
 
 void AppCountdownView::SetDigitsRed(bool red) {
   SetDigitColorMode(app_, red ? DigitColorMode::Red : DigitColorMode::Normal);
-  FitHoursFont();
 }
 
 void AppCountdownView::SetReminderLinkText(const Text& text) {
@@ -128,9 +128,9 @@ void InstallCountdownHandlers(MainWindow& window) {
   window.SetRoutines(routines);
 }
 
-LRESULT CALLBACK OnMainButtonDown(HWND, INT_PTR index, int, int, int) {
+LRESULT CALLBACK OnMainButtonDown(HWND window, INT_PTR index, int, int, int) {
   WithEngine([&](App& app, CountdownEngine& engine) {
-    engine.OnMainButtonDown(ControlAt(app, index));
+    engine.OnMainButtonDown(ControlAt(app, window, index));
   });
   return 1;
 }
