@@ -43,20 +43,6 @@ class NoWaitView : public AppCountdownView {
   void Delay(int) override {}
 };
 
-template <typename Work>
-double MedianMs(Work work) {
-  std::vector<double> times;
-  for (int i = 0; i < kRuns; ++i) {
-    LARGE_INTEGER start, end;
-    QueryPerformanceCounter(&start);
-    work();
-    QueryPerformanceCounter(&end);
-    times.push_back(1000.0 * ElapsedSeconds(start, end));
-  }
-  std::sort(times.begin(), times.end());
-  return times[times.size() / 2];
-}
-
 struct Row {
   int width, height;
   double full, countdownTick, countUpTick;
@@ -80,7 +66,7 @@ Row Measure(App& app, int width, int height) {
   };
 
   Row row{width, height, 0, 0, 0};
-  row.full = MedianMs([&] {
+  row.full = MedianMs(kRuns, [&](int) {
     main.Render(0, 1);
     PresentComposition(window);
   });
@@ -91,7 +77,7 @@ Row Measure(App& app, int width, int height) {
   engine.OnMainButtonDown(MainControl::ResetLink);
   engine.OnMainButtonDown(MainControl::StartButton);
   tick(&CountdownEngine::CountdownTick);
-  row.countdownTick = MedianMs([&] { tick(&CountdownEngine::CountdownTick); });
+  row.countdownTick = MedianMs(kRuns, [&](int) { tick(&CountdownEngine::CountdownTick); });
 
   app.File().Write("yszsjxs", "00");
   app.File().Write("yszsjm", "01");
@@ -99,7 +85,7 @@ Row Measure(App& app, int width, int height) {
   engine.OnMainButtonDown(MainControl::StartButton);
   tick(&CountdownEngine::CountdownTick);  // the end
   tick(&CountdownEngine::CountUpTick);
-  row.countUpTick = MedianMs([&] { tick(&CountdownEngine::CountUpTick); });
+  row.countUpTick = MedianMs(kRuns, [&](int) { tick(&CountdownEngine::CountUpTick); });
   engine.OnMainButtonDown(MainControl::ResetLink);
   return row;
 }

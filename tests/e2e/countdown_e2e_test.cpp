@@ -57,16 +57,6 @@ int WhitePixels(const std::vector<DWORD>& pixels) {
   return count;
 }
 
-void Click(HWND window, POINT at) {
-  POINT screen = at;
-  ClientToScreen(window, &screen);
-  SetCursorPos(screen.x, screen.y);
-  const LPARAM where = MAKELPARAM(at.x, at.y);
-  SendMessageTimeoutA(window, WM_MOUSEMOVE, 0, where, SMTO_ABORTIFHUNG, 2000, nullptr);
-  SendMessageTimeoutA(window, WM_LBUTTONDOWN, MK_LBUTTON, where, SMTO_ABORTIFHUNG, 2000, nullptr);
-  SendMessageTimeoutA(window, WM_LBUTTONUP, 0, where, SMTO_ABORTIFHUNG, 2000, nullptr);
-}
-
 TEST(TovikCountdown, AFiveSecondPresetEndsRedCountsUpAndResetBringsThePresetsBack) {
   AppDataFolder appData;
   CreateDirectoryA((appData.path() + "halvet").c_str(), nullptr);
@@ -86,7 +76,7 @@ TEST(TovikCountdown, AFiveSecondPresetEndsRedCountsUpAndResetBringsThePresetsBac
     return settled;
   }, 10000));
 
-  Click(window, kStartButton);
+  ClickAt(window, kStartButton);
   const ULONGLONG started = GetTickCount64();
   ASSERT_TRUE(PollUntil([&] { return RedPixels(Capture(window, kDigits)) > 300; }, 9000));
   EXPECT_LE(GetTickCount64() - started, 7000u) << "red within 7 s of the click";
@@ -96,7 +86,7 @@ TEST(TovikCountdown, AFiveSecondPresetEndsRedCountsUpAndResetBringsThePresetsBac
   EXPECT_TRUE(PollUntil([&] { return Capture(window, kSecondsBox) != first; }, 3000));
   EXPECT_GT(RedPixels(Capture(window, kDigits)), 300);
 
-  Click(window, kResetLink);
+  ClickAt(window, kResetLink);
   EXPECT_TRUE(PollUntil([&] { return Capture(window, kDigits) == presets; }, 3000))
       << "the presets in the normal colour";
 }
