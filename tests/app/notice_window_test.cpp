@@ -26,7 +26,11 @@ struct Seen {
 Seen g_seen;
 bool g_askSecond = false;
 
+// Other test processes share the desktop and may show notices of their own.
 BOOL CALLBACK CountNoticeSized(HWND window, LPARAM counter) {
+  DWORD process = 0;
+  GetWindowThreadProcessId(window, &process);
+  if (process != GetCurrentProcessId()) return TRUE;
   RECT r = {};
   GetWindowRect(window, &r);
   if (IsWindowVisible(window) && r.right - r.left == 320 && r.bottom - r.top == 120) {
