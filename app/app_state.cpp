@@ -48,6 +48,7 @@ void App::Release() {
   ReleaseGlobal(mainImageList);
   ReleaseGlobal(captionButtons);
   ReleaseGlobal(mainSkin);
+  countdown.reset();
   aboutWindow.Release();
   ReleaseGlobal(aboutLabels);
   ReleaseGlobal(aboutButtons);

@@ -42,6 +42,8 @@
 
 namespace tovik {
 
+class CountdownRuntime;
+
 struct App {
   std::int32_t serverReached = 0;
   Text appVersion;
@@ -88,6 +90,7 @@ struct App {
   std::int32_t countdownFinished = 0;
   std::int32_t countdownPaused = 0;
   double countdownTarget = 0;
+  std::shared_ptr<CountdownRuntime> countdown;  // the engine, once the main window exists
   OwnedGlobal<HostWindow> aboutWindow;
   Array<Label> aboutLabels = MakeGlobalArray<Label>(2);
   Array<PushButton> aboutButtons = MakeGlobalArray<PushButton>(3);

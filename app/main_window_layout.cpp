@@ -1,4 +1,5 @@
 #include "app/app_state.h"
+#include "app/countdown_text.h"
 #include "app/main_layout.h"
 #include "app/main_window.h"
 #include "app/theme.h"
@@ -24,8 +25,10 @@ void SetTitleFonts(App& app, const int sizes[2]) {
 void SetMainTextFonts(App& app, int width, int height, COLORREF digitColor) {
   const int digitSize = DigitFontSizeFor(width, height);
   for (int box = 3; box <= 5; ++box) {
+    // Three hour digits and more (a day or longer) take a smaller font to fit the box.
+    const int size = DigitFontSizeForText(digitSize, app.mainEditors[box].Caption());
     app.mainEditors[box].SetFont(
-        {.name = app.uiFontName, .color = digitColor, .size = digitSize, .style = kBoldStyle});
+        {.name = app.uiFontName, .color = digitColor, .size = size, .style = kBoldStyle});
   }
   int titleSizes[2] = {};
   TitleFontSizesFor(width, height, titleSizes);

@@ -13,6 +13,7 @@
 
 #include <windows.h>
 
+#include "app/countdown_engine.h"
 #include "app/open_file_dialog.h"
 #include "services/bytes.h"
 #include "ui/window/host_window.h"
@@ -43,9 +44,6 @@ enum class RingtoneMenuItem : int {
 
 inline constexpr int kSettingsWindowWidth = 485;
 inline constexpr int kSettingsWindowHeight = 600;
-inline constexpr char kPreviewText[] = "试听";
-inline constexpr char kStopText[] = "停止";
-inline constexpr char kRemindText[] = "提醒";
 
 // The main window's side of the settings (settings_window_effects.cpp).
 void SetReminderLinkText(App& app, const Text& text);

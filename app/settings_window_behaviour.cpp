@@ -61,13 +61,13 @@ void TogglePreview(App& app) {
   if (app.settingsEditors[2].Caption().empty()) return;
   if (preview.Caption() == kPreviewText) {
     if (Routines(app).playRingtone) Routines(app).playRingtone(app);
-    preview.Caption(Text(kStopText));
-    SetLinkText(app, kStopText);
+    preview.Caption(Text(kStopSoundText));
+    SetLinkText(app, kStopSoundText);
     return;
   }
   StopSound(app);
   preview.Caption(Text(kPreviewText));
-  SetLinkText(app, kRemindText);
+  SetLinkText(app, kReminderText);
 }
 
 void ResetAll(App& app) {

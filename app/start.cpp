@@ -6,6 +6,7 @@
 
 #include "app/app_config.h"
 #include "app/app_state.h"
+#include "app/countdown_app.h"
 #include "app/file_helpers.h"
 #include "app/pumping_waits.h"
 #include "app/settings_sync.h"
@@ -83,7 +84,9 @@ int StartProgram(const StartRoutines& routines) {
   App& app = TheApp();
   InitAppState(app);
   BuildSettingsWindow(app);
+  InstallCountdownHandlers(*app.mainWindow);
   BuildMainWindow(app);
+  BuildCountdown(app);
   LoadPresetTime(app);
   if (routines.updateCheck) {
     HANDLE thread = StartThread(routines.updateCheck, nullptr);

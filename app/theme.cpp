@@ -1,6 +1,7 @@
 #include "app/theme.h"
 
 #include "app/app_state.h"
+#include "app/countdown_text.h"
 #include "app/blur_behind.h"
 #include "app/button_styles.h"
 #include "app/countdown_state.h"
@@ -110,8 +111,9 @@ void SetDigitColorMode(App& app, DigitColorMode mode) {
   const int size = DigitFontSizeFor(main.Width(), main.Height());
   const COLORREF color = DigitColorFor(mode, app.themeFontColor);
   for (int box = 3; box <= 5; ++box) {
+    const int fitted = DigitFontSizeForText(size, app.mainEditors[box].Caption());
     app.mainEditors[box].SetFont(
-        {.name = app.uiFontName, .color = color, .size = size, .style = kBold});
+        {.name = app.uiFontName, .color = color, .size = fitted, .style = kBold});
   }
   for (int i = 3; i <= 6; ++i) {
     app.mainShapes[i].BackColor(static_cast<std::int32_t>(color));

@@ -23,24 +23,6 @@ namespace {
 
 constexpr int kRuns = 41;
 
-double Milliseconds(LARGE_INTEGER from, LARGE_INTEGER to) {
-  return 1000.0 * ElapsedSeconds(from, to);
-}
-
-template <typename Work>
-double MedianMs(Work work) {
-  std::vector<double> times;
-  for (int i = 0; i < kRuns; ++i) {
-    LARGE_INTEGER start, end;
-    QueryPerformanceCounter(&start);
-    work(i);
-    QueryPerformanceCounter(&end);
-    times.push_back(Milliseconds(start, end));
-  }
-  std::sort(times.begin(), times.end());
-  return times[times.size() / 2];
-}
-
 // A control painted the way a control class paints: a translucent face and two digits.
 class DigitBox : public ControlBase {
  public:
@@ -104,17 +86,17 @@ Row Measure(int width, int height) {
   for (int i = 0; i < 6; ++i) add(60 + i * 130, 420, 110, 40);
   host.Refresh();
   Row row{width, height, 0, 0, 0, 0};
-  row.full = MedianMs([&](int) {
+  row.full = MedianMs(kRuns, [&](int) {
     host.Render(0, 1);
     PresentComposition(window);
   });
   DigitBox& first = *controls.front();
-  row.redraw = MedianMs([&](int tick) {
+  row.redraw = MedianMs(kRuns, [&](int tick) {
     first.tick = tick;
     first.Redraw(9, 0, 0);
   });
-  row.screen = MedianMs([&](int) { first.UpdateOnScreen(); });
-  row.compose = MedianMs([&](int) { ComposeInPlace(window, {.control = first.ControlIndex()}); });
+  row.screen = MedianMs(kRuns, [&](int) { first.UpdateOnScreen(); });
+  row.compose = MedianMs(kRuns, [&](int) { ComposeInPlace(window, {.control = first.ControlIndex()}); });
   controls.clear();
   DestroyWindow(window);
   return row;

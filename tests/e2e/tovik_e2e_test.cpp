@@ -38,13 +38,7 @@ class TovikTest : public ::testing::Test {
   // the pointer in between costs only another click.
   DWORD CloseByButton(TovikProcess& process, HWND window) {
     for (int attempt = 0; attempt < 5 && process.Running(); ++attempt) {
-      POINT screen = kCloseButton;
-      ClientToScreen(window, &screen);
-      SetCursorPos(screen.x, screen.y);
-      const LPARAM at = MAKELPARAM(kCloseButton.x, kCloseButton.y);
-      SendMessageTimeoutA(window, WM_MOUSEMOVE, 0, at, SMTO_ABORTIFHUNG, 2000, nullptr);
-      SendMessageTimeoutA(window, WM_LBUTTONDOWN, MK_LBUTTON, at, SMTO_ABORTIFHUNG, 2000, nullptr);
-      SendMessageTimeoutA(window, WM_LBUTTONUP, 0, at, SMTO_ABORTIFHUNG, 2000, nullptr);
+      ClickAt(window, kCloseButton);
       if (process.WaitForExit(3000) != STILL_ACTIVE) break;
     }
     return process.WaitForExit();

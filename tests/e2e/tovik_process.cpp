@@ -116,6 +116,16 @@ int TovikProcess::VisibleWindowCount() const {
   return state.visibleCount;
 }
 
+void ClickAt(HWND window, POINT at) {
+  POINT screen = at;
+  ClientToScreen(window, &screen);
+  SetCursorPos(screen.x, screen.y);
+  const LPARAM where = MAKELPARAM(at.x, at.y);
+  SendMessageTimeoutA(window, WM_MOUSEMOVE, 0, where, SMTO_ABORTIFHUNG, 2000, nullptr);
+  SendMessageTimeoutA(window, WM_LBUTTONDOWN, MK_LBUTTON, where, SMTO_ABORTIFHUNG, 2000, nullptr);
+  SendMessageTimeoutA(window, WM_LBUTTONUP, 0, where, SMTO_ABORTIFHUNG, 2000, nullptr);
+}
+
 bool PollUntil(const std::function<bool()>& done, DWORD timeoutMs) {
   const ULONGLONG deadline = GetTickCount64() + timeoutMs;
   while (!done()) {

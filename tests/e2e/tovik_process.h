@@ -75,6 +75,10 @@ class UpdateServiceAddress {
   UpdateServiceAddress& operator=(const UpdateServiceAddress&) = delete;
 };
 
+// A click at client coordinates: the pointer is put there (the window tracks where the real
+// pointer is) and the press and release travel as messages.
+void ClickAt(HWND window, POINT at);
+
 // Checks `done` every 20 ms until it holds or the time is up; its last answer.
 bool PollUntil(const std::function<bool()>& done, DWORD timeoutMs);
 

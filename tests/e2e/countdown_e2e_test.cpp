@@ -1,0 +1,95 @@
+// The countdown of the real Tovik.exe, seen from outside: a click on the start button, the
+// digits turning red at the end and counting up, the reset link bringing the presets back.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "tests/e2e/tovik_process.h"
+
+namespace tovik::e2e {
+namespace {
+
+// Client points at 900 x 600: the start button in the middle of the control bar, the reset
+// link on its left, and the three digit boxes.
+constexpr POINT kStartButton = {450, 480};
+constexpr POINT kResetLink = {378, 480};
+constexpr RECT kDigits = {180, 240, 720, 360};
+constexpr RECT kSecondsBox = {570, 240, 720, 360};
+
+// The screen's pixels of a client rectangle (a layered window shows in a screen capture).
+std::vector<DWORD> Capture(HWND window, const RECT& client) {
+  POINT origin = {client.left, client.top};
+  ClientToScreen(window, &origin);
+  const int width = client.right - client.left, height = client.bottom - client.top;
+  BITMAPINFO info = {};
+  info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  void* bits = nullptr;
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ old = SelectObject(memory, bitmap);
+  BitBlt(memory, 0, 0, width, height, screen, origin.x, origin.y, SRCCOPY);
+  std::vector<DWORD> pixels(static_cast<const DWORD*>(bits),
+                            static_cast<const DWORD*>(bits) + width * height);
+  SelectObject(memory, old);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+  return pixels;
+}
+
+// Pixels of the time-up red (strong red, little green and blue).
+int RedPixels(const std::vector<DWORD>& pixels) {
+  int count = 0;
+  for (DWORD p : pixels) {
+    const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+    if (r > 180 && g < 90 && b < 90) ++count;
+  }
+  return count;
+}
+
+// Pixels of the default white digits.
+int WhitePixels(const std::vector<DWORD>& pixels) {
+  int count = 0;
+  for (DWORD p : pixels) {
+    if ((p & 0xF0F0F0) == 0xF0F0F0) ++count;
+  }
+  return count;
+}
+
+TEST(TovikCountdown, AFiveSecondPresetEndsRedCountsUpAndResetBringsThePresetsBack) {
+  AppDataFolder appData;
+  CreateDirectoryA((appData.path() + "halvet").c_str(), nullptr);
+  CreateDirectoryA(appData.DataFolder().c_str(), nullptr);
+  WriteWholeFile(appData.SettingsFile(),
+                 Text("[yszsjxs]\r\nzhi=00\r\n[yszsjfz]\r\nzhi=00\r\n[yszsjm]\r\nzhi=05\r\n"));
+  TovikProcess process;
+  ASSERT_TRUE(process.Start());
+  const HWND window = process.WaitForMainWindow();
+  ASSERT_NE(window, nullptr);
+  // The presets in white, drawn and settled (two captures alike).
+  std::vector<DWORD> presets;
+  ASSERT_TRUE(PollUntil([&] {
+    std::vector<DWORD> now = Capture(window, kDigits);
+    const bool settled = WhitePixels(now) > 300 && RedPixels(now) == 0 && now == presets;
+    presets = std::move(now);
+    return settled;
+  }, 10000));
+
+  ClickAt(window, kStartButton);
+  const ULONGLONG started = GetTickCount64();
+  ASSERT_TRUE(PollUntil([&] { return RedPixels(Capture(window, kDigits)) > 300; }, 9000));
+  EXPECT_LE(GetTickCount64() - started, 7000u) << "red within 7 s of the click";
+
+  // Counting up: the seconds box changes while the digits stay red.
+  const std::vector<DWORD> first = Capture(window, kSecondsBox);
+  EXPECT_TRUE(PollUntil([&] { return Capture(window, kSecondsBox) != first; }, 3000));
+  EXPECT_GT(RedPixels(Capture(window, kDigits)), 300);
+
+  ClickAt(window, kResetLink);
+  EXPECT_TRUE(PollUntil([&] { return Capture(window, kDigits) == presets; }, 3000))
+      << "the presets in the normal colour";
+}
+
+}  // namespace
+}  // namespace tovik::e2e
