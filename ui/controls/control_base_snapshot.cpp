@@ -2,9 +2,9 @@
 // class itself in picture mode.
 #include "graphics/image_encoding.h"
 #include "ui/controls/control_base.h"
-#include "ui/window/area_encoding.h"
-#include "ui/window/dc_blend.h"
-#include "ui/window/window_compose.h"
+#include "ui/render/area_encoding.h"
+#include "ui/render/dc_blend.h"
+#include "ui/render/window_compose.h"
 
 namespace tovik {
 

@@ -6,7 +6,7 @@
 #include "graphics/gdi_helpers.h"
 #include "graphics/geometry.h"
 #include "graphics/image_holder.h"
-#include "ui/window/dc_blend.h"
+#include "ui/render/dc_blend.h"
 
 namespace tovik {
 namespace {

@@ -1,10 +1,10 @@
 // Painting a push button: its buffer, a snapshot of its face, and the target images of fades.
 #include "graphics/custom_draw_registry.h"
 #include "graphics/image_encoding.h"
-#include "ui/controls/owned_dc.h"
+#include "ui/core/owned_dc.h"
 #include "ui/controls/push_button.h"
 #include "ui/core/window_registry.h"
-#include "ui/window/control_image.h"
+#include "ui/render/control_image.h"
 
 namespace tovik {
 namespace {

@@ -7,8 +7,8 @@
 #include "ui/controls/text_editor.h"
 #include "ui/core/library_startup.h"
 #include "ui/core/window_registry.h"
-#include "ui/window/control_image.h"
-#include "ui/window/halo_text.h"
+#include "ui/render/control_image.h"
+#include "ui/render/halo_text.h"
 
 namespace tovik {
 namespace {

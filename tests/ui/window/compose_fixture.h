@@ -16,7 +16,7 @@
 #include "ui/core/library_startup.h"
 #include "ui/core/window_registry.h"
 #include "ui/window/host_window.h"
-#include "ui/window/window_compose.h"
+#include "ui/render/window_compose.h"
 
 namespace tovik::test {
 

@@ -1,4 +1,4 @@
-#include "ui/window/halo_text.h"
+#include "ui/render/halo_text.h"
 
 #include <cmath>
 
