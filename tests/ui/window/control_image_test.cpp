@@ -4,7 +4,7 @@
 
 #include "graphics/gdiplus_session.h"
 #include "tests/ui/window/compose_fixture.h"
-#include "tests/ui/window/dib_pixels.h"
+#include "tests/support/ui/dib_pixels.h"
 #include "ui/core/owned_dc.h"
 #include "ui/core/glow_image.h"
 

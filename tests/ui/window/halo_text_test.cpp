@@ -8,7 +8,7 @@
 
 #include "graphics/gdiplus_session.h"
 #include "tests/support/gdi_objects.h"
-#include "tests/ui/window/dib_pixels.h"
+#include "tests/support/ui/dib_pixels.h"
 
 namespace tovik {
 namespace {
