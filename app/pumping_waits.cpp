@@ -1,7 +1,7 @@
 #include "app/pumping_waits.h"
 
 #include "services/message_pump.h"
-#include "ui/controls/message_wait.h"
+#include "ui/core/message_wait.h"
 
 namespace tovik {
 

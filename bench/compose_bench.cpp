@@ -15,7 +15,7 @@
 #include "ui/controls/control_base.h"
 #include "ui/core/library_startup.h"
 #include "ui/core/window_registry.h"
-#include "ui/window/host_present.h"
+#include "ui/render/host_present.h"
 #include "ui/window/host_window.h"
 
 namespace tovik {

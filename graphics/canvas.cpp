@@ -28,7 +28,7 @@ bool Canvas::BeginOnWindow(HWND window, const WindowCanvasOptions& options) {
                           : gdip::GdipCreateFromHDC(windowDc_.get(), made.Receive());
   window_ = window;
   AttachGraphics(made.release());
-  if (window) BindControl(windowDc_.get(), window, RegistryIndexOf(window), options.item, 0);
+  if (window) BindControl(windowDc_.get(), window, WindowIndexOf(window), options.item, 0);
   return lastGdiplusStatus == Gdiplus::Ok;
 }
 
@@ -39,7 +39,7 @@ bool Canvas::BeginOnDc(HDC dc, const DcCanvasOptions& options) {
   AttachGraphics(made.release());
   window_ = options.window;
   if (options.window) {
-    BindControl(dc, options.window, RegistryIndexOf(options.window), options.item,
+    BindControl(dc, options.window, WindowIndexOf(options.window), options.item,
                 options.bindMode);
   }
   givenDc_ = dc;
@@ -115,7 +115,7 @@ void Canvas::BindControl(HDC dc, HWND window, int registryIndex, DrawWord item, 
 int Canvas::ControlVisualState(HWND window, DrawWord item) {
   const CustomDrawRegistry* registry = CurrentCustomDrawRegistry();
   if (!registry) return 0;
-  const int r = RegistryIndexOf(window);
+  const int r = WindowIndexOf(window);
   if (r < 1 || r > registry->RecordCount()) return 0;
   if (item < 1 || item > registry->ControlCount(r)) return 0;
   return registry->VisualState(r, static_cast<int>(item));

@@ -4,15 +4,17 @@ namespace tovik {
 
 namespace {
 CustomDrawRegistry* installedRegistry = nullptr;
+WindowIndexLookup installedLookup = nullptr;
 }
 
 void SetCustomDrawRegistry(CustomDrawRegistry* registry) { installedRegistry = registry; }
 
 CustomDrawRegistry* CurrentCustomDrawRegistry() { return installedRegistry; }
 
-int RegistryIndexOf(HWND window) {
-  if (!window) return 0;
-  return static_cast<int>(reinterpret_cast<INT_PTR>(GetPropA(window, "Fc_lbID")));
+void SetWindowIndexLookup(WindowIndexLookup lookup) { installedLookup = lookup; }
+
+int WindowIndexOf(HWND window) {
+  return window && installedLookup ? installedLookup(window) : 0;
 }
 
 }  // namespace tovik

@@ -6,7 +6,7 @@
 // interface and the UI library installs its implementation at start-up. With none installed,
 // no window is a library window: nothing is offered to a routine and every answer is empty.
 //
-// Indices are the library's: registry indices 1..RecordCount() (a window's "Fc_lbID" property),
+// Indices are the library's: registry indices 1..RecordCount() (WindowIndexOf a window),
 // control indices 1..ControlCount(r), released records included.
 #pragma once
 
@@ -50,7 +50,11 @@ class CustomDrawRegistry {
 void SetCustomDrawRegistry(CustomDrawRegistry* registry);
 CustomDrawRegistry* CurrentCustomDrawRegistry();
 
-// The window's registry index: its "Fc_lbID" property, 0 when it has none.
-int RegistryIndexOf(HWND window);
+// How a window's registry index is read: the UI library installs its own at start-up. Without
+// one every window's index is 0.
+using WindowIndexLookup = int (*)(HWND window);
+void SetWindowIndexLookup(WindowIndexLookup lookup);
+// The window's registry index through the installed lookup; 0 for no window or no lookup.
+int WindowIndexOf(HWND window);
 
 }  // namespace tovik

@@ -52,4 +52,15 @@ class GdiplusPtr {
   T* p_ = nullptr;
 };
 
+// A transparent 32-bit ARGB bitmap, held as T (GpBitmap or GpImage); empty for a size that is
+// not positive or when GDI+ refuses it.
+template <typename T = GpBitmap>
+GdiplusPtr<T> NewArgbBitmap(int width, int height) {
+  GpBitmap* bitmap = nullptr;
+  if (width > 0 && height > 0) {
+    gdip::GdipCreateBitmapFromScan0(width, height, 0, PixelFormat32bppARGB, nullptr, &bitmap);
+  }
+  return GdiplusPtr<T>(bitmap);
+}
+
 }  // namespace tovik

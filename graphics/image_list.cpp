@@ -1,4 +1,5 @@
 #include "graphics/image_list.h"
+#include "graphics/gdiplus_holders.h"
 
 #include <algorithm>
 
@@ -199,10 +200,8 @@ Bytes CropFrame(int frame, const Bytes& strip, int y, std::optional<int> width,
 Bytes CropImageBytes(const Bytes& image, const RectF& part) {
   ImageHolder source;
   source.LoadBytes(image);
-  GpBitmap* made = nullptr;
-  gdip::GdipCreateBitmapFromScan0(static_cast<INT>(part.Width), static_cast<INT>(part.Height), 0,
-                                  PixelFormat32bppARGB, nullptr, &made);
-  GdiplusPtr<GpImage> bitmap(made);
+  GdiplusPtr<GpImage> bitmap =
+      NewArgbBitmap<GpImage>(static_cast<int>(part.Width), static_cast<int>(part.Height));
   if (!bitmap) return {};
   Canvas canvas;
   canvas.BeginOnImage(bitmap.get());
@@ -222,9 +221,7 @@ Bytes JoinImagesToStrip(const std::vector<Bytes>& images, COLORREF separator) {
     width += sizes.back().first;
     height = std::max(height, sizes.back().second);
   }
-  GpBitmap* made = nullptr;
-  gdip::GdipCreateBitmapFromScan0(width, height, 0, PixelFormat32bppARGB, nullptr, &made);
-  GdiplusPtr<GpImage> bitmap(made);
+  GdiplusPtr<GpImage> bitmap = NewArgbBitmap<GpImage>(width, height);
   if (!bitmap) return {};
   Canvas canvas;
   canvas.BeginOnImage(bitmap.get());

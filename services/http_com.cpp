@@ -37,22 +37,14 @@ std::size_t ByteArraySize(const Variant& value) {
 Text ComHeaderBlock(const ComRequestOptions& options, const Text& url) {
   Text block = options.headers;
   if (options.addDefaultHeaders) {
-    struct DefaultLine {
-      const char* test;
-      Text line;
-      bool postOnly;
-    };
-    const DefaultLine defaults[] = {
-        {"Accept:", "Accept: */*", false},
-        {"Referer:", "Referer: " + UrlForReferer(url), false},
-        {"Accept-Language:", "Accept-Language: zh-cn", false},
-        {"User-Agent:", "User-Agent: Mozilla/4.0 (compatible; MSIE 9.0; Windows NT 6.1)", false},
+    const DefaultHeader defaults[] = {
+        {"Accept:", "Accept: */*"},
+        {"Referer:", "Referer: " + UrlForReferer(url)},
+        {"Accept-Language:", "Accept-Language: zh-cn"},
+        {"User-Agent:", "User-Agent: Mozilla/4.0 (compatible; MSIE 9.0; Windows NT 6.1)"},
         {"Content-Type:", "Content-Type: application/x-www-form-urlencoded", true},
     };
-    for (const DefaultLine& entry : defaults) {
-      if (entry.postOnly && !IsPost(options.method)) continue;
-      if (FindForward(block, entry.test, 1, true) < 0) block += "\r\n" + entry.line;
-    }
+    block = AddDefaultHeaders(block, defaults, IsPost(options.method), HeaderBreak::Before);
   }
   if (options.normalizeHeaderNames) block = NormalizeHeaderNames(block);
   return block;

@@ -54,4 +54,14 @@ Text HeaderValueOf(const Text& block, const Text& name) {
   return {};
 }
 
+Text AddDefaultHeaders(Text block, std::span<const DefaultHeader> defaults, bool post,
+                       HeaderBreak lineBreak) {
+  for (const DefaultHeader& entry : defaults) {
+    if (entry.postOnly && !post) continue;
+    if (FindForward(block, entry.test, 1, true) >= 0) continue;
+    block += lineBreak == HeaderBreak::Before ? "\r\n" + entry.line : entry.line + "\r\n";
+  }
+  return block;
+}
+
 }  // namespace tovik

@@ -1,6 +1,8 @@
 // Request header blocks: lines of a name, a colon, a blank and a value, joined by CR LF.
 #pragma once
 
+#include <span>
+
 #include "services/bytes.h"
 
 namespace tovik {
@@ -16,5 +18,16 @@ Text HeaderName(const Text& line);
 Text HeaderValue(const Text& line);
 // The value of the first line that begins with the name (exact bytes); empty when none.
 Text HeaderValueOf(const Text& block, const Text& name);
+
+// A line the clients add unless the caller's block already has `test` (any case).
+struct DefaultHeader {
+  const char* test;
+  Text line;
+  bool postOnly = false;  // only for a POST
+};
+enum class HeaderBreak { Before, After };  // where each added line gets its CR LF
+// The block with every default it lacks, in the table's order.
+Text AddDefaultHeaders(Text block, std::span<const DefaultHeader> defaults, bool post,
+                       HeaderBreak lineBreak);
 
 }  // namespace tovik

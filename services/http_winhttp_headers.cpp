@@ -12,24 +12,16 @@ bool Lacks(const Text& block, const Text& text) { return FindForward(block, text
 Text WinHttpHeaderBlock(const WinHttpRequestOptions& options, const Text& cookies) {
   Text block = options.headers.empty() ? Text() : options.headers + "\r\n";
   if (options.addDefaultHeaders) {
-    struct DefaultLine {
-      const char* test;
-      const char* line;
-      bool postOnly;
-    };
-    static const DefaultLine kDefaults[] = {
+    static const DefaultHeader kDefaults[] = {
         {"User-Agent: ",
-         "User-Agent: Mozilla/5.0 (compatible; MSIE 9.0; Windows NT 6.1; WOW64; Trident/5.0)", false},
-        {"Accept: ", "Accept: text/html, application/xhtml+xml, */*", false},
-        {"Accept-Encoding: ", "Accept-Encoding: gbk, GB2312", false},
-        {"Accept-Language: ", "Accept-Language: zh-cn", false},
+         "User-Agent: Mozilla/5.0 (compatible; MSIE 9.0; Windows NT 6.1; WOW64; Trident/5.0)"},
+        {"Accept: ", "Accept: text/html, application/xhtml+xml, */*"},
+        {"Accept-Encoding: ", "Accept-Encoding: gbk, GB2312"},
+        {"Accept-Language: ", "Accept-Language: zh-cn"},
         {"Content-Type:", "Content-Type: application/x-www-form-urlencoded", true},
-        {"Cache-Control: ", "Cache-Control: no-cache", false},
+        {"Cache-Control: ", "Cache-Control: no-cache"},
     };
-    for (const DefaultLine& entry : kDefaults) {
-      if (entry.postOnly && !IsPost(options.method)) continue;
-      if (Lacks(block, entry.test)) block += Text(entry.line) + "\r\n";
-    }
+    block = AddDefaultHeaders(block, kDefaults, IsPost(options.method), HeaderBreak::After);
   }
   if (options.normalizeHeaderNames) block = NormalizeHeaderNames(block);
   if (FindForward(block, "Connection") > 0 && HeaderValueOf(block, "Connection") == "keep-alive") {

@@ -15,21 +15,13 @@ Text WinInetHeaderBlock(const WinInetRequestOptions& options, const Text& url, c
   Text block = options.normalizeHeaderNames ? NormalizeHeaderNames(options.headers) : options.headers;
   if (options.addDefaultHeaders) {
     if (block.empty()) block = "Accept: */*";
-    struct DefaultLine {
-      const char* test;
-      Text line;
-      bool postOnly;
-    };
-    const DefaultLine defaults[] = {
-        {"Accept:", "Accept: */*", false},
-        {"Referer:", "Referer: " + UrlForReferer(url), false},
-        {"Accept-Language:", "Accept-Language: zh-cn", false},
+    const DefaultHeader defaults[] = {
+        {"Accept:", "Accept: */*"},
+        {"Referer:", "Referer: " + UrlForReferer(url)},
+        {"Accept-Language:", "Accept-Language: zh-cn"},
         {"Content-Type:", "Content-Type: application/x-www-form-urlencoded", true},
     };
-    for (const DefaultLine& entry : defaults) {
-      if (entry.postOnly && !IsPost(options.method)) continue;
-      if (Lacks(block, entry.test)) block += "\r\n" + entry.line;
-    }
+    block = AddDefaultHeaders(block, defaults, IsPost(options.method), HeaderBreak::Before);
   }
   if (!cookies.empty()) {
     block += FindForward(cookies, "Cookie:") > 0 ? "\r\n" + cookies : "\r\nCookie: " + cookies;

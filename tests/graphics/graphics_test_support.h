@@ -152,11 +152,18 @@ struct FakeWindow {
 // The window registry as the UI library will present it; tests fill it in directly.
 class FakeRegistry : public CustomDrawRegistry {
  public:
-  FakeRegistry() { SetCustomDrawRegistry(this); }
+  FakeRegistry() {
+    SetCustomDrawRegistry(this);
+    SetWindowIndexLookup(&IndexOf);
+  }
   ~FakeRegistry() override {
     for (FakeWindow& w : windows)
       if (w.hwnd) RemovePropA(w.hwnd, "Fc_lbID");
+    SetWindowIndexLookup(nullptr);
     SetCustomDrawRegistry(nullptr);
+  }
+  static int IndexOf(HWND window) {
+    return static_cast<int>(reinterpret_cast<INT_PTR>(GetPropA(window, "Fc_lbID")));
   }
   // Registers the window as the next record and marks it with its index.
   FakeWindow& Add(HWND hwnd, int controlCount) {

@@ -8,7 +8,7 @@
 #include "ui/controls/button_bar.h"
 #include "ui/controls/button_face.h"
 #include "ui/controls/control_paint.h"
-#include "ui/controls/owned_dc.h"
+#include "ui/core/owned_dc.h"
 #include "ui/core/window_registry.h"
 
 namespace tovik {

@@ -5,7 +5,7 @@
 #include "ui/controls/button_face_parts.h"
 #include "ui/controls/control_helpers.h"
 #include "ui/core/library_startup.h"
-#include "ui/window/halo_text.h"
+#include "ui/render/halo_text.h"
 
 namespace tovik::face {
 namespace {

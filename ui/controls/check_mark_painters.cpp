@@ -9,7 +9,7 @@
 #include "ui/controls/control_paint.h"
 #include "ui/controls/paint_objects.h"
 #include "ui/core/library_startup.h"
-#include "ui/window/halo_text.h"
+#include "ui/render/halo_text.h"
 
 namespace tovik {
 namespace {

@@ -1,6 +1,6 @@
 #include "ui/controls/class_cursor.h"
 
-#include "ui/controls/cursor_bytes.h"
+#include "ui/core/cursor_bytes.h"
 #include "ui/core/input_helpers.h"
 
 namespace tovik {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "ui/controls/owned_dc.h"
+#include "ui/core/owned_dc.h"
 #include "ui/controls/z_order_lists.h"
 #include "ui/core/control_message.h"
 #include "ui/core/library_startup.h"

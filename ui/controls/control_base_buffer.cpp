@@ -10,22 +10,17 @@
 #include "graphics/gdiplus_session.h"
 #include "ui/controls/control_base.h"
 #include "ui/controls/control_buffer.h"
-#include "ui/controls/owned_dc.h"
+#include "ui/core/owned_dc.h"
 #include "ui/core/window_queries.h"
-#include "ui/window/host_present.h"
-#include "ui/window/host_window.h"
+#include "ui/render/host_present.h"
+#include "ui/render/host_surface.h"
 
 namespace tovik {
 namespace {
 
-HostWindow* HostObject(HWND window) {
-  WindowRecord* record = WindowRecordOf(window);
-  return record ? dynamic_cast<HostWindow*>(record->object) : nullptr;
-}
-
 // The composed area onto a layered window at its own position and size.
 void PresentComposed(HWND window, std::int32_t controlIndex, const RECT* area) {
-  HostWindow* host = HostObject(window);
+  HostSurface* host = HostSurfaceOf(window);
   if (!host) return;
   const ComposedArea composed = host->ComposeForUpdate(controlIndex, area);
   if (composed.dc) PushLayered(window, composed.dc, composed.size, &composed.area);
@@ -47,7 +42,7 @@ BlitArea ControlBlitArea(const RECT& r, std::int32_t s) {
 
 void BlitControlArea(HWND window, std::int32_t controlIndex) {
   const ControlRecord* record = ControlRecordAt(window, controlIndex);
-  HostWindow* host = HostObject(window);
+  HostSurface* host = HostSurfaceOf(window);
   if (!record || !host) return;
   const BlitArea area = ControlBlitArea(record->rect, record->stateEffect.size);
   const ComposedArea composed = host->ComposeForUpdate(controlIndex, nullptr);

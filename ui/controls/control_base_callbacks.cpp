@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "ui/controls/cursor_bytes.h"
+#include "ui/core/cursor_bytes.h"
 #include "ui/core/control_message.h"
 #include "ui/core/input_helpers.h"
 #include "ui/core/send_to_control.h"

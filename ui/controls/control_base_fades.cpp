@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "ui/controls/control_buffer.h"
-#include "ui/controls/owned_dc.h"
+#include "ui/core/owned_dc.h"
 #include "ui/core/window_queries.h"
 
 namespace tovik {

@@ -1,10 +1,11 @@
 // A control's skin setter and its snapshots: cut from the host's composition, or drawn by the
 // class itself in picture mode.
 #include "graphics/image_encoding.h"
+#include "graphics/gdiplus_holders.h"
 #include "ui/controls/control_base.h"
-#include "ui/window/area_encoding.h"
-#include "ui/window/dc_blend.h"
-#include "ui/window/window_compose.h"
+#include "ui/render/area_encoding.h"
+#include "ui/render/dc_blend.h"
+#include "ui/render/window_compose.h"
 
 namespace tovik {
 
@@ -45,11 +46,7 @@ bool ControlBase::PictureRequested() {
 }
 
 GdiplusPtr<GpImage> ControlBase::NewPictureBitmap() {
-  GpBitmap* made = nullptr;
-  if (width > 0 && height > 0) {
-    gdip::GdipCreateBitmapFromScan0(width, height, 0, PixelFormat32bppARGB, nullptr, &made);
-  }
-  return GdiplusPtr<GpImage>(made);
+  return NewArgbBitmap<GpImage>(width, height);
 }
 
 void ControlBase::StorePicture(GpImage* picture) {

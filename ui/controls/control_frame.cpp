@@ -2,7 +2,7 @@
 #include "ui/controls/control_frame.h"
 
 #include "ui/core/event_handlers.h"
-#include "ui/window/control_image.h"
+#include "ui/render/control_image.h"
 
 namespace tovik {
 

@@ -5,7 +5,7 @@
 #include "graphics/image_holder.h"
 #include "ui/core/library_startup.h"
 #include "ui/core/window_registry.h"
-#include "ui/window/halo_text.h"
+#include "ui/render/halo_text.h"
 
 namespace tovik {
 

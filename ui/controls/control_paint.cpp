@@ -3,8 +3,8 @@
 
 #include "graphics/geometry.h"
 #include "ui/controls/paint_objects.h"
-#include "ui/window/control_image.h"
-#include "ui/window/halo_text.h"
+#include "ui/render/control_image.h"
+#include "ui/render/halo_text.h"
 
 namespace tovik {
 namespace {

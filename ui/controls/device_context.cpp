@@ -3,7 +3,7 @@
 #include "graphics/canvas.h"
 #include "graphics/gdiplus_holders.h"
 #include "graphics/win_holders.h"
-#include "ui/window/dc_blend.h"
+#include "ui/render/dc_blend.h"
 
 namespace tovik {
 namespace {

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "ui/controls/owned_dc.h"
+#include "ui/core/owned_dc.h"
 
 namespace tovik {
 

@@ -7,7 +7,7 @@
 
 #include "graphics/canvas.h"
 #include "graphics/gdi_helpers.h"
-#include "ui/window/halo_text.h"
+#include "ui/render/halo_text.h"
 
 namespace tovik {
 

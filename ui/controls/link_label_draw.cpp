@@ -4,7 +4,7 @@
 #include "ui/controls/control_frame.h"
 #include "ui/controls/link_label.h"
 #include "ui/controls/picture_fill.h"
-#include "ui/window/halo_text.h"
+#include "ui/render/halo_text.h"
 
 namespace tovik {
 namespace {

@@ -8,7 +8,7 @@
 #include "graphics/canvas.h"
 #include "graphics/image_holder.h"
 #include "graphics/world_rotation.h"
-#include "ui/window/dc_blend.h"
+#include "ui/render/dc_blend.h"
 
 namespace tovik {
 

@@ -1,25 +1,18 @@
 // The shared painting helpers of the shape and picture controls.
 #include "ui/controls/picture_fill.h"
+#include "graphics/gdiplus_holders.h"
 
 #include <cmath>
 
 #include "graphics/gdi_helpers.h"
 #include "graphics/geometry.h"
 #include "graphics/image_holder.h"
-#include "ui/window/dc_blend.h"
+#include "ui/render/dc_blend.h"
 
 namespace tovik {
 namespace {
 
 using Gdiplus::RectF;
-
-GdiplusPtr<GpImage> NewBitmap(std::int32_t width, std::int32_t height) {
-  GpBitmap* bitmap = nullptr;
-  if (width > 0 && height > 0) {
-    gdip::GdipCreateBitmapFromScan0(width, height, 0, PixelFormat32bppARGB, nullptr, &bitmap);
-  }
-  return GdiplusPtr<GpImage>(bitmap);
-}
 
 void SetQuality(GpGraphics* graphics) {
   gdip::GdipSetInterpolationMode(graphics, Gdiplus::InterpolationModeHighQualityBicubic);
@@ -157,9 +150,9 @@ void DrawSoftOutline(Canvas& canvas, GpPath* path, std::int32_t factor, COLORREF
                      std::int32_t width, std::int32_t height, bool inside) {
   if (factor < 1) return;
   const std::int32_t smallWidth = width / factor, smallHeight = height / factor;
-  GdiplusPtr<GpImage> outline = NewBitmap(width, height);
-  GdiplusPtr<GpImage> reduced = NewBitmap(smallWidth, smallHeight);
-  GdiplusPtr<GpImage> blurred = NewBitmap(width, height);
+  GdiplusPtr<GpImage> outline = NewArgbBitmap<GpImage>(width, height);
+  GdiplusPtr<GpImage> reduced = NewArgbBitmap<GpImage>(smallWidth, smallHeight);
+  GdiplusPtr<GpImage> blurred = NewArgbBitmap<GpImage>(width, height);
   if (!outline || !reduced || !blurred) return;
   {
     Canvas a;

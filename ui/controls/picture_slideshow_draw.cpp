@@ -4,8 +4,8 @@
 #include "ui/controls/control_frame.h"
 #include "ui/controls/picture_fill.h"
 #include "ui/controls/picture_slideshow.h"
-#include "ui/window/control_image.h"
-#include "ui/window/dc_blend.h"
+#include "ui/render/control_image.h"
+#include "ui/render/dc_blend.h"
 
 #include <cmath>
 

@@ -4,8 +4,8 @@
 #include "graphics/image_holder.h"
 #include "ui/controls/popup_menu.h"
 #include "ui/core/library_startup.h"
-#include "ui/window/control_image.h"
-#include "ui/window/halo_text.h"
+#include "ui/render/control_image.h"
+#include "ui/render/halo_text.h"
 
 namespace tovik {
 namespace {

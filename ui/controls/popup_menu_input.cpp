@@ -4,7 +4,7 @@
 #include "graphics/canvas.h"
 #include "ui/controls/class_cursor.h"
 #include "ui/controls/menu_placement.h"
-#include "ui/controls/message_wait.h"
+#include "ui/core/message_wait.h"
 #include "ui/controls/popup_menu.h"
 #include "ui/core/control_message.h"
 #include "ui/core/event_handlers.h"

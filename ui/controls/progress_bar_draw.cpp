@@ -6,7 +6,7 @@
 #include "ui/controls/check_mark_painters.h"
 #include "ui/controls/picture_fill.h"
 #include "ui/controls/progress_bar.h"
-#include "ui/window/halo_text.h"
+#include "ui/render/halo_text.h"
 
 namespace tovik {
 namespace {

@@ -1,10 +1,11 @@
 // Painting a push button: its buffer, a snapshot of its face, and the target images of fades.
 #include "graphics/custom_draw_registry.h"
+#include "graphics/gdiplus_holders.h"
 #include "graphics/image_encoding.h"
-#include "ui/controls/owned_dc.h"
+#include "ui/core/owned_dc.h"
 #include "ui/controls/push_button.h"
 #include "ui/core/window_registry.h"
-#include "ui/window/control_image.h"
+#include "ui/render/control_image.h"
 
 namespace tovik {
 namespace {
@@ -73,9 +74,7 @@ void PushButton::Redraw(int mode, INT_PTR, INT_PTR) {
   if (SnapshotData() == Bytes{0x01}) {
     // The face goes into a bitmap of its own: the buffer and the screen stay as they were.
     if (Shown() == 0) return;
-    GdiplusPtr<GpBitmap> bitmap;
-    gdip::GdipCreateBitmapFromScan0(Width(std::nullopt), Height(std::nullopt), 0,
-                                    PixelFormat32bppARGB, nullptr, bitmap.Receive());
+    GdiplusPtr<GpBitmap> bitmap = NewArgbBitmap(Width(std::nullopt), Height(std::nullopt));
     Canvas canvas;
     canvas.BeginOnImage(bitmap.get());
     ButtonFace face = Face(font, skin);

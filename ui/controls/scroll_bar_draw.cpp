@@ -5,7 +5,7 @@
 #include "ui/controls/scroll_bar.h"
 #include "ui/core/library_startup.h"
 #include "ui/core/window_registry.h"
-#include "ui/window/control_image.h"
+#include "ui/render/control_image.h"
 
 namespace tovik {
 namespace {

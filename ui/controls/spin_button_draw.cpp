@@ -7,7 +7,7 @@
 #include "ui/controls/control_helpers.h"
 #include "ui/controls/spin_button.h"
 #include "ui/core/library_startup.h"
-#include "ui/window/control_image.h"
+#include "ui/render/control_image.h"
 
 namespace tovik {
 namespace {

@@ -1,14 +1,15 @@
 // Painting the editor: background, frame, selection, lines (plain, two-coloured or glowing),
 // the background picture and the caret-free copy the blink restores.
 #include "graphics/custom_draw_registry.h"
+#include "graphics/gdiplus_holders.h"
 #include "graphics/gdi_helpers.h"
 #include "graphics/geometry.h"
 #include "ui/controls/device_context.h"
 #include "ui/controls/text_editor.h"
 #include "ui/core/library_startup.h"
 #include "ui/core/window_registry.h"
-#include "ui/window/control_image.h"
-#include "ui/window/halo_text.h"
+#include "ui/render/control_image.h"
+#include "ui/render/halo_text.h"
 
 namespace tovik {
 namespace {
@@ -48,8 +49,7 @@ void SetScalingQuality(GpGraphics* g) {
 void DrawGlowText(Canvas& target, const std::wstring& text, int width, int height,
                   const std::vector<PointF>& points, const FontSpec& font) {
   if (width <= 0 || height <= 0) return;
-  GdiplusPtr<GpBitmap> glow;
-  gdip::GdipCreateBitmapFromScan0(width, height, 0, PixelFormat32bppARGB, nullptr, glow.Receive());
+  GdiplusPtr<GpBitmap> glow = NewArgbBitmap(width, height);
   if (!glow) return;
   GdiplusPtr<GpFont> gpFont = CreateGdipFont(font.name, static_cast<float>(font.size), font.style,
                                              Gdiplus::UnitWorld);
@@ -60,9 +60,7 @@ void DrawGlowText(Canvas& target, const std::wstring& text, int width, int heigh
   onGlow.DrawDriverStringW(text, gpFont.get(), glowBrush.get(), points);
   const int factor = font.glowRadius;
   if (factor > 0 && width / factor > 0 && height / factor > 0) {
-    GdiplusPtr<GpBitmap> small;
-    gdip::GdipCreateBitmapFromScan0(width / factor, height / factor, 0, PixelFormat32bppARGB,
-                                    nullptr, small.Receive());
+    GdiplusPtr<GpBitmap> small = NewArgbBitmap(width / factor, height / factor);
     if (small) {
       Canvas onSmall;
       onSmall.BeginOnImage(small.get());

@@ -1,18 +1,11 @@
 #include "ui/core/glow_image.h"
+#include "graphics/gdiplus_holders.h"
 
 #include "graphics/gdiplus_session.h"
 #include "graphics/image_encoding.h"
 
 namespace tovik {
 namespace {
-
-GdiplusPtr<GpBitmap> NewArgbBitmap(int width, int height) {
-  GpBitmap* bitmap = nullptr;
-  if (width > 0 && height > 0) {
-    gdip::GdipCreateBitmapFromScan0(width, height, 0, PixelFormat32bppARGB, nullptr, &bitmap);
-  }
-  return GdiplusPtr<GpBitmap>(bitmap);
-}
 
 GdiplusPtr<GpGraphics> GraphicsOn(GpBitmap* bitmap) {
   GdiplusPtr<GpGraphics> graphics;

@@ -34,7 +34,7 @@
 #include "graphics/skin_painter.h"
 #include "services/array.h"
 #include "services/bytes.h"
-#include "ui/controls/timer_object.h"
+#include "ui/core/timer_object.h"
 #include "ui/core/callback_thunk.h"
 #include "ui/core/control_types.h"
 #include "ui/core/handler_types.h"

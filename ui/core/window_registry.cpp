@@ -109,6 +109,17 @@ bool WindowRegistry::TrimLast() {
   return true;
 }
 
+int RegistryIndexOf(HWND window) {
+  if (!window) return 0;
+  return static_cast<int>(reinterpret_cast<INT_PTR>(GetPropA(window, kRegistryProperty)));
+}
+
+namespace {
+// Installed before main, so a canvas finds a window's index in every program that links the
+// registry, whether or not the library was started.
+const bool kIndexLookupInstalled = (SetWindowIndexLookup(&RegistryIndexOf), true);
+}  // namespace
+
 void SetRegistryIndex(HWND window, int index) {
   SetPropA(window, kRegistryProperty, reinterpret_cast<HANDLE>(static_cast<INT_PTR>(index)));
 }

@@ -46,7 +46,9 @@ class WindowRegistry {
   Array<std::unique_ptr<WindowRecord>> records_;
 };
 
-// RegistryIndexOf ("Fc_lbID" of a window) lives in the graphics layer, which reads it too.
+// A window's registry index, its "Fc_lbID" property: 0 for a window the library does not know.
+// The graphics layer reads it through the lookup this library installs (WindowIndexOf).
+int RegistryIndexOf(HWND window);
 void SetRegistryIndex(HWND window, int index);
 // The record of a library window, or nullptr for any other window.
 WindowRecord* WindowRecordOf(HWND window);

@@ -2,11 +2,11 @@
 
 #include "ui/core/window_property.h"
 #include "ui/core/window_queries.h"
-#include "ui/window/dc_blend.h"
+#include "ui/render/dc_blend.h"
 #include "ui/window/effect_timing.h"
 #include "ui/window/flip3d_geometry.h"
-#include "ui/window/window_compose.h"
-#include "ui/window/window_style_helpers.h"
+#include "ui/render/window_compose.h"
+#include "ui/render/window_style_helpers.h"
 
 namespace tovik {
 

@@ -4,7 +4,7 @@
 #include "ui/core/window_property.h"
 #include "ui/core/control_message.h"
 #include "ui/core/window_registry.h"
-#include "ui/window/dc_blend.h"
+#include "ui/render/dc_blend.h"
 #include "ui/window/host_window.h"
 #include "ui/window/window_image_helpers.h"
 

@@ -5,7 +5,7 @@
 
 #include "graphics/geometry.h"
 #include "graphics/image_holder.h"
-#include "ui/window/dc_blend.h"
+#include "ui/render/dc_blend.h"
 #include "ui/window/host_window.h"
 
 namespace tovik {

@@ -4,9 +4,9 @@
 #include "graphics/geometry.h"
 #include "graphics/image_holder.h"
 #include "ui/core/library_startup.h"
-#include "ui/window/dc_blend.h"
-#include "ui/window/halo_text.h"
-#include "ui/window/host_present.h"
+#include "ui/render/dc_blend.h"
+#include "ui/render/halo_text.h"
+#include "ui/render/host_present.h"
 #include "ui/window/host_window.h"
 
 namespace tovik {

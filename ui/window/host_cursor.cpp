@@ -2,7 +2,7 @@
 // which the window owns. The window's class shows it while no control is under the mouse.
 #include "ui/window/host_window.h"
 
-#include "ui/controls/cursor_bytes.h"
+#include "ui/core/cursor_bytes.h"
 #include "ui/core/input_helpers.h"
 #include "ui/core/window_property.h"
 

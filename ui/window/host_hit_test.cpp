@@ -9,10 +9,10 @@
 #include "ui/core/input_helpers.h"
 #include "ui/core/send_to_control.h"
 #include "ui/core/window_registry.h"
-#include "ui/window/dc_blend.h"
+#include "ui/render/dc_blend.h"
 #include "ui/window/hit_testing.h"
 #include "ui/window/host_window.h"
-#include "ui/window/window_compose.h"
+#include "ui/render/window_compose.h"
 
 namespace tovik {
 namespace {

@@ -2,7 +2,7 @@
 #include <algorithm>
 
 #include "ui/window/host_window.h"
-#include "ui/window/window_style_helpers.h"
+#include "ui/render/window_style_helpers.h"
 
 namespace tovik {
 

@@ -4,7 +4,7 @@
 #include "ui/core/window_property.h"
 #include "ui/core/window_queries.h"
 #include "ui/core/window_registry.h"
-#include "ui/window/host_present.h"
+#include "ui/render/host_present.h"
 #include "ui/window/host_window.h"
 
 namespace tovik {

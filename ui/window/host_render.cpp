@@ -3,9 +3,9 @@
 #include "ui/core/window_property.h"
 #include "ui/core/window_registry.h"
 #include "ui/core/handler_types.h"
-#include "ui/window/control_image.h"
-#include "ui/window/dc_blend.h"
-#include "ui/window/host_present.h"
+#include "ui/render/control_image.h"
+#include "ui/render/dc_blend.h"
+#include "ui/render/host_present.h"
 #include "ui/window/host_window.h"
 
 namespace tovik {

@@ -5,9 +5,9 @@
 #include "graphics/image_encoding.h"
 #include "ui/core/window_property.h"
 #include "ui/core/window_registry.h"
-#include "ui/window/area_encoding.h"
-#include "ui/window/dc_blend.h"
-#include "ui/window/window_compose.h"
+#include "ui/render/area_encoding.h"
+#include "ui/render/dc_blend.h"
+#include "ui/render/window_compose.h"
 
 namespace tovik {
 namespace {

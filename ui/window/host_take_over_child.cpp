@@ -6,8 +6,8 @@
 #include "ui/window/host_window.h"
 #include "ui/window/take_over_helpers.h"
 #include "ui/window/take_over_steps.h"
-#include "ui/window/window_creation_helpers.h"
-#include "ui/window/window_style_helpers.h"
+#include "ui/render/window_creation_helpers.h"
+#include "ui/render/window_style_helpers.h"
 
 namespace tovik {
 

@@ -39,7 +39,8 @@
 #include "ui/window/host_window_options.h"
 #include "ui/window/host_property_options.h"
 #include "ui/window/host_take_over_options.h"
-#include "ui/window/window_compose.h"
+#include "ui/render/host_surface.h"
+#include "ui/render/window_compose.h"
 
 namespace tovik {
 
@@ -61,7 +62,7 @@ struct MoveUpdate {
   std::optional<std::int32_t> height = std::nullopt;
 };
 
-class HostWindow : public UiElement {
+class HostWindow : public UiElement, public HostSurface {
  public:
   HostWindow();
   HostWindow(const HostWindow& other);
@@ -140,7 +141,10 @@ class HostWindow : public UiElement {
   // Composes one control's area (its index) or an area of the window (`area`) into the
   // window's composite cache, with a running background cross-fade. The result lends the
   // cache and names what was drawn again; its dc is null when nothing was composed.
-  virtual ComposedArea ComposeForUpdate(std::int32_t controlIndex, const RECT* area);
+  ComposedArea ComposeForUpdate(std::int32_t controlIndex, const RECT* area) override;
+  SurfaceCache Composite() override {
+    return {resources_.compositeDc, resources_.compositeSize, resources_.compositeUnpushed};
+  }
   virtual void StepBackgroundFade(std::int32_t alpha);
   virtual void Present(HWND window);
   virtual void OnPaint(HWND window, HDC paintDc);

@@ -3,7 +3,7 @@
 #include <shellapi.h>
 
 #include "ui/core/window_registry.h"
-#include "ui/window/window_creation_helpers.h"
+#include "ui/render/window_creation_helpers.h"
 
 namespace tovik {
 namespace {

@@ -7,7 +7,7 @@
 #include "ui/core/window_property.h"
 #include "ui/core/window_registry.h"
 #include "ui/window/host_window.h"
-#include "ui/window/window_style_helpers.h"
+#include "ui/render/window_style_helpers.h"
 
 namespace tovik {
 namespace {

@@ -5,7 +5,7 @@
 #include "ui/core/window_property.h"
 #include "ui/core/window_registry.h"
 #include "ui/window/host_window.h"
-#include "ui/window/window_creation_helpers.h"
+#include "ui/render/window_creation_helpers.h"
 #include "ui/window/window_image_helpers.h"
 
 namespace tovik {

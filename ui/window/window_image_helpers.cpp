@@ -38,12 +38,6 @@ void ImageSize(GpImage* image, int& width, int& height) {
   height = static_cast<int>(h);
 }
 
-GdiplusPtr<GpImage> NewArgbBitmap(int width, int height) {
-  GpBitmap* bitmap = nullptr;
-  gdip::GdipCreateBitmapFromScan0(width, height, 0, PixelFormat32bppARGB, nullptr, &bitmap);
-  return GdiplusPtr<GpImage>(bitmap);
-}
-
 void FillGradient(GpGraphics* graphics, Point from, Point to, ARGB start, ARGB end, Rect area) {
   GdiplusPtr<GpBrush> brush;
   Gdiplus::GpLineGradient* gradient = nullptr;
@@ -88,7 +82,7 @@ COLORREF SampleImageColor(Bytes& image, const Text& fileName) {
   EnsureGdiplus();
   ImageHolder holder;
   holder.LoadBytes(image);
-  GdiplusPtr<GpImage> pixel = NewArgbBitmap(1, 1);
+  GdiplusPtr<GpImage> pixel = NewArgbBitmap<GpImage>(1, 1);
   if (!pixel) return 0;
   if (holder.Image()) {
     GdiplusPtr<GpGraphics> graphics;
@@ -121,7 +115,7 @@ Bytes FadeImageEdges(const Bytes& image, const FadeEdgesOptions& options) {
   if (!source) return {};
   int width = 0, height = 0;
   ImageSize(source, width, height);
-  GdiplusPtr<GpImage> faded = NewArgbBitmap(width, height);
+  GdiplusPtr<GpImage> faded = NewArgbBitmap<GpImage>(width, height);
   if (!faded) return {};
   {
     GdiplusPtr<GpGraphics> graphics;

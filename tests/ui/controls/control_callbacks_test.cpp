@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/ui/controls/test_control.h"
-#include "ui/controls/cursor_bytes.h"
+#include "ui/core/cursor_bytes.h"
 #include "ui/core/control_message.h"
 #include "ui/core/input_helpers.h"
 #include "ui/core/send_to_control.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/ui/controls/test_control.h"
-#include "ui/controls/owned_dc.h"
+#include "ui/core/owned_dc.h"
 #include "ui/core/control_message.h"
 #include "ui/core/send_to_control.h"
 

@@ -7,7 +7,7 @@
 #include "graphics/image_holder.h"
 #include "tests/ui/controls/face_test_support.h"
 #include "tests/ui/controls/test_control.h"
-#include "ui/window/halo_text.h"
+#include "ui/render/halo_text.h"
 
 namespace tovik::test {
 namespace {

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "tests/ui/controls/test_control.h"
-#include "ui/controls/owned_dc.h"
+#include "ui/core/owned_dc.h"
 #include "ui/core/send_to_control.h"
 
 namespace tovik::test {

@@ -6,7 +6,7 @@
 #include "graphics/gdiplus_holders.h"
 #include "graphics/gdiplus_session.h"
 #include "tests/ui/controls/test_control.h"
-#include "tests/ui/window/dib_pixels.h"
+#include "tests/support/ui/dib_pixels.h"
 #include "ui/controls/control_buffer.h"
 
 namespace tovik::test {

@@ -6,8 +6,8 @@
 
 #include "graphics/gdiplus_holders.h"
 #include "tests/graphics/graphics_test_support.h"
-#include "tests/ui/window/dib_pixels.h"
-#include "ui/window/dc_blend.h"
+#include "tests/support/ui/dib_pixels.h"
+#include "ui/render/dc_blend.h"
 
 namespace tovik::test {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "tests/graphics/graphics_test_support.h"
 #include "tests/ui/controls/leak_measure.h"
-#include "tests/ui/window/dib_pixels.h"
+#include "tests/support/ui/dib_pixels.h"
 
 namespace tovik::test {
 namespace {

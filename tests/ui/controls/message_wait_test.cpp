@@ -1,4 +1,4 @@
-#include "ui/controls/message_wait.h"
+#include "ui/core/message_wait.h"
 
 #include <gtest/gtest.h>
 

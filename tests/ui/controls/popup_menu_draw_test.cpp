@@ -4,7 +4,7 @@
 #include "graphics/canvas.h"
 #include "tests/graphics/graphics_test_support.h"
 #include "tests/ui/controls/popup_menu_fixture.h"
-#include "tests/ui/window/dib_pixels.h"
+#include "tests/support/ui/dib_pixels.h"
 
 namespace tovik::test {
 namespace {

@@ -10,8 +10,8 @@
 #include "graphics/image_holder.h"
 #include "tests/graphics/graphics_test_support.h"
 #include "tests/ui/controls/test_control.h"
-#include "tests/ui/window/dib_pixels.h"
-#include "ui/controls/owned_dc.h"
+#include "tests/support/ui/dib_pixels.h"
+#include "ui/core/owned_dc.h"
 #include "ui/core/control_message.h"
 #include "ui/core/send_to_control.h"
 

@@ -12,7 +12,7 @@
 #include "tests/ui/controls/hold_test_support.h"
 #include "tests/ui/controls/leak_measure.h"
 #include "tests/ui/controls/test_control.h"
-#include "tests/ui/window/dib_pixels.h"
+#include "tests/support/ui/dib_pixels.h"
 #include "ui/core/send_to_control.h"
 
 namespace tovik::test {

@@ -1,4 +1,4 @@
-#include "ui/controls/timer_object.h"
+#include "ui/core/timer_object.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "tests/support/gui.h"
-#include "ui/controls/message_wait.h"
+#include "ui/core/message_wait.h"
 
 namespace tovik {
 namespace {

@@ -10,9 +10,9 @@
 
 #include "graphics/canvas.h"
 #include "tests/ui/controls/test_control.h"
-#include "tests/ui/window/dib_pixels.h"
-#include "ui/window/dc_blend.h"
-#include "ui/window/window_compose.h"
+#include "tests/support/ui/dib_pixels.h"
+#include "ui/render/dc_blend.h"
+#include "ui/render/window_compose.h"
 
 namespace tovik::test {
 

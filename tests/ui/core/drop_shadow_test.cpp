@@ -10,6 +10,7 @@
 #include "graphics/gdiplus_session.h"
 #include "tests/support/gdi_objects.h"
 #include "tests/support/gui.h"
+#include "tests/support/ui/dib_pixels.h"
 
 namespace tovik {
 namespace {
@@ -20,11 +21,7 @@ HWND ShadowOf(HWND window) { return static_cast<HWND>(GetPropA(window, "Morwa.Wn
 
 // The premultiplied pixel (0xAARRGGBB) at (x, y) of a memory DC's bottom-up DIB.
 std::uint32_t PixelAt(const MemoryDc& dc, int x, int y) {
-  DIBSECTION section = {};
-  GetObjectA(dc.Dib(), sizeof section, &section);
-  GdiFlush();
-  const auto* bits = static_cast<const std::uint32_t*>(section.dsBm.bmBits);
-  return bits[(section.dsBm.bmHeight - 1 - y) * section.dsBm.bmWidth + x];
+  return test::DibView(dc.Dib()).At(x, y);
 }
 
 // The shadow of `window` painted into a fresh image of w x h.

@@ -6,6 +6,7 @@
 #include "graphics/image_encoding.h"
 #include "tests/support/gdi_objects.h"
 #include "tests/support/gui.h"
+#include "tests/support/ui/dib_pixels.h"
 
 namespace tovik {
 namespace {
@@ -15,11 +16,7 @@ using test::TestWindow;
 HWND ShadowOf(HWND owner) { return static_cast<HWND>(GetPropA(owner, "Yyck_yyWxck")); }
 
 std::uint32_t AlphaAt(const MemoryDc& dc, int x, int y) {
-  DIBSECTION section = {};
-  GetObjectA(dc.Dib(), sizeof section, &section);
-  GdiFlush();
-  const auto* bits = static_cast<const std::uint32_t*>(section.dsBm.bmBits);
-  return bits[(section.dsBm.bmHeight - 1 - y) * section.dsBm.bmWidth + x] >> 24;
+  return test::DibView(dc.Dib()).Alpha(x, y);
 }
 
 Bytes GreyPng() {

@@ -13,24 +13,18 @@
 
 #include "tests/support/gdi_objects.h"
 #include "tests/support/gui.h"
+#include "tests/support/ui/dib_pixels.h"
 #include "ui/core/library_startup.h"
 #include "ui/core/window_registry.h"
 #include "ui/window/host_window.h"
-#include "ui/window/window_compose.h"
+#include "ui/render/window_compose.h"
 
 namespace tovik::test {
 
 // 0xAARRGGBB as stored in a 32-bit DIB (premultiplied); 0 outside the image.
 inline std::uint32_t PixelOf(HDC dc, int x, int y) {
-  DIBSECTION section = {};
-  auto* bitmap = static_cast<HBITMAP>(GetCurrentObject(dc, OBJ_BITMAP));
-  if (GetObjectA(bitmap, sizeof section, &section) != static_cast<int>(sizeof section)) return 0;
-  const int width = section.dsBm.bmWidth, height = section.dsBm.bmHeight;
-  if (x < 0 || y < 0 || x >= width || y >= height) return 0;
-  GdiFlush();
-  const auto* bits = static_cast<const std::uint32_t*>(section.dsBm.bmBits);
-  const int row = section.dsBmih.biHeight > 0 ? height - 1 - y : y;
-  return bits[row * width + x];
+  DibView view(dc);
+  return view.Contains(x, y) ? view.At(x, y) : 0;
 }
 
 inline SIZE DcImageSizeOf(HDC dc) { return DcImageSize(dc); }
@@ -46,12 +40,9 @@ inline std::vector<std::uint32_t> PixelsOf(HDC dc, SIZE size) {
 // Fills a DC's DIB with one premultiplied pixel, or with `column(x)` per column.
 template <typename Column>
 void FillColumns(HDC dc, Column column) {
-  DIBSECTION section = {};
-  GetObjectA(GetCurrentObject(dc, OBJ_BITMAP), sizeof section, &section);
-  GdiFlush();
-  auto* bits = static_cast<std::uint32_t*>(section.dsBm.bmBits);
-  for (int y = 0; y < section.dsBm.bmHeight; ++y) {
-    for (int x = 0; x < section.dsBm.bmWidth; ++x) bits[y * section.dsBm.bmWidth + x] = column(x);
+  DibView view(dc);
+  for (int y = 0; y < view.height; ++y) {
+    for (int x = 0; x < view.width; ++x) view.At(x, y) = column(x);
   }
 }
 inline void Fill(HDC dc, std::uint32_t pixel) {

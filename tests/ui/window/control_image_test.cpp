@@ -1,11 +1,11 @@
-#include "ui/window/control_image.h"
+#include "ui/render/control_image.h"
 
 #include <vector>
 
 #include "graphics/gdiplus_session.h"
 #include "tests/ui/window/compose_fixture.h"
-#include "tests/ui/window/dib_pixels.h"
-#include "ui/controls/owned_dc.h"
+#include "tests/support/ui/dib_pixels.h"
+#include "ui/core/owned_dc.h"
 #include "ui/core/glow_image.h"
 
 namespace tovik::test {

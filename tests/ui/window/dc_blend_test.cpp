@@ -1,4 +1,4 @@
-#include "ui/window/dc_blend.h"
+#include "ui/render/dc_blend.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include "graphics/image_encoding.h"
 #include "graphics/gdiplus_holders.h"
 #include "tests/support/gdi_objects.h"
-#include "tests/ui/window/dib_pixels.h"
+#include "tests/support/ui/dib_pixels.h"
 
 namespace tovik {
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/window/halo_text.h"
+#include "ui/render/halo_text.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 
 #include "graphics/gdiplus_session.h"
 #include "tests/support/gdi_objects.h"
-#include "tests/ui/window/dib_pixels.h"
+#include "tests/support/ui/dib_pixels.h"
 
 namespace tovik {
 namespace {

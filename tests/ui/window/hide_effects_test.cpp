@@ -4,7 +4,7 @@
 
 #include "tests/support/gui.h"
 #include "tests/ui/window/effect_recorder.h"
-#include "ui/window/dc_blend.h"
+#include "ui/render/dc_blend.h"
 #include "ui/window/hide_effect_frames.h"
 #include "ui/window/hide_effects.h"
 

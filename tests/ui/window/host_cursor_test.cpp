@@ -8,7 +8,7 @@
 #include "tests/support/gui.h"
 #include "tests/support/test_environment.h"
 #include "tests/ui/window/cursor_file.h"
-#include "ui/controls/cursor_bytes.h"
+#include "ui/core/cursor_bytes.h"
 #include "ui/core/input_helpers.h"
 #include "ui/core/library_startup.h"
 #include "ui/core/window_registry.h"

@@ -6,7 +6,7 @@
 #include "graphics/image_encoding.h"
 #include "tests/support/fake_cursor.h"
 #include "tests/ui/window/compose_fixture.h"
-#include "tests/ui/window/dib_pixels.h"
+#include "tests/support/ui/dib_pixels.h"
 #include "ui/core/library_startup.h"
 
 namespace tovik::test {

@@ -7,8 +7,8 @@
 #include "ui/core/library_startup.h"
 #include "ui/core/window_registry.h"
 #include "ui/window/host_window.h"
-#include "ui/window/window_creation_helpers.h"
-#include "ui/window/window_style_helpers.h"
+#include "ui/render/window_creation_helpers.h"
+#include "ui/render/window_style_helpers.h"
 
 namespace tovik {
 namespace {

@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "tests/support/gui.h"
-#include "tests/ui/window/dib_pixels.h"
+#include "tests/support/ui/dib_pixels.h"
 #include "ui/core/library_startup.h"
 #include "ui/core/window_registry.h"
 #include "ui/window/host_window.h"
-#include "ui/window/window_style_helpers.h"
+#include "ui/render/window_style_helpers.h"
 
 namespace tovik {
 namespace {

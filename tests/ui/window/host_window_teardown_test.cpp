@@ -8,7 +8,7 @@
 #include "tests/ui/controls/test_control.h"
 #include "tests/ui/window/compose_fixture.h"
 #include "tests/ui/window/process_holdings.h"
-#include "ui/controls/owned_dc.h"
+#include "ui/core/owned_dc.h"
 #include "ui/core/library_startup.h"
 #include "ui/core/window_registry.h"
 #include "ui/window/host_window.h"

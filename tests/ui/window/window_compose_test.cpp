@@ -1,7 +1,7 @@
-#include "ui/window/window_compose.h"
+#include "ui/render/window_compose.h"
 
 #include "tests/ui/window/compose_fixture.h"
-#include "ui/window/host_present.h"
+#include "ui/render/host_present.h"
 
 namespace tovik {
 namespace {

@@ -23,6 +23,7 @@ struct DibView {
   }
   explicit DibView(HDC dc) : DibView(static_cast<HBITMAP>(GetCurrentObject(dc, OBJ_BITMAP))) {}
 
+  bool Contains(int x, int y) const { return bits && x >= 0 && y >= 0 && x < width && y < height; }
   // 0xAARRGGBB as stored (premultiplied).
   std::uint32_t& At(int x, int y) {
     GdiFlush();

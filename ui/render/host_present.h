@@ -7,7 +7,7 @@
 
 #include <optional>
 
-#include "ui/window/window_compose.h"
+#include "ui/render/window_compose.h"
 
 namespace tovik {
 

@@ -1,4 +1,4 @@
-#include "ui/window/dc_blend.h"
+#include "ui/render/dc_blend.h"
 
 #include "graphics/gdiplus_holders.h"
 #include "graphics/image_holder.h"

@@ -1,4 +1,4 @@
-#include "ui/controls/cursor_bytes.h"
+#include "ui/core/cursor_bytes.h"
 
 #include <cstdint>
 

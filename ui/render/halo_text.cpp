@@ -1,4 +1,5 @@
-#include "ui/window/halo_text.h"
+#include "ui/render/halo_text.h"
+#include "graphics/gdiplus_holders.h"
 
 #include <cmath>
 
@@ -8,14 +9,6 @@
 
 namespace tovik {
 namespace {
-
-GdiplusPtr<GpBitmap> NewArgbBitmap(int width, int height) {
-  GpBitmap* bitmap = nullptr;
-  if (width > 0 && height > 0) {
-    gdip::GdipCreateBitmapFromScan0(width, height, 0, PixelFormat32bppARGB, nullptr, &bitmap);
-  }
-  return GdiplusPtr<GpBitmap>(bitmap);
-}
 
 GdiplusPtr<GpBrush> SolidBrush(ARGB colour) {
   GpSolidFill* brush = nullptr;

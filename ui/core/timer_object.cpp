@@ -1,8 +1,8 @@
-#include "ui/controls/timer_object.h"
+#include "ui/core/timer_object.h"
 
 #include <atomic>
 
-#include "ui/controls/message_wait.h"
+#include "ui/core/message_wait.h"
 
 namespace tovik {
 

@@ -1,4 +1,4 @@
-#include "ui/window/window_creation_helpers.h"
+#include "ui/render/window_creation_helpers.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,9 +1,9 @@
-#include "ui/window/area_encoding.h"
+#include "ui/render/area_encoding.h"
 
 #include <utility>
 
 #include "graphics/gdiplus_holders.h"
-#include "ui/window/dc_blend.h"
+#include "ui/render/dc_blend.h"
 
 namespace tovik {
 

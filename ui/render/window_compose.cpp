@@ -1,24 +1,19 @@
-#include "ui/window/window_compose.h"
+#include "ui/render/window_compose.h"
 #include "ui/core/window_property.h"
 
 #include <algorithm>
 #include <vector>
 
 #include "ui/core/window_registry.h"
-#include "ui/window/dc_blend.h"
-#include "ui/window/host_window.h"
-#include "ui/window/window_style_helpers.h"
+#include "ui/render/dc_blend.h"
+#include "ui/render/host_surface.h"
+#include "ui/render/window_style_helpers.h"
 
 namespace tovik {
 namespace {
 
 HDC PropertyDc(HWND window, const char* name) {
   return reinterpret_cast<HDC>(GetPropA(window, name));
-}
-
-HostWindow* HostObjectOf(HWND window) {
-  WindowRecord* record = WindowRecordOf(window);
-  return record ? dynamic_cast<HostWindow*>(record->object) : nullptr;
 }
 
 // Blends the source's area starting at `from` into `to`, both cut to what the source holds:
@@ -169,25 +164,25 @@ ComposedArea ComposeInPlace(HWND window, const ComposeOptions& options) {
   out.size = OuterSize(window);
   bool partial = false;
   out.area = UpdateRegion(*record, options, out.size, &partial);
-  HostWindow* host = HostObjectOf(window);
+  HostSurface* host = HostSurfaceOf(window);
   if (!host) return out;
-  HostWindowResources& resources = host->Resources();
-  const SIZE kept = resources.compositeSize;
-  if (!resources.compositeDc || kept.cx != out.size.cx || kept.cy != out.size.cy) {
+  const SurfaceCache cache = host->Composite();
+  const SIZE kept = cache.size;
+  if (!cache.dc || kept.cx != out.size.cx || kept.cy != out.size.cy) {
     MemoryDc fresh = CreateMemoryDc(RECT{0, 0, out.size.cx, out.size.cy});
-    if (partial && resources.compositeDc) {
+    if (partial && cache.dc) {
       BitBlt(fresh.Get(), 0, 0, std::min(kept.cx, out.size.cx), std::min(kept.cy, out.size.cy),
-             resources.compositeDc.Get(), 0, 0, SRCCOPY);
+             cache.dc.Get(), 0, 0, SRCCOPY);
     }
-    resources.compositeDc = std::move(fresh);
-    resources.compositeSize = out.size;
-    resources.compositeUnpushed = RECT{0, 0, out.size.cx, out.size.cy};
-    SetPropA(window, "Fcsx_gycj", resources.compositeDc.Get());
+    cache.dc = std::move(fresh);
+    cache.size = out.size;
+    cache.unpushed = RECT{0, 0, out.size.cx, out.size.cy};
+    SetPropA(window, "Fcsx_gycj", cache.dc.Get());
   }
-  out.dc = resources.compositeDc.Get();
+  out.dc = cache.dc.Get();
   ClearArea(out.dc, out.area);
   DrawComposition(window, *record, out.dc, out.area, partial, options);
-  UnionRect(&resources.compositeUnpushed, &resources.compositeUnpushed, &out.area);
+  UnionRect(&cache.unpushed, &cache.unpushed, &out.area);
   return out;
 }
 

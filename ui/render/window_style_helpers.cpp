@@ -1,4 +1,4 @@
-#include "ui/window/window_style_helpers.h"
+#include "ui/render/window_style_helpers.h"
 
 namespace tovik {
 

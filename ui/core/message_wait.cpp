@@ -1,21 +1,9 @@
-#include "ui/controls/message_wait.h"
+#include "ui/core/message_wait.h"
+
+#include "services/closing_handle.h"
 
 namespace tovik {
 namespace {
-
-class Handle {
- public:
-  explicit Handle(HANDLE handle) : handle_(handle) {}
-  ~Handle() {
-    if (handle_) CloseHandle(handle_);
-  }
-  Handle(const Handle&) = delete;
-  Handle& operator=(const Handle&) = delete;
-  HANDLE get() const { return handle_; }
-
- private:
-  HANDLE handle_;
-};
 
 // Dispatches what is queued; a WM_QUIT is kept aside instead of being dispatched. Returns true
 // as soon as the wait is over (the deadline timer fired, or the end tick passed): a window that
@@ -56,7 +44,7 @@ int SleepPumpingMessages(std::int64_t amount, int unit) {
   const std::int64_t due = WaitDueTime(amount, unit);
   bool quitSeen = false;
   WPARAM quitCode = 0;
-  Handle timer(CreateWaitableTimerA(nullptr, FALSE, nullptr));
+  KernelObject timer(CreateWaitableTimerA(nullptr, FALSE, nullptr));
   LARGE_INTEGER dueTime;
   dueTime.QuadPart = due;
   if (timer.get() && SetWaitableTimer(timer.get(), &dueTime, 0, nullptr, nullptr, FALSE)) {

@@ -1,4 +1,4 @@
-#include "ui/controls/owned_dc.h"
+#include "ui/core/owned_dc.h"
 
 #include "graphics/gdi_helpers.h"
 

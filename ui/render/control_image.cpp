@@ -1,4 +1,4 @@
-#include "ui/window/control_image.h"
+#include "ui/render/control_image.h"
 
 #include "graphics/canvas.h"
 #include "graphics/custom_draw_registry.h"
@@ -8,7 +8,7 @@
 #include "graphics/geometry.h"
 #include "graphics/image_holder.h"
 #include "graphics/nine_grid.h"
-#include "ui/controls/owned_dc.h"
+#include "ui/core/owned_dc.h"
 #include "ui/core/control_types.h"
 #include "ui/core/window_registry.h"
 

@@ -1,19 +1,9 @@
-#include "ui/window/host_present.h"
+#include "ui/render/host_present.h"
 #include "ui/core/window_property.h"
 #include "ui/core/window_registry.h"
-#include "ui/window/host_window.h"
+#include "ui/render/host_surface.h"
 
 namespace tovik {
-namespace {
-
-HostWindowResources* CacheOwner(HWND window) {
-  WindowRecord* record = WindowRecordOf(window);
-  HostWindow* host = record ? dynamic_cast<HostWindow*>(record->object) : nullptr;
-  return host ? &host->Resources() : nullptr;
-}
-
-}  // namespace
-
 HDC GetWindowDcWithoutChildren(HWND window) {
   HDC dc = GetWindowDC(window);
   RECT outer = {};
@@ -29,13 +19,13 @@ HDC GetWindowDcWithoutChildren(HWND window) {
 }
 
 void PushLayered(HWND window, HDC image, SIZE size, const RECT* dirty) {
-  HostWindowResources* owner = CacheOwner(window);
-  const bool cache = owner && owner->compositeDc && image == owner->compositeDc.Get();
+  HostSurface* owner = HostSurfaceOf(window);
+  const bool cache = owner && owner->Composite().dc && image == owner->Composite().dc.Get();
   RECT area = {};
   if (dirty) {
     area = *dirty;
     // What the cache changed since its last push goes too: the screen must show all of it.
-    if (cache) UnionRect(&area, dirty, &owner->compositeUnpushed);
+    if (cache) UnionRect(&area, dirty, &owner->Composite().unpushed);
     if (IsRectEmpty(&area)) return;
     dirty = &area;
   }
@@ -61,7 +51,7 @@ void PushLayered(HWND window, HDC image, SIZE size, const RECT* dirty) {
   }
   if (owner && pushed) {
     // Another image on screen leaves all of the cache to push again.
-    owner->compositeUnpushed = cache ? RECT{} : RECT{0, 0, size.cx, size.cy};
+    owner->Composite().unpushed = cache ? RECT{} : RECT{0, 0, size.cx, size.cy};
   }
 }
 

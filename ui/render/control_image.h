@@ -3,7 +3,7 @@
 //
 // With an effect of size s the control's buffer becomes an image s pixels larger on every side
 // with the class's picture at (s, s); the DC the class painted into is deleted. Buffers are
-// owned DCs (ui/controls/owned_dc.h) so that the record's owner frees them with their DIB.
+// owned DCs (ui/core/owned_dc.h) so that the record's owner frees them with their DIB.
 #pragma once
 
 #include <windows.h>
