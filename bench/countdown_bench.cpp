@@ -15,7 +15,7 @@
 #include "bench/bench_timing.h"
 #include "services/message_pump.h"
 #include "ui/core/library_startup.h"
-#include "ui/window/host_present.h"
+#include "ui/render/host_present.h"
 
 namespace tovik {
 namespace {
