@@ -2,6 +2,7 @@
 #include "app/button_styles.h"
 #include "app/settings_sync.h"
 #include "app/settings_window.h"
+#include "app/theme.h"
 #include "assets/asset_names.h"
 #include "services/resource_bytes.h"
 #include "ui/core/drop_shadow.h"
@@ -228,20 +229,10 @@ void BuildSettingsWindow(App& app) {
 
 void ColorSettingsWindow(App& app) {
   const COLORREF theme = app.themeColor;
-  app.settingsMenus[1].SetAppearance({.borderColor = theme,
-                                      .cornerRadius = 0,
-                                      .hotColor = theme,
-                                      .backgroundColor = 0xFFFFFF,
-                                      .hotTextColor = 0xFFFFFF,
-                                      .alpha = 250,
-                                      .imageColumn = 1,
-                                      .imageColumnColor = 0xFFFFFF,
-                                      .imageColumnAlpha = 0,
-                                      .hotAlpha = 255,
-                                      .borderAlpha = 255,
-                                      .textIndent = 0,
-                                      .separatorColor = kLineColor,
-                                      .separatorAlpha = 255});
+  // The main menu's look, outlined and lit in the theme colour even when it is white.
+  PopupMenuAppearance menu = MenuAppearanceFor(theme);
+  menu.borderColor = menu.hotColor = theme;
+  app.settingsMenus[1].SetAppearance(menu);
   // White text on a white face would vanish: a white theme takes the default accent.
   const bool white = theme == 0xFFFFFF;
   const COLORREF accent = white ? kDefaultThemeColor : theme;

@@ -71,9 +71,14 @@ void Send(HWND window, UINT message, WPARAM keys, POINT at) {
                       nullptr);
 }
 
+// The pointer reaches its place through the X server: wait until the system reports it there.
 void PointerAt(HWND window, POINT at) {
   ClientToScreen(window, &at);
   SetCursorPos(at.x, at.y);
+  PollUntil([&] {
+    POINT now = {};
+    return GetCursorPos(&now) && now.x == at.x && now.y == at.y;
+  }, 2000);
 }
 
 // A press and release where the pointer is put too, since the window follows the real pointer.
@@ -82,6 +87,15 @@ void ClickAt(HWND window, POINT at) {
   Send(window, WM_MOUSEMOVE, 0, at);
   Send(window, WM_LBUTTONDOWN, MK_LBUTTON, at);
   Send(window, WM_LBUTTONUP, 0, at);
+}
+
+// The sum of the colour channels the screen shows at a point of the window.
+int ScreenBrightness(HWND window, POINT at) {
+  ClientToScreen(window, &at);
+  HDC screen = GetDC(nullptr);
+  const COLORREF colour = GetPixel(screen, at.x, at.y);
+  ReleaseDC(nullptr, screen);
+  return GetRValue(colour) + GetGValue(colour) + GetBValue(colour);
 }
 
 // Where the slider's thumb centre sits for a position.
@@ -140,17 +154,23 @@ TEST_F(SettingsWindowE2e, ADraggedOpacityIsSavedByTheCloseButtonOfTheMainWindow)
   ASSERT_NE(settings, nullptr);
   const POINT from = SliderPoint(200);
   const POINT to = SliderPoint(100);
-  // The window follows the real pointer, which other tests may move: the drag is made a few
-  // times. Once the thumb has moved, a press where it was lands on the track, which does not
-  // seek, so the repeats change nothing.
-  for (int attempt = 0; attempt < 3; ++attempt) {
+  // The opacity applies to the main window at once: with no compositor its pixels on screen are
+  // its colour times its alpha, so the drag has taken when a background pixel darkens. A press
+  // made before the window saw the pointer arrive misses the thumb; then the drag is made again
+  // (only then: a second press where the thumb was would page it back along the track).
+  const POINT background = {40, 300};
+  const int before = ScreenBrightness(main, background);
+  bool dragged = false;
+  for (int attempt = 0; attempt < 5 && !dragged; ++attempt) {
     PointerAt(settings, from);
     Send(settings, WM_MOUSEMOVE, 0, from);
     Send(settings, WM_LBUTTONDOWN, MK_LBUTTON, from);
     PointerAt(settings, to);
     Send(settings, WM_MOUSEMOVE, MK_LBUTTON, to);
     Send(settings, WM_LBUTTONUP, 0, to);
+    dragged = PollUntil([&] { return ScreenBrightness(main, background) < before * 3 / 4; }, 2000);
   }
+  ASSERT_TRUE(dragged);
   // The settings window's close cross hides it and writes nothing.
   ClickAt(settings, kCloseCross);
   EXPECT_TRUE(PollUntil([&] { return !IsWindowVisible(settings); }, 5000));
