@@ -143,16 +143,21 @@ void HostWindow::RouteRegisteredMessage(HWND window, UINT message, WPARAM wParam
 
 void HostWindow::FollowShadowOnShowChange() { SyncShadowWindow(visible != 0 ? 1 : 0); }
 
+namespace {
+
+BOOL CALLBACK AppendThreadWindow(HWND window, LPARAM list) {
+  reinterpret_cast<Array<HWND>*>(list)->Append(window);
+  return TRUE;
+}
+
+}  // namespace
+
+// The thread's own list: a walk over the whole desktop ends early when another process closes
+// the window it stands on, and a window of ours would then stay enabled beside a modal one.
 int ListThreadWindows(Array<HWND>& windows) {
-  const DWORD thread = GetCurrentThreadId();
-  int added = 0;
-  for (HWND window = FindWindowExA(nullptr, nullptr, nullptr, nullptr); window;
-       window = FindWindowExA(nullptr, window, nullptr, nullptr)) {
-    if (GetWindowThreadProcessId(window, nullptr) != thread) continue;
-    windows.Append(window);
-    ++added;
-  }
-  return added;
+  const int before = windows.Count();
+  EnumThreadWindows(GetCurrentThreadId(), &AppendThreadWindow, reinterpret_cast<LPARAM>(&windows));
+  return windows.Count() - before;
 }
 
 }  // namespace tovik
