@@ -4,8 +4,6 @@
 #include <dbghelp.h>
 #include <shlwapi.h>
 
-#include "app/kernel_handle.h"
-
 namespace tovik {
 
 int DirectoryExists(const Text& path) {
@@ -20,16 +18,6 @@ Text WithTrailingBackslash(const Text& path) {
 
 int MakeDirectoryPath(const Text& path) {
   return MakeSureDirectoryPathExists(WithTrailingBackslash(path).c_str()) ? 1 : 0;
-}
-
-bool WriteFileBytes(const Text& path, const Bytes& bytes) {
-  KernelHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file) return false;
-  DWORD written = 0;
-  const BOOL ok = WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written,
-                            nullptr);
-  return ok && written == bytes.size();
 }
 
 }  // namespace tovik

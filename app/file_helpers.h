@@ -7,12 +7,11 @@ namespace tovik {
 
 // 1 when the path is a directory.
 int DirectoryExists(const Text& path);
-// 1 when something (file or folder) exists at the path.
+// 1 when something (file or folder) exists at the path; services/file_bytes.h has the test
+// for a file alone.
 int FileExists(const Text& path);
 // Creates the directory and every missing parent; non-zero on success.
 int MakeDirectoryPath(const Text& path);
-// Creates or truncates the file and writes the bytes; false when that failed.
-bool WriteFileBytes(const Text& path, const Bytes& bytes);
 // The path with a backslash at its end.
 Text WithTrailingBackslash(const Text& path);
 

@@ -14,6 +14,7 @@
 #include "app/update_check.h"
 #include "app/updater.h"
 #include "assets/asset_names.h"
+#include "services/file_bytes.h"
 #include "services/resource_bytes.h"
 #include "ui/core/library_startup.h"
 #include "ui/core/message_loop.h"

@@ -4,6 +4,7 @@
 
 #include "app/file_helpers.h"
 #include "app/kernel_handle.h"
+#include "services/file_bytes.h"
 
 namespace tovik {
 namespace {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "services/file_bytes.h"
 #include "services/message_pump.h"
 
 namespace tovik {
@@ -41,40 +42,6 @@ Text TrimSpaces(const Text& text) {
     i += length;
   }
   return first < end ? text.substr(first, end - first) : Text();
-}
-
-bool ReadFileBytes(const Text& fileName, Bytes& out) {
-  HANDLE file = CreateFileA(fileName.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
-  LARGE_INTEGER size = {};
-  bool ok = GetFileSizeEx(file, &size) && size.QuadPart < 0x7FFFFFFF;
-  if (ok) {
-    out.assign(static_cast<std::size_t>(size.QuadPart), 0);
-    DWORD read = 0;
-    ok = out.empty() ||
-         (ReadFile(file, out.data(), static_cast<DWORD>(out.size()), &read, nullptr) &&
-          read == out.size());
-  }
-  CloseHandle(file);
-  return ok;
-}
-
-bool WriteFileBytes(const Text& fileName, const Bytes& bytes) {
-  HANDLE file = CreateFileA(fileName.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
-  DWORD written = 0;
-  const bool ok = bytes.empty() || (WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()),
-                                              &written, nullptr) &&
-                                    written == bytes.size());
-  CloseHandle(file);
-  return ok;
-}
-
-bool FileExists(const Text& fileName) {
-  const DWORD attributes = GetFileAttributesA(fileName.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 }  // namespace
@@ -271,7 +238,7 @@ tovik::Text IniDocument::FindKeyByValue(const tovik::Text& section, const tovik:
 int IniDocument::Load(const tovik::Text& fileName, bool remember) {
   fileName_ = remember ? fileName : tovik::Text();
   Bytes content;
-  if (!FileExists(fileName) || !ReadFileBytes(fileName, content)) return 0;
+  if (!IsExistingFile(fileName) || !ReadFileBytes(fileName, content)) return 0;
   return Parse(content);
 }
 

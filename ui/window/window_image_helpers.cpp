@@ -1,8 +1,6 @@
 #include "ui/window/window_image_helpers.h"
 
 #include <cmath>
-#include <fstream>
-#include <iterator>
 
 #include "graphics/gdiplus_holders.h"
 #include "graphics/gdiplus_session.h"
@@ -10,18 +8,13 @@
 #include "graphics/image_encoding.h"
 #include "graphics/image_holder.h"
 #include "services/encoding.h"
+#include "services/file_bytes.h"
 
 namespace tovik {
 namespace {
 
 constexpr std::size_t kLargestGuidedImage = 1024000;
 constexpr ARGB kGuideColor = 0xFFFF00FF;
-
-Bytes ReadFileBytes(const Text& fileName) {
-  std::ifstream file(ToWide(fileName).c_str(), std::ios::binary);
-  if (!file) return {};
-  return Bytes(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
 
 bool IsGuide(GpImage* image, int x, int y) {
   ARGB color = 0;
@@ -78,7 +71,7 @@ int HasNineGridGuides(const Bytes& image) {
 }
 
 COLORREF SampleImageColor(Bytes& image, const Text& fileName) {
-  if (!fileName.empty()) image = ReadFileBytes(fileName);
+  if (!fileName.empty()) ReadFileBytes(fileName, image);  // empty when unreadable
   EnsureGdiplus();
   ImageHolder holder;
   holder.LoadBytes(image);
