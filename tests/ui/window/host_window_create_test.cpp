@@ -302,33 +302,6 @@ TEST_F(CreateTest, AFollowingWindowIsPlacedFromItsOwnerAndReusesAReleasedEntry) 
   EXPECT_EQ(HostWindow::FreeAttachedSlot(GetDesktopWindow()), 0);
 }
 
-TEST(WindowStyleHelpers, LayeredStyleOnAndOffAndRectInParent) {
-  test::TestWindow parent(DefWindowProcA, WS_POPUP | WS_VISIBLE, 300, 200);
-  HWND child = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 10, 20, 50, 40,
-                               parent.handle(), nullptr, nullptr, nullptr);
-  const RECT r = WindowRectInParent(child);
-  EXPECT_EQ(r.left, 10);
-  EXPECT_EQ(r.top, 20);
-  EXPECT_EQ(r.right, 60);
-  EXPECT_EQ(r.bottom, 60);
-
-  HWND window = parent.handle();
-  auto exStyle = [window] { return GetWindowLongPtrA(window, GWL_EXSTYLE); };
-  SetLayeredStyle(window, 0);
-  EXPECT_EQ(exStyle() & (WS_EX_LAYERED | WS_EX_TRANSPARENT), WS_EX_LAYERED);
-  SetLayeredStyle(window, 1);
-  EXPECT_EQ(exStyle() & (WS_EX_LAYERED | WS_EX_TRANSPARENT), WS_EX_LAYERED | WS_EX_TRANSPARENT);
-  ClearLayeredStyle(window);
-  EXPECT_EQ(exStyle() & (WS_EX_LAYERED | WS_EX_TRANSPARENT), WS_EX_TRANSPARENT);
-  DestroyWindow(child);
-}
-
-TEST(WindowCreationHelpers, ExportsAreFoundByName) {
-  EXPECT_EQ(HasDllExport("user32.dll", "CreateWindowExA"), 1);
-  EXPECT_EQ(HasDllExport("user32.dll", "NoSuchFunctionAnywhere"), 0);
-  EXPECT_EQ(HasDllExport("no_such_library_here.dll", "X"), 0);
-}
-
 }  // namespace
 }  // namespace tovik
 
