@@ -1,9 +1,8 @@
 #include <windows.h>
 
-#include <cstring>
-
 #include <gtest/gtest.h>
 
+#include "tests/support/ui/cursor_file.h"
 #include "tests/ui/controls/test_control.h"
 #include "ui/core/cursor_bytes.h"
 #include "ui/core/control_message.h"
@@ -118,34 +117,8 @@ TEST_F(CallbackTest, CursorFormsAndWhatTheyReturn) {
   EXPECT_EQ(a.ControlFields().cursor, nullptr);
 }
 
-// A 32 x 32 monochrome cursor file with its hot spot at (7, 9).
-Bytes CursorFile() {
-  const int kImage = sizeof(BITMAPINFOHEADER) + 8 + 128 + 128;
-  Bytes file(6 + 16 + kImage, 0);
-  auto put = [&file](size_t at, std::uint32_t value, int size) {
-    for (int i = 0; i < size; ++i) file[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
-  };
-  put(2, 2, 2);
-  put(4, 1, 2);
-  file[6] = 32;
-  file[7] = 32;
-  put(10, 7, 2);
-  put(12, 9, 2);
-  put(14, kImage, 4);
-  put(18, 22, 4);
-  BITMAPINFOHEADER header = {};
-  header.biSize = sizeof(header);
-  header.biWidth = 32;
-  header.biHeight = 64;  // colour and mask
-  header.biPlanes = 1;
-  header.biBitCount = 1;
-  std::memcpy(&file[22], &header, sizeof(header));
-  put(22 + sizeof(header) + 4, 0x00FFFFFF, 4);  // white second palette entry
-  return file;
-}
-
 TEST_F(CallbackTest, ACursorFileInMemoryBecomesAnOwnedCursor) {
-  HCURSOR made = CreateCursorFromBytes(CursorFile());
+  HCURSOR made = CreateCursorFromBytes(MakeCursorFile(7, 9));
   ASSERT_NE(made, nullptr);
   ICONINFO info = {};
   ASSERT_TRUE(GetIconInfo(made, &info));
@@ -154,11 +127,11 @@ TEST_F(CallbackTest, ACursorFileInMemoryBecomesAnOwnedCursor) {
   if (info.hbmMask) DeleteObject(info.hbmMask);
   if (info.hbmColor) DeleteObject(info.hbmColor);
   DestroyCursor(made);
-  Bytes truncated = CursorFile();
+  Bytes truncated = MakeCursorFile(7, 9);
   truncated.resize(100);
   EXPECT_EQ(CreateCursorFromBytes(truncated), nullptr);
 
-  EXPECT_EQ(a.SetCursor({.bytes = CursorFile()}), 1);
+  EXPECT_EQ(a.SetCursor({.bytes = MakeCursorFile(7, 9)}), 1);
   EXPECT_TRUE(a.ControlFields().cursorOwned);
   EXPECT_NE(a.ControlFields().cursor, nullptr);
 }
