@@ -23,9 +23,7 @@ LRESULT ButtonBar::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARA
     return 0;
   }
   HandleOwnMessage(window, message, wParam, lParam);
-  RunMessageFilter(messageFilter, messageFilterTiming, 1, window, controlIndex, message, wParam,
-                   lParam);
-  return CallDefaultHandler(window, message, wParam, lParam);
+  return FinishMessage(window, message, wParam, lParam);
 }
 
 LRESULT ButtonBar::HandleOwnMessage(HWND, UINT message, WPARAM wParam, LPARAM lParam) {

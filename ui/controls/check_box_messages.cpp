@@ -1,7 +1,6 @@
 // What a check box does with its messages: press, release (the toggle), hover, focus and the
 // hint's tool.
 #include "ui/controls/check_box.h"
-#include "ui/core/event_handlers.h"
 #include "ui/core/word_entry.h"
 
 namespace tovik {
@@ -29,9 +28,7 @@ std::uintptr_t CheckBox::OwnMethodEntry(std::int32_t n) {
 }
 
 LRESULT CheckBox::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  RunMessageFilter(messageFilter, messageFilterTiming, 0, window, controlIndex, message, wParam,
-                   lParam);
-  if (HookMessage(window, message, wParam, lParam) == 1) return 0;
+  if (PreviewMessage(window, message, wParam, lParam)) return 0;
   switch (message) {
     case WM_DESTROY:
       ClearState();
@@ -83,9 +80,7 @@ LRESULT CheckBox::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM
     default:
       break;
   }
-  RunMessageFilter(messageFilter, messageFilterTiming, 1, window, controlIndex, message, wParam,
-                   lParam);
-  return CallDefaultHandler(window, message, wParam, lParam);
+  return FinishMessage(window, message, wParam, lParam);
 }
 
 }  // namespace tovik

@@ -177,9 +177,7 @@ LRESULT ColorPicker::HandleMessage(HWND window, UINT message, WPARAM wParam, LPA
     default:
       break;
   }
-  RunMessageFilter(messageFilter, messageFilterTiming, 1, window, controlIndex, message, wParam,
-                   lParam);
-  return CallDefaultHandler(window, message, wParam, lParam);
+  return FinishMessage(window, message, wParam, lParam);
 }
 
 }  // namespace tovik

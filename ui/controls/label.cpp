@@ -4,7 +4,6 @@
 #include "graphics/geometry.h"
 #include "ui/controls/control_paint.h"
 #include "ui/controls/paint_objects.h"
-#include "ui/core/event_handlers.h"
 #include "ui/core/word_entry.h"
 
 namespace tovik {
@@ -91,13 +90,9 @@ void Label::ClearState() {
 }
 
 LRESULT Label::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  RunMessageFilter(messageFilter, messageFilterTiming, 0, window, controlIndex, message, wParam,
-                   lParam);
-  if (HookMessage(window, message, wParam, lParam) == 1) return 0;
+  if (PreviewMessage(window, message, wParam, lParam)) return 0;
   if (message == WM_DESTROY) ClearState();
-  RunMessageFilter(messageFilter, messageFilterTiming, 1, window, controlIndex, message, wParam,
-                   lParam);
-  return CallDefaultHandler(window, message, wParam, lParam);
+  return FinishMessage(window, message, wParam, lParam);
 }
 
 void Label::Redraw(int mode, INT_PTR, INT_PTR) {

@@ -3,7 +3,6 @@
 #include "ui/controls/push_button.h"
 
 #include "ui/core/control_message.h"
-#include "ui/core/event_handlers.h"
 #include "ui/core/word_entry.h"
 
 namespace tovik {
@@ -36,9 +35,7 @@ void PushButton::UpdateTool() {
 }
 
 LRESULT PushButton::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  RunMessageFilter(messageFilter, messageFilterTiming, 0, window, controlIndex, message, wParam,
-                   lParam);
-  if (HookMessage(window, message, wParam, lParam) == 1) return 0;
+  if (PreviewMessage(window, message, wParam, lParam)) return 0;
   switch (message) {
     case WM_DESTROY:
       ClearState();
@@ -81,9 +78,7 @@ LRESULT PushButton::HandleMessage(HWND window, UINT message, WPARAM wParam, LPAR
     default:
       break;
   }
-  RunMessageFilter(messageFilter, messageFilterTiming, 1, window, controlIndex, message, wParam,
-                   lParam);
-  return CallDefaultHandler(window, message, wParam, lParam);
+  return FinishMessage(window, message, wParam, lParam);
 }
 
 }  // namespace tovik
