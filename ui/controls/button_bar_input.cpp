@@ -5,6 +5,7 @@
 
 #include "ui/controls/button_bar.h"
 #include "ui/core/event_handlers.h"
+#include "ui/core/word_entry.h"
 
 namespace tovik {
 namespace {
@@ -22,9 +23,7 @@ LRESULT ButtonBar::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARA
     return 0;
   }
   HandleOwnMessage(window, message, wParam, lParam);
-  RunMessageFilter(messageFilter, messageFilterTiming, 1, window, controlIndex, message, wParam,
-                   lParam);
-  return CallDefaultHandler(window, message, wParam, lParam);
+  return FinishMessage(window, message, wParam, lParam);
 }
 
 LRESULT ButtonBar::HandleOwnMessage(HWND, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -120,63 +119,16 @@ void ButtonBar::OnLeftButton(UINT message, int x, int y) {
 
 namespace {
 
-ButtonBar& Self(void** handle) {
-  return *static_cast<ButtonBar*>(static_cast<UiElement*>(*handle));
-}
-LRESULT SetItemDisabledEntry(void** h, INT_PTR index, INT_PTR disabled) {
-  return Self(h).SetItemDisabled(static_cast<std::int32_t>(index),
-                                 static_cast<std::int32_t>(disabled));
-}
-LRESULT DeleteItemEntry(void** h, INT_PTR index) {
-  return Self(h).DeleteItem(static_cast<std::int32_t>(index));
-}
-LRESULT LayoutItemsEntry(void** h) {
-  Self(h).LayoutItems();
-  return 0;
-}
-LRESULT ItemAtPointEntry(void** h, INT_PTR x, INT_PTR y) {
-  return Self(h).ItemAtPoint(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y));
-}
-LRESULT ClearStateEntry(void** h) {
-  Self(h).ClearState();
-  return 0;
-}
-LRESULT SetItemClickHandlerEntry(void** h, ItemClickHandler routine) {
-  Self(h).SetItemClickHandler(routine);
-  return 0;
-}
-LRESULT SetItemCheckedEntry(void** h, INT_PTR index, INT_PTR checked, INT_PTR exclusive) {
-  return Self(h).SetItemChecked(static_cast<std::int32_t>(index),
-                                static_cast<std::int32_t>(checked),
-                                static_cast<std::int32_t>(exclusive));
-}
-LRESULT IsItemCheckedEntry(void** h, INT_PTR index) {
-  return Self(h).IsItemChecked(static_cast<std::int32_t>(index));
-}
-LRESULT SetItemDataEntry(void** h, INT_PTR index, INT_PTR value) {
-  return Self(h).SetItemData(static_cast<std::int32_t>(index), value);
-}
-LRESULT ItemDataEntry(void** h, INT_PTR index) {
-  return Self(h).ItemData(static_cast<std::int32_t>(index));
-}
-LRESULT ItemCountEntry(void** h) { return Self(h).ItemCount(); }
 // The drawing mode travels as four words after the index.
 LRESULT DrawItemEntry(void** h, INT_PTR index, INT_PTR update, INT_PTR animate, INT_PTR hover,
                       INT_PTR pressed) {
-  Self(h).DrawItem(static_cast<std::int32_t>(index),
-                   {.update = static_cast<std::int32_t>(update),
-                    .animate = static_cast<std::int32_t>(animate),
-                    .hover = static_cast<std::int32_t>(hover),
-                    .pressed = static_cast<std::int32_t>(pressed)});
+  auto& bar = *static_cast<ButtonBar*>(static_cast<UiElement*>(*h));
+  bar.DrawItem(static_cast<std::int32_t>(index),
+               {.update = static_cast<std::int32_t>(update),
+                .animate = static_cast<std::int32_t>(animate),
+                .hover = static_cast<std::int32_t>(hover),
+                .pressed = static_cast<std::int32_t>(pressed)});
   return 0;
-}
-LRESULT UncheckItemsEntry(void** h, INT_PTR index) {
-  return Self(h).UncheckItems(static_cast<std::int32_t>(index));
-}
-
-template <typename Fn>
-std::uintptr_t Entry(Fn fn) {
-  return reinterpret_cast<std::uintptr_t>(fn);
 }
 
 }  // namespace
@@ -184,20 +136,22 @@ std::uintptr_t Entry(Fn fn) {
 // Operations whose arguments are plain words can be bound to a stub; the others (options,
 // texts, records, lists) cannot and answer 0.
 std::uintptr_t ButtonBar::OwnMethodEntry(std::int32_t n) {
-  switch (static_cast<ButtonBarSlot>(n)) {
-    case ButtonBarSlot::SetItemDisabled: return Entry(&SetItemDisabledEntry);
-    case ButtonBarSlot::DeleteItem: return Entry(&DeleteItemEntry);
-    case ButtonBarSlot::LayoutItems: return Entry(&LayoutItemsEntry);
-    case ButtonBarSlot::ItemAtPoint: return Entry(&ItemAtPointEntry);
-    case ButtonBarSlot::ClearState: return Entry(&ClearStateEntry);
-    case ButtonBarSlot::SetItemClickHandler: return Entry(&SetItemClickHandlerEntry);
-    case ButtonBarSlot::SetItemChecked: return Entry(&SetItemCheckedEntry);
-    case ButtonBarSlot::IsItemChecked: return Entry(&IsItemCheckedEntry);
-    case ButtonBarSlot::SetItemData: return Entry(&SetItemDataEntry);
-    case ButtonBarSlot::ItemData: return Entry(&ItemDataEntry);
-    case ButtonBarSlot::ItemCount: return Entry(&ItemCountEntry);
-    case ButtonBarSlot::DrawItem: return Entry(&DrawItemEntry);
-    case ButtonBarSlot::UncheckItems: return Entry(&UncheckItemsEntry);
+  using C = ButtonBar;
+  using S = ButtonBarSlot;
+  switch (static_cast<S>(n)) {
+    case S::SetItemDisabled: return WordEntry<&C::SetItemDisabled>();
+    case S::DeleteItem: return WordEntry<&C::DeleteItem>();
+    case S::LayoutItems: return WordEntry<&C::LayoutItems>();
+    case S::ItemAtPoint: return WordEntry<&C::ItemAtPoint>();
+    case S::ClearState: return WordEntry<&C::ClearState>();
+    case S::SetItemClickHandler: return WordEntry<&C::SetItemClickHandler>();
+    case S::SetItemChecked: return WordEntry<&C::SetItemChecked>();
+    case S::IsItemChecked: return WordEntry<&C::IsItemChecked>();
+    case S::SetItemData: return WordEntry<&C::SetItemData>();
+    case S::ItemData: return WordEntry<&C::ItemData>();
+    case S::ItemCount: return WordEntry<&C::ItemCount>();
+    case S::DrawItem: return EntryAddress(&DrawItemEntry);
+    case S::UncheckItems: return WordEntry<&C::UncheckItems>();
     default: return 0;
   }
 }

@@ -1,7 +1,7 @@
 // What a check box does with its messages: press, release (the toggle), hover, focus and the
 // hint's tool.
 #include "ui/controls/check_box.h"
-#include "ui/core/event_handlers.h"
+#include "ui/core/word_entry.h"
 
 namespace tovik {
 namespace {
@@ -10,37 +10,25 @@ CheckBox& BoxOf(void** handle) { return *static_cast<CheckBox*>(static_cast<UiEl
 INT_PTR CheckedEntry(void** handle) { return BoxOf(handle).Checked(); }
 INT_PTR FocusFrameEntry(void** handle) { return BoxOf(handle).FocusFrame(); }
 INT_PTR BoxMarkEntry(void** handle) { return BoxOf(handle).BoxMark(); }
-INT_PTR DrawSwitchEntry(void** handle, INT_PTR state) {
-  BoxOf(handle).DrawSwitch(static_cast<int>(state));
-  return 0;
-}
-INT_PTR LayoutSwitchEntry(void** handle) {
-  BoxOf(handle).LayoutSwitch();
-  return 0;
-}
-INT_PTR ClearStateEntry(void** handle) {
-  BoxOf(handle).ClearState();
-  return 0;
-}
 
 }  // namespace
 
 std::uintptr_t CheckBox::OwnMethodEntry(std::int32_t n) {
-  switch (static_cast<CheckBoxSlot>(n)) {
-    case CheckBoxSlot::Checked: return reinterpret_cast<std::uintptr_t>(&CheckedEntry);
-    case CheckBoxSlot::FocusFrame: return reinterpret_cast<std::uintptr_t>(&FocusFrameEntry);
-    case CheckBoxSlot::BoxMark: return reinterpret_cast<std::uintptr_t>(&BoxMarkEntry);
-    case CheckBoxSlot::DrawSwitch: return reinterpret_cast<std::uintptr_t>(&DrawSwitchEntry);
-    case CheckBoxSlot::LayoutSwitch: return reinterpret_cast<std::uintptr_t>(&LayoutSwitchEntry);
-    case CheckBoxSlot::ClearState: return reinterpret_cast<std::uintptr_t>(&ClearStateEntry);
+  using C = CheckBox;
+  using S = CheckBoxSlot;
+  switch (static_cast<S>(n)) {
+    case S::Checked: return EntryAddress(&CheckedEntry);
+    case S::FocusFrame: return EntryAddress(&FocusFrameEntry);
+    case S::BoxMark: return EntryAddress(&BoxMarkEntry);
+    case S::DrawSwitch: return WordEntry<&C::DrawSwitch>();
+    case S::LayoutSwitch: return WordEntry<&C::LayoutSwitch>();
+    case S::ClearState: return WordEntry<&C::ClearState>();
     default: return 0;
   }
 }
 
 LRESULT CheckBox::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  RunMessageFilter(messageFilter, messageFilterTiming, 0, window, controlIndex, message, wParam,
-                   lParam);
-  if (HookMessage(window, message, wParam, lParam) == 1) return 0;
+  if (PreviewMessage(window, message, wParam, lParam)) return 0;
   switch (message) {
     case WM_DESTROY:
       ClearState();
@@ -92,9 +80,7 @@ LRESULT CheckBox::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM
     default:
       break;
   }
-  RunMessageFilter(messageFilter, messageFilterTiming, 1, window, controlIndex, message, wParam,
-                   lParam);
-  return CallDefaultHandler(window, message, wParam, lParam);
+  return FinishMessage(window, message, wParam, lParam);
 }
 
 }  // namespace tovik

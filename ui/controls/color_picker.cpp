@@ -4,28 +4,10 @@
 #include <random>
 
 #include "ui/core/event_handlers.h"
+#include "ui/core/word_entry.h"
 
 namespace tovik {
 namespace {
-
-ColorPicker& PickerOf(void** handle) {
-  return *static_cast<ColorPicker*>(static_cast<UiElement*>(*handle));
-}
-INT_PTR PlacePopupEntry(void** handle, HWND window, INT_PTR message, WPARAM wParam,
-                        LPARAM lParam) {
-  return PickerOf(handle).PlacePopup(window, static_cast<UINT>(message), wParam, lParam);
-}
-INT_PTR PickColorEntry(void** handle) {
-  PickerOf(handle).PickColor();
-  return 0;
-}
-INT_PTR ClearStateEntry(void** handle) {
-  PickerOf(handle).ClearState();
-  return 0;
-}
-INT_PTR ChooseColorEntry(void** handle) {
-  return static_cast<INT_PTR>(PickerOf(handle).ChooseColor());
-}
 
 COLORREF RandomColor() {
   static std::mt19937 engine{std::random_device{}()};
@@ -41,11 +23,13 @@ bool Inside(const RECT& rect, std::int32_t x, std::int32_t y) {
 }  // namespace
 
 std::uintptr_t ColorPicker::OwnMethodEntry(std::int32_t n) {
-  switch (static_cast<ColorPickerSlot>(n)) {
-    case ColorPickerSlot::PlacePopup: return reinterpret_cast<std::uintptr_t>(&PlacePopupEntry);
-    case ColorPickerSlot::PickColor: return reinterpret_cast<std::uintptr_t>(&PickColorEntry);
-    case ColorPickerSlot::ClearState: return reinterpret_cast<std::uintptr_t>(&ClearStateEntry);
-    case ColorPickerSlot::ChooseColor: return reinterpret_cast<std::uintptr_t>(&ChooseColorEntry);
+  using C = ColorPicker;
+  using S = ColorPickerSlot;
+  switch (static_cast<S>(n)) {
+    case S::PlacePopup: return WordEntry<&C::PlacePopup>();
+    case S::PickColor: return WordEntry<&C::PickColor>();
+    case S::ClearState: return WordEntry<&C::ClearState>();
+    case S::ChooseColor: return WordEntry<&C::ChooseColor>();
     default: return 0;
   }
 }
@@ -193,9 +177,7 @@ LRESULT ColorPicker::HandleMessage(HWND window, UINT message, WPARAM wParam, LPA
     default:
       break;
   }
-  RunMessageFilter(messageFilter, messageFilterTiming, 1, window, controlIndex, message, wParam,
-                   lParam);
-  return CallDefaultHandler(window, message, wParam, lParam);
+  return FinishMessage(window, message, wParam, lParam);
 }
 
 }  // namespace tovik

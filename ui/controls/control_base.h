@@ -184,6 +184,11 @@ class ControlBase : public UiElement, protected ControlBaseFields {
   // Default message handling (control_base_messages.cpp).
   virtual LRESULT HandleDefaultMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT CallDefaultHandler(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  // The frame of a class's HandleMessage. PreviewMessage runs the message filter's before
+  // call and then the hook: true when the hook took the message, which then ends with 0.
+  // FinishMessage runs the filter's after call and answers with the default handling.
+  bool PreviewMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT FinishMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
   // Geometry and visibility (control_base_geometry.cpp). `show` given and not 1: the buffer is
   // redrawn but the screen is not updated.

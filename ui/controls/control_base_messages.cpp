@@ -32,6 +32,18 @@ LRESULT ControlBase::CallDefaultHandler(HWND window, UINT message, WPARAM wParam
   return HandleDefaultMessage(window, message, wParam, lParam);
 }
 
+bool ControlBase::PreviewMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  RunMessageFilter(messageFilter, messageFilterTiming, 0, window, controlIndex, message, wParam,
+                   lParam);
+  return HookMessage(window, message, wParam, lParam) == 1;
+}
+
+LRESULT ControlBase::FinishMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  RunMessageFilter(messageFilter, messageFilterTiming, 1, window, controlIndex, message, wParam,
+                   lParam);
+  return CallDefaultHandler(window, message, wParam, lParam);
+}
+
 void ControlBase::RaiseEvent(ControlEvent event) {
   if (Routine routine = EventHandler(static_cast<int>(event))) {
     FromRoutine<NotifyHandler>(routine)(windowHandle, controlIndex);

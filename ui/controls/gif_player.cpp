@@ -6,40 +6,11 @@
 #include "ui/controls/control_frame.h"
 #include "ui/controls/gif_frames.h"
 #include "ui/core/window_registry.h"
+#include "ui/core/word_entry.h"
 
 namespace tovik {
 namespace {
 
-GifPlayer& Self(void** handle) {
-  return *static_cast<GifPlayer*>(static_cast<UiElement*>(*handle));
-}
-INT_PTR UpdateEntry(void** handle) {
-  Self(handle).Update();
-  return 0;
-}
-INT_PTR DefaultHandlerEntry(void** handle, INT_PTR window, INT_PTR message, INT_PTR wParam,
-                            INT_PTR lParam) {
-  return Self(handle).DefaultHandler(reinterpret_cast<HWND>(window), static_cast<UINT>(message),
-                                     static_cast<WPARAM>(wParam), static_cast<LPARAM>(lParam));
-}
-INT_PTR StartTimerEntry(void** handle, INT_PTR interval) {
-  return static_cast<INT_PTR>(Self(handle).StartTimer(static_cast<UINT>(interval)));
-}
-INT_PTR KillTimerEntry(void** handle, INT_PTR id) {
-  Self(handle).KillTimer(static_cast<UINT_PTR>(id));
-  return 0;
-}
-INT_PTR LoadEntry(void** handle) { return Self(handle).Load(); }
-INT_PTR PlayEntry(void** handle, INT_PTR resume) {
-  Self(handle).Play(static_cast<std::int32_t>(resume));
-  return 0;
-}
-INT_PTR FrameCountEntry(void** handle) { return Self(handle).FrameCount(); }
-INT_PTR IsStoppedEntry(void** handle) { return Self(handle).IsStopped(); }
-INT_PTR StopEntry(void** handle) {
-  Self(handle).Stop();
-  return 0;
-}
 
 }  // namespace
 
@@ -53,17 +24,18 @@ UINT FrameWaitMs(const std::vector<std::int32_t>& delays, std::int32_t frame) {
 }
 
 std::uintptr_t GifPlayer::OwnMethodEntry(std::int32_t n) {
+  using C = GifPlayer;
   using S = GifPlayerSlot;
   switch (static_cast<S>(n)) {
-    case S::Update: return reinterpret_cast<std::uintptr_t>(&UpdateEntry);
-    case S::DefaultHandler: return reinterpret_cast<std::uintptr_t>(&DefaultHandlerEntry);
-    case S::StartTimer: return reinterpret_cast<std::uintptr_t>(&StartTimerEntry);
-    case S::KillTimer: return reinterpret_cast<std::uintptr_t>(&KillTimerEntry);
-    case S::Load: return reinterpret_cast<std::uintptr_t>(&LoadEntry);
-    case S::Play: return reinterpret_cast<std::uintptr_t>(&PlayEntry);
-    case S::FrameCount: return reinterpret_cast<std::uintptr_t>(&FrameCountEntry);
-    case S::IsStopped: return reinterpret_cast<std::uintptr_t>(&IsStoppedEntry);
-    case S::Stop: return reinterpret_cast<std::uintptr_t>(&StopEntry);
+    case S::Update: return WordEntry<&C::Update>();
+    case S::DefaultHandler: return WordEntry<&C::DefaultHandler>();
+    case S::StartTimer: return WordEntry<&C::StartTimer>();
+    case S::KillTimer: return WordEntry<&C::KillTimer>();
+    case S::Load: return WordEntry<&C::Load>();
+    case S::Play: return WordEntry<&C::Play>();
+    case S::FrameCount: return WordEntry<&C::FrameCount>();
+    case S::IsStopped: return WordEntry<&C::IsStopped>();
+    case S::Stop: return WordEntry<&C::Stop>();
     default: return 0;
   }
 }

@@ -4,7 +4,7 @@
 #include "graphics/geometry.h"
 #include "ui/controls/control_paint.h"
 #include "ui/controls/paint_objects.h"
-#include "ui/core/event_handlers.h"
+#include "ui/core/word_entry.h"
 
 namespace tovik {
 namespace {
@@ -12,10 +12,6 @@ namespace {
 Label& LabelOf(void** handle) { return *static_cast<Label*>(static_cast<UiElement*>(*handle)); }
 INT_PTR HorizontalAlignEntry(void** handle) { return LabelOf(handle).HorizontalAlign(); }
 INT_PTR VerticalAlignEntry(void** handle) { return LabelOf(handle).VerticalAlign(); }
-INT_PTR ClearStateEntry(void** handle) {
-  LabelOf(handle).ClearState();
-  return 0;
-}
 
 // GDI+ takes only near, centre and far; another stored code leaves the format's near.
 void SetAlignment(GpStringFormat* format, std::int32_t across, std::int32_t down) {
@@ -49,9 +45,9 @@ Text JoinCrLfLines(const Text& text) {
 
 std::uintptr_t Label::OwnMethodEntry(std::int32_t n) {
   switch (static_cast<LabelSlot>(n)) {
-    case LabelSlot::HorizontalAlign: return reinterpret_cast<std::uintptr_t>(&HorizontalAlignEntry);
-    case LabelSlot::VerticalAlign: return reinterpret_cast<std::uintptr_t>(&VerticalAlignEntry);
-    case LabelSlot::ClearState: return reinterpret_cast<std::uintptr_t>(&ClearStateEntry);
+    case LabelSlot::HorizontalAlign: return EntryAddress(&HorizontalAlignEntry);
+    case LabelSlot::VerticalAlign: return EntryAddress(&VerticalAlignEntry);
+    case LabelSlot::ClearState: return WordEntry<&Label::ClearState>();
     default: return 0;
   }
 }
@@ -94,13 +90,9 @@ void Label::ClearState() {
 }
 
 LRESULT Label::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  RunMessageFilter(messageFilter, messageFilterTiming, 0, window, controlIndex, message, wParam,
-                   lParam);
-  if (HookMessage(window, message, wParam, lParam) == 1) return 0;
+  if (PreviewMessage(window, message, wParam, lParam)) return 0;
   if (message == WM_DESTROY) ClearState();
-  RunMessageFilter(messageFilter, messageFilterTiming, 1, window, controlIndex, message, wParam,
-                   lParam);
-  return CallDefaultHandler(window, message, wParam, lParam);
+  return FinishMessage(window, message, wParam, lParam);
 }
 
 void Label::Redraw(int mode, INT_PTR, INT_PTR) {

@@ -5,6 +5,7 @@
 #include "services/open_url.h"
 #include "ui/controls/control_frame.h"
 #include "ui/core/control_message.h"
+#include "ui/core/word_entry.h"
 
 namespace tovik {
 namespace {
@@ -12,28 +13,6 @@ namespace {
 LinkOpener& CurrentOpener() {
   static LinkOpener opener = &OpenUrl;
   return opener;
-}
-
-LinkLabel& Self(void** handle) {
-  return *static_cast<LinkLabel*>(static_cast<UiElement*>(*handle));
-}
-INT_PTR OpenEntry(void** handle) { return Self(handle).Open(); }
-INT_PTR IsVisitedEntry(void** handle) { return Self(handle).IsVisited(); }
-INT_PTR SetLinkClickHandlerEntry(void** handle, INT_PTR routine) {
-  Self(handle).SetLinkClickHandler(reinterpret_cast<NotifyHandler>(routine));
-  return 0;
-}
-INT_PTR SetTextRenderingHintEntry(void** handle, INT_PTR hint) {
-  Self(handle).SetTextRenderingHint(static_cast<std::int32_t>(hint));
-  return 0;
-}
-INT_PTR ClearStateEntry(void** handle) {
-  Self(handle).ClearState();
-  return 0;
-}
-INT_PTR SetClickEnabledEntry(void** handle, INT_PTR flag) {
-  Self(handle).SetClickEnabled(static_cast<std::int32_t>(flag));
-  return 0;
 }
 
 }  // namespace
@@ -45,16 +24,15 @@ LinkOpener SetLinkOpener(LinkOpener opener) {
 }
 
 std::uintptr_t LinkLabel::OwnMethodEntry(std::int32_t n) {
+  using C = LinkLabel;
   using S = LinkLabelSlot;
   switch (static_cast<S>(n)) {
-    case S::Open: return reinterpret_cast<std::uintptr_t>(&OpenEntry);
-    case S::IsVisited: return reinterpret_cast<std::uintptr_t>(&IsVisitedEntry);
-    case S::SetLinkClickHandler:
-      return reinterpret_cast<std::uintptr_t>(&SetLinkClickHandlerEntry);
-    case S::SetTextRenderingHint:
-      return reinterpret_cast<std::uintptr_t>(&SetTextRenderingHintEntry);
-    case S::ClearState: return reinterpret_cast<std::uintptr_t>(&ClearStateEntry);
-    case S::SetClickEnabled: return reinterpret_cast<std::uintptr_t>(&SetClickEnabledEntry);
+    case S::Open: return WordEntry<&C::Open>();
+    case S::IsVisited: return WordEntry<&C::IsVisited>();
+    case S::SetLinkClickHandler: return WordEntry<&C::SetLinkClickHandler>();
+    case S::SetTextRenderingHint: return WordEntry<&C::SetTextRenderingHint>();
+    case S::ClearState: return WordEntry<&C::ClearState>();
+    case S::SetClickEnabled: return WordEntry<&C::SetClickEnabled>();
     default: return 0;
   }
 }

@@ -5,45 +5,10 @@
 #include "graphics/image_holder.h"
 #include "ui/controls/control_frame.h"
 #include "ui/core/window_registry.h"
+#include "ui/core/word_entry.h"
 
 namespace tovik {
 namespace {
-
-PictureSlideshow& Self(void** handle) {
-  return *static_cast<PictureSlideshow*>(static_cast<UiElement*>(*handle));
-}
-INT_PTR ClearPicturesEntry(void** handle) {
-  Self(handle).ClearPictures();
-  return 0;
-}
-INT_PTR StartTimerEntry(void** handle) {
-  Self(handle).StartTimer();
-  return 0;
-}
-INT_PTR StopEntry(void** handle) {
-  Self(handle).Stop();
-  return 0;
-}
-INT_PTR StopTimersEntry(void** handle, INT_PTR endPlay) {
-  Self(handle).StopTimers(static_cast<std::int32_t>(endPlay));
-  return 0;
-}
-INT_PTR DrawFrameEntry(void** handle) {
-  Self(handle).DrawFrame();
-  return 0;
-}
-INT_PTR IsPlayingEntry(void** handle) { return Self(handle).IsPlaying(); }
-INT_PTR ClearStateEntry(void** handle) {
-  Self(handle).ClearState();
-  return 0;
-}
-INT_PTR SetMouseMoveHandlerEntry(void** handle, INT_PTR routine) {
-  Self(handle).SetMouseMoveHandler(reinterpret_cast<SlideshowMouseHandler>(routine));
-  return 0;
-}
-INT_PTR CurrentIndexEntry(void** handle, INT_PTR index) {
-  return Self(handle).CurrentIndex(static_cast<std::int32_t>(index));
-}
 
 bool Decodes(const Bytes& bytes) {
   if (bytes.empty()) return false;
@@ -80,18 +45,18 @@ PictureSlideshow& PictureSlideshow::operator=(const PictureSlideshow& other) {
 }
 
 std::uintptr_t PictureSlideshow::OwnMethodEntry(std::int32_t n) {
+  using C = PictureSlideshow;
   using S = PictureSlideshowSlot;
   switch (static_cast<S>(n)) {
-    case S::ClearPictures: return reinterpret_cast<std::uintptr_t>(&ClearPicturesEntry);
-    case S::StartTimer: return reinterpret_cast<std::uintptr_t>(&StartTimerEntry);
-    case S::Stop: return reinterpret_cast<std::uintptr_t>(&StopEntry);
-    case S::StopTimers: return reinterpret_cast<std::uintptr_t>(&StopTimersEntry);
-    case S::DrawFrame: return reinterpret_cast<std::uintptr_t>(&DrawFrameEntry);
-    case S::IsPlaying: return reinterpret_cast<std::uintptr_t>(&IsPlayingEntry);
-    case S::ClearState: return reinterpret_cast<std::uintptr_t>(&ClearStateEntry);
-    case S::SetMouseMoveHandler:
-      return reinterpret_cast<std::uintptr_t>(&SetMouseMoveHandlerEntry);
-    case S::CurrentIndex: return reinterpret_cast<std::uintptr_t>(&CurrentIndexEntry);
+    case S::ClearPictures: return WordEntry<&C::ClearPictures>();
+    case S::StartTimer: return WordEntry<&C::StartTimer>();
+    case S::Stop: return WordEntry<&C::Stop>();
+    case S::StopTimers: return WordEntry<&C::StopTimers>();
+    case S::DrawFrame: return WordEntry<&C::DrawFrame>();
+    case S::IsPlaying: return WordEntry<&C::IsPlaying>();
+    case S::ClearState: return WordEntry<&C::ClearState>();
+    case S::SetMouseMoveHandler: return WordEntry<&C::SetMouseMoveHandler>();
+    case S::CurrentIndex: return WordEntry<&C::CurrentIndex>();
     default: return 0;
   }
 }

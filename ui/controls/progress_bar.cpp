@@ -4,6 +4,7 @@
 #include "graphics/custom_draw_registry.h"
 #include "ui/controls/control_frame.h"
 #include "ui/core/library_startup.h"
+#include "ui/core/word_entry.h"
 
 namespace tovik {
 namespace {
@@ -11,23 +12,6 @@ namespace {
 std::int32_t& LastBarColorSlot() {
   static std::int32_t colour = 0;
   return colour;
-}
-
-ProgressBar& Self(void** handle) {
-  return *static_cast<ProgressBar*>(static_cast<UiElement*>(*handle));
-}
-INT_PTR MaximumEntry(void** handle) { return Self(handle).Maximum(); }
-INT_PTR MinimumEntry(void** handle) { return Self(handle).Minimum(); }
-INT_PTR SetMaximumEntry(void** handle, INT_PTR value) {
-  return Self(handle).SetMaximum(static_cast<std::int32_t>(value));
-}
-INT_PTR SetChangeHandlerEntry(void** handle, INT_PTR routine) {
-  Self(handle).SetChangeHandler(reinterpret_cast<ProgressChangeHandler>(routine));
-  return 0;
-}
-INT_PTR ClearStateEntry(void** handle) {
-  Self(handle).ClearState();
-  return 0;
 }
 
 const Bytes* GlowPictureBytes(std::int32_t style) {
@@ -62,13 +46,14 @@ ProgressBar& ProgressBar::operator=(const ProgressBar& other) {
 }
 
 std::uintptr_t ProgressBar::OwnMethodEntry(std::int32_t n) {
+  using C = ProgressBar;
   using S = ProgressBarSlot;
   switch (static_cast<S>(n)) {
-    case S::Maximum: return reinterpret_cast<std::uintptr_t>(&MaximumEntry);
-    case S::Minimum: return reinterpret_cast<std::uintptr_t>(&MinimumEntry);
-    case S::SetMaximum: return reinterpret_cast<std::uintptr_t>(&SetMaximumEntry);
-    case S::SetChangeHandler: return reinterpret_cast<std::uintptr_t>(&SetChangeHandlerEntry);
-    case S::ClearState: return reinterpret_cast<std::uintptr_t>(&ClearStateEntry);
+    case S::Maximum: return WordEntry<&C::Maximum>();
+    case S::Minimum: return WordEntry<&C::Minimum>();
+    case S::SetMaximum: return WordEntry<&C::SetMaximum>();
+    case S::SetChangeHandler: return WordEntry<&C::SetChangeHandler>();
+    case S::ClearState: return WordEntry<&C::ClearState>();
     default: return 0;
   }
 }

@@ -3,45 +3,20 @@
 #include "ui/controls/push_button.h"
 
 #include "ui/core/control_message.h"
-#include "ui/core/event_handlers.h"
+#include "ui/core/word_entry.h"
 
 namespace tovik {
-namespace {
-
-INT_PTR RenderStateEntry(void** handle, INT_PTR state) {
-  return reinterpret_cast<INT_PTR>(
-      static_cast<PushButton*>(static_cast<UiElement*>(*handle))->RenderState(
-          static_cast<std::int32_t>(state)));
-}
-INT_PTR BackColorEntry(void** handle) {
-  return static_cast<INT_PTR>(static_cast<PushButton*>(static_cast<UiElement*>(*handle))->BackColor());
-}
-INT_PTR ClearStateEntry(void** handle) {
-  static_cast<PushButton*>(static_cast<UiElement*>(*handle))->ClearState();
-  return 0;
-}
-INT_PTR SetKindEntry(void** handle, INT_PTR value) {
-  static_cast<PushButton*>(static_cast<UiElement*>(*handle))
-      ->SetKind(static_cast<ButtonFaceKind>(value));
-  return 0;
-}
-INT_PTR SetBackColorsEntry(void** handle, INT_PTR accent, INT_PTR edge) {
-  static_cast<PushButton*>(static_cast<UiElement*>(*handle))
-      ->SetBackColors(static_cast<COLORREF>(accent), static_cast<COLORREF>(edge));
-  return 0;
-}
-
-}  // namespace
 
 std::uintptr_t PushButton::OwnMethodEntry(std::int32_t n) {
   // Only the operations that take plain words can be bound to a stub.
-  switch (static_cast<PushButtonSlot>(n)) {
-    case PushButtonSlot::RenderState: return reinterpret_cast<std::uintptr_t>(&RenderStateEntry);
-    case PushButtonSlot::BackColor: return reinterpret_cast<std::uintptr_t>(&BackColorEntry);
-    case PushButtonSlot::ClearState: return reinterpret_cast<std::uintptr_t>(&ClearStateEntry);
-    case PushButtonSlot::SetKind: return reinterpret_cast<std::uintptr_t>(&SetKindEntry);
-    case PushButtonSlot::SetBackColors:
-      return reinterpret_cast<std::uintptr_t>(&SetBackColorsEntry);
+  using C = PushButton;
+  using S = PushButtonSlot;
+  switch (static_cast<S>(n)) {
+    case S::RenderState: return WordEntry<&C::RenderState>();
+    case S::BackColor: return WordEntry<&C::BackColor>();
+    case S::ClearState: return WordEntry<&C::ClearState>();
+    case S::SetKind: return WordEntry<&C::SetKind>();
+    case S::SetBackColors: return WordEntry<&C::SetBackColors>();
     default: return 0;
   }
 }
@@ -60,9 +35,7 @@ void PushButton::UpdateTool() {
 }
 
 LRESULT PushButton::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  RunMessageFilter(messageFilter, messageFilterTiming, 0, window, controlIndex, message, wParam,
-                   lParam);
-  if (HookMessage(window, message, wParam, lParam) == 1) return 0;
+  if (PreviewMessage(window, message, wParam, lParam)) return 0;
   switch (message) {
     case WM_DESTROY:
       ClearState();
@@ -105,9 +78,7 @@ LRESULT PushButton::HandleMessage(HWND window, UINT message, WPARAM wParam, LPAR
     default:
       break;
   }
-  RunMessageFilter(messageFilter, messageFilterTiming, 1, window, controlIndex, message, wParam,
-                   lParam);
-  return CallDefaultHandler(window, message, wParam, lParam);
+  return FinishMessage(window, message, wParam, lParam);
 }
 
 }  // namespace tovik

@@ -3,7 +3,6 @@
 #include "ui/controls/control_helpers.h"
 #include "ui/controls/scroll_bar.h"
 #include "ui/core/control_message.h"
-#include "ui/core/event_handlers.h"
 #include "ui/core/input_helpers.h"
 #include "ui/core/send_to_control.h"
 #include "ui/core/window_registry.h"
@@ -102,9 +101,7 @@ void ScrollBar::OnControlTimer(HWND, UINT, UINT_PTR, DWORD) {
 }
 
 LRESULT ScrollBar::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  RunMessageFilter(messageFilter, messageFilterTiming, 0, window, controlIndex, message, wParam,
-                   lParam);
-  if (HookMessage(window, message, wParam, lParam) == 1) return 0;
+  if (PreviewMessage(window, message, wParam, lParam)) return 0;
   switch (message) {
     case WM_DESTROY:
       AbandonPress();  // the host must not route the mouse to a control that is gone
@@ -144,9 +141,7 @@ LRESULT ScrollBar::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARA
     default:
       break;
   }
-  RunMessageFilter(messageFilter, messageFilterTiming, 1, window, controlIndex, message, wParam,
-                   lParam);
-  return CallDefaultHandler(window, message, wParam, lParam);
+  return FinishMessage(window, message, wParam, lParam);
 }
 
 }  // namespace tovik

@@ -3,24 +3,10 @@
 
 #include "ui/controls/control_frame.h"
 #include "ui/core/window_registry.h"
+#include "ui/core/word_entry.h"
 
 namespace tovik {
 namespace {
-
-ShapeBox& Self(void** handle) { return *static_cast<ShapeBox*>(static_cast<UiElement*>(*handle)); }
-
-INT_PTR SetLineColorEntry(void** handle, INT_PTR colour, INT_PTR alpha) {
-  Self(handle).SetLineColor(static_cast<std::int32_t>(colour), static_cast<std::int32_t>(alpha));
-  return 0;
-}
-INT_PTR SetShapeEntry(void** handle, INT_PTR kind) {
-  Self(handle).SetShape(static_cast<std::int32_t>(kind));
-  return 0;
-}
-INT_PTR ClearStateEntry(void** handle) {
-  Self(handle).ClearState();
-  return 0;
-}
 
 bool IsGlowStyle(std::int32_t style) {
   return style == static_cast<std::int32_t>(ShapeBorderStyle::InnerGlow) ||
@@ -31,9 +17,9 @@ bool IsGlowStyle(std::int32_t style) {
 
 std::uintptr_t ShapeBox::OwnMethodEntry(std::int32_t n) {
   switch (static_cast<ShapeBoxSlot>(n)) {
-    case ShapeBoxSlot::SetLineColor: return reinterpret_cast<std::uintptr_t>(&SetLineColorEntry);
-    case ShapeBoxSlot::SetShape: return reinterpret_cast<std::uintptr_t>(&SetShapeEntry);
-    case ShapeBoxSlot::ClearState: return reinterpret_cast<std::uintptr_t>(&ClearStateEntry);
+    case ShapeBoxSlot::SetLineColor: return WordEntry<&ShapeBox::SetLineColor>();
+    case ShapeBoxSlot::SetShape: return WordEntry<&ShapeBox::SetShape>();
+    case ShapeBoxSlot::ClearState: return WordEntry<&ShapeBox::ClearState>();
     default: return 0;
   }
 }

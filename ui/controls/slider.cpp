@@ -4,21 +4,13 @@
 #include <cmath>
 #include <limits>
 
+#include "ui/core/word_entry.h"
+
 namespace tovik {
 namespace {
 
 Slider& SliderOf(void** handle) { return *static_cast<Slider*>(static_cast<UiElement*>(*handle)); }
 INT_PTR PositionEntry(void** handle) { return SliderOf(handle).Position(); }
-INT_PTR MaximumEntry(void** handle) { return SliderOf(handle).Maximum(); }
-INT_PTR MinimumEntry(void** handle) { return SliderOf(handle).Minimum(); }
-INT_PTR StepEntry(void** handle, INT_PTR down) {
-  SliderOf(handle).Step(static_cast<std::int32_t>(down));
-  return 0;
-}
-INT_PTR ClearStateEntry(void** handle) {
-  SliderOf(handle).ClearState();
-  return 0;
-}
 
 // A quotient that is infinite or undefined counts as 0.
 double FiniteOrZero(double v) { return std::isfinite(v) ? v : 0.0; }
@@ -34,11 +26,11 @@ std::int32_t TruncateToInt(double v) {
 
 std::uintptr_t Slider::OwnMethodEntry(std::int32_t n) {
   switch (static_cast<SliderSlot>(n)) {
-    case SliderSlot::Position: return reinterpret_cast<std::uintptr_t>(&PositionEntry);
-    case SliderSlot::Maximum: return reinterpret_cast<std::uintptr_t>(&MaximumEntry);
-    case SliderSlot::Minimum: return reinterpret_cast<std::uintptr_t>(&MinimumEntry);
-    case SliderSlot::Step: return reinterpret_cast<std::uintptr_t>(&StepEntry);
-    case SliderSlot::ClearState: return reinterpret_cast<std::uintptr_t>(&ClearStateEntry);
+    case SliderSlot::Position: return EntryAddress(&PositionEntry);
+    case SliderSlot::Maximum: return WordEntry<&Slider::Maximum>();
+    case SliderSlot::Minimum: return WordEntry<&Slider::Minimum>();
+    case SliderSlot::Step: return WordEntry<&Slider::Step>();
+    case SliderSlot::ClearState: return WordEntry<&Slider::ClearState>();
     default: return 0;
   }
 }

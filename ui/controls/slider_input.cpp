@@ -1,7 +1,6 @@
 // What a slider does with its messages: keys, wheel, presses, drags, hover.
 #include "ui/controls/control_helpers.h"
 #include "ui/controls/slider.h"
-#include "ui/core/event_handlers.h"
 #include "ui/core/input_helpers.h"
 
 namespace tovik {
@@ -18,9 +17,7 @@ void Slider::OnButtonDown(LPARAM lParam) {
 }
 
 LRESULT Slider::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  RunMessageFilter(messageFilter, messageFilterTiming, 0, window, controlIndex, message, wParam,
-                   lParam);
-  if (HookMessage(window, message, wParam, lParam) == 1) return 0;
+  if (PreviewMessage(window, message, wParam, lParam)) return 0;
   switch (message) {
     case WM_DESTROY:
       ClearState();
@@ -66,9 +63,7 @@ LRESULT Slider::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM l
     default:
       break;
   }
-  RunMessageFilter(messageFilter, messageFilterTiming, 1, window, controlIndex, message, wParam,
-                   lParam);
-  return CallDefaultHandler(window, message, wParam, lParam);
+  return FinishMessage(window, message, wParam, lParam);
 }
 
 }  // namespace tovik

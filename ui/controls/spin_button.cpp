@@ -149,9 +149,7 @@ LRESULT SpinButton::HandleMessage(HWND window, UINT message, WPARAM wParam, LPAR
     default:
       break;
   }
-  RunMessageFilter(messageFilter, messageFilterTiming, 1, window, controlIndex, message, wParam,
-                   lParam);
-  return CallDefaultHandler(window, message, wParam, lParam);
+  return FinishMessage(window, message, wParam, lParam);
 }
 
 void SpinButton::ClearState() {

@@ -6,6 +6,7 @@
 #include "ui/core/control_types.h"
 #include "ui/core/input_helpers.h"
 #include "ui/core/library_startup.h"
+#include "ui/core/word_entry.h"
 
 namespace tovik {
 namespace {
@@ -26,8 +27,8 @@ INT_PTR OnSpinEntry(void** handle, INT_PTR, INT_PTR, INT_PTR step) {
 
 std::uintptr_t TextEditor::OwnMethodEntry(std::int32_t n) {
   switch (static_cast<TextEditorSlot>(n)) {
-    case TextEditorSlot::OnScroll: return reinterpret_cast<std::uintptr_t>(&OnScrollEntry);
-    case TextEditorSlot::OnSpin: return reinterpret_cast<std::uintptr_t>(&OnSpinEntry);
+    case TextEditorSlot::OnScroll: return EntryAddress(&OnScrollEntry);
+    case TextEditorSlot::OnSpin: return EntryAddress(&OnSpinEntry);
     default: return 0;
   }
 }

@@ -160,9 +160,7 @@ LRESULT TextEditor::HandleMessage(HWND window, UINT message, WPARAM wParam, LPAR
         break;
     }
   }
-  RunMessageFilter(messageFilter, messageFilterTiming, 1, window, controlIndex, message, wParam,
-                   lParam);
-  return CallDefaultHandler(window, message, wParam, lParam);
+  return FinishMessage(window, message, wParam, lParam);
 }
 
 void TextEditor::OnLeftButtonDown(HWND window, LPARAM lParam) {

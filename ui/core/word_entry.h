@@ -90,4 +90,11 @@ std::uintptr_t WordEntry() {
       &word_entry_detail::Trampoline<Operation, Signature>::Call);
 }
 
+// A hand-written trampoline's table entry, for an operation whose word form differs from its
+// signature (a getter of an optional value, skipped words, a record built from words).
+template <typename R, typename... A>
+std::uintptr_t EntryAddress(R (*entry)(void**, A...)) {
+  return reinterpret_cast<std::uintptr_t>(entry);
+}
+
 }  // namespace tovik
