@@ -40,12 +40,12 @@ void ShowAboutWindow(App& app) {
   options.height = 320;
   options.visible = 1;
   options.caption = "关于我们";
-  options.backgroundPlacement = 3;
-  options.backgroundColor = 0xFFFFFF;
-  options.backgroundAlpha = 255;
+  options.look.backgroundPlacement = 3;
+  options.look.backgroundColor = 0xFFFFFF;
+  options.look.backgroundAlpha = 255;
   options.dragMove = 1;
   options.layered = 0;
-  options.roundCorners = 1;
+  options.look.roundCorners = 1;
   options.showCaption = 0;
   options.topmost = 1;
   options.inTaskbar = 0;

@@ -25,27 +25,26 @@ Text OneLine(Text message) {
 
 void BuildNotice(App& app, const Text& message) {
   HostWindow& notice = *app.noticeWindow;
-  const HWND window = notice.Create({.width = 320,
-                                     .height = 120,
-                                     .visible = 1,
-                                     .backgroundImage = ResourceBytes(asset::kNoticeBackground),
-                                     .backgroundPlacement = kStretch,
-                                     .dragMove = 1,
-                                     .resizable = 0,
-                                     .clickThrough = 0,
-                                     .layered = 1,
-                                     .outlined = 0,
-                                     .outlineColor = 0,
-                                     .roundCorners = 0,
-                                     .showEffect = static_cast<std::int32_t>(
-                                         ShowEffect::StretchFromLeft),
-                                     .hideEffect = static_cast<std::int32_t>(
-                                         HideEffect::CollapseToMiddleY),
-                                     .showCaption = 0,
-                                     .topmost = 1,
-                                     .inTaskbar = 0,
-                                     .singleOutline = 1,
-                                     .outlineAlpha = 210});
+  const HWND window =
+      notice.Create({.width = 320,
+                     .height = 120,
+                     .visible = 1,
+                     .look = {.backgroundImage = ResourceBytes(asset::kNoticeBackground),
+                              .backgroundPlacement = kStretch,
+                              .resizable = 0,
+                              .outlined = 0,
+                              .outlineColor = 0,
+                              .roundCorners = 0,
+                              .singleOutline = 1,
+                              .outlineAlpha = 210},
+                     .dragMove = 1,
+                     .clickThrough = 0,
+                     .layered = 1,
+                     .showEffect = static_cast<std::int32_t>(ShowEffect::StretchFromLeft),
+                     .hideEffect = static_cast<std::int32_t>(HideEffect::CollapseToMiddleY),
+                     .showCaption = 0,
+                     .topmost = 1,
+                     .inTaskbar = 0});
   FontSpec font = MakeFontSpec({.name = app.uiFontName, .color = 0xFFFFFF, .size = 15, .style = 1});
   ApplyFontSpec(window, 0, font);
   // The objects may still name the controls of an earlier notice's window.

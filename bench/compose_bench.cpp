@@ -67,10 +67,18 @@ struct Row {
 
 Row Measure(int width, int height) {
   HostWindow host;
-  const HWND window = host.Create({.left = 0, .top = 0, .width = width, .height = height,
-                                   .caption = "Tovik", .backgroundColor = RGB(30, 60, 90),
-                                   .backgroundAlpha = 230, .layered = 1, .outlined = 1,
-                                   .roundCorners = 1, .cornerSize = 10, .style = WS_POPUP});
+  const HWND window = host.Create({.left = 0,
+                                   .top = 0,
+                                   .width = width,
+                                   .height = height,
+                                   .caption = "Tovik",
+                                   .look = {.backgroundColor = RGB(30, 60, 90),
+                                            .backgroundAlpha = 230,
+                                            .outlined = 1,
+                                            .roundCorners = 1,
+                                            .cornerSize = 10},
+                                   .layered = 1,
+                                   .style = WS_POPUP});
   ShowWindow(window, SW_SHOWNA);
   host.OnPaint(window, nullptr);  // the first paint: from here on updates reach the screen
   // The main window's set: three digit boxes, two title lines, six buttons.

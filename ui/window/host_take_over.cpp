@@ -16,12 +16,13 @@ namespace {
 // outline); without a skin an outline is 2 or 3 pixels.
 std::int32_t TakenBorderWidth(const TakeOverOptions& o, bool skinSet, std::int32_t skinWidth) {
   const bool layered = o.layered != 0;
+  const HostLook& look = o.look;
   if (skinSet) {
     if (layered) return skinWidth - 1;
-    return (o.singleOutline == 1 || o.outlined == 1) ? 2 : 0;
+    return (look.singleOutline == 1 || look.outlined == 1) ? 2 : 0;
   }
-  if (!o.outlined) return 0;
-  return (o.singleOutline || layered) ? 3 : 2;
+  if (!look.outlined) return 0;
+  return (look.singleOutline || layered) ? 3 : 2;
 }
 
 }  // namespace
@@ -40,15 +41,9 @@ HWND HostWindow::TakeOverWindow(const TakeOverOptions& o) {
   }
 
   binding.closing = 0;
-  frame.sizingBorder = o.sizingBorder;
-  caption.captionHeight = o.captionHeight == 0 ? -1 : o.captionHeight;
-  frame.innerOutlineColor = o.innerOutlineColor;
-  frame.innerOutlineAlpha = o.innerOutlineAlpha;
-  caption.captionButtons = o.captionButtons;
+  StoreHostLook(o.look, fields_);
   caption.titleIconRect = o.titleIconRect;
-  frame.cornerSize = o.cornerSize;
   fields_.modalState.modalClosePosted = 0;
-  frame.outlineAlpha = o.outlineAlpha == 0 ? 255 : o.outlineAlpha;
   binding.isChildHost = 0;
 
   RECT rect = {};
@@ -64,34 +59,25 @@ HWND HostWindow::TakeOverWindow(const TakeOverOptions& o) {
   caption.showCaption = o.showCaption;
   Name(Text("0"));
 
-  StoreBackgroundPicture(back, o.backgroundImage, o.backgroundPlacement);
-  back.backgroundColor = o.backgroundColor;
-  back.backgroundAlpha = o.backgroundAlpha;
   frame.dragMove = o.dragMove;
-  frame.resizable = o.resizable;
-  frame.outlineColor = o.outlineColor;
   frame.layered = o.layered;
   if (frame.layered == 1) StripFrameStyle(window);
   binding.ownerWindow = o.owner;
   fields_.paint.hideEffect = o.hideEffect;
   fields_.paint.showEffect = o.showEffect;
-  frame.outlined = o.outlined;
-  frame.singleOutline = o.singleOutline;
   caption.titleIcon = o.titleIcon;
-  caption.captionButtonStyle = o.captionButtonStyle;
   if (!frame.layered && !GetParent(window)) fields_.size.awaitingFirstSize = 1;
   // The picture's anchored edge stays sharp: the right-aligned one fades on its left.
   if (!frame.layered) FadeBackgroundPictureEdges(back, back.backgroundPlacement == 0 ? 1 : 0);
   LoadBackgroundImage(back.backgroundImage);
   binding.followsOwner = o.owner ? o.followOwner : 0;
 
-  frame.roundCorners = o.roundCorners;
-  skin = o.skin;  // the shadow keeps the address of the element's own painter
+  skin = o.look.skin;  // the shadow keeps the address of the element's own painter
   frame.borderWidth = TakenBorderWidth(o, skin.IsSet() == 1, skin.BorderWidth());
   if (frame.borderWidth > 0) {
-    if (o.outlined) {
+    if (o.look.outlined) {
       SetProperty(window, "CK_bkdkd", frame.borderWidth - 1);
-      if (o.roundCorners) SetProperty(window, "Ck_tmyjd", o.cornerSize);
+      if (o.look.roundCorners) SetProperty(window, "Ck_tmyjd", o.look.cornerSize);
     } else {
       SetProperty(window, "CK_bkdkd", frame.borderWidth);
       SetProperty(window, "Ck_tmyjd", skin.Radius());
@@ -131,7 +117,7 @@ HWND HostWindow::TakeOverWindow(const TakeOverOptions& o) {
   }
 
   SetGeometry({.hostX = x, .hostY = y, .left = x, .top = y, .width = width, .height = height,
-               .layoutMode = skin.IsSet() == 1 ? 1 : 0, .skin = &o.skin, .layoutNotify = 1});
+               .layoutMode = skin.IsSet() == 1 ? 1 : 0, .skin = &o.look.skin, .layoutNotify = 1});
   // The region needs the window and the painter in place.
   ApplyWindowRegion();
   const LONG_PTR style = GetWindowLongPtrA(window, GWL_STYLE);
@@ -154,7 +140,7 @@ HWND HostWindow::TakeOverWindow(const TakeOverOptions& o) {
     // The window's old position becomes its offset from the owner.
     MoveWindow(window, ownerRect.left + x, ownerRect.top + y, width, height, FALSE);
   }
-  if (o.acceptFiles == 1) AcceptDroppedFiles(window);
+  if (o.look.acceptFiles == 1) AcceptDroppedFiles(window);
   return window;
 }
 

@@ -24,14 +24,7 @@ HWND HostWindow::TakeOverChildWindow(const TakeOverChildOptions& o) {
     binding.className.clear();
   }
   caption.showCaption = o.showCaption;
-  frame.sizingBorder = o.sizingBorder;
-  caption.captionHeight = o.captionHeight == 0 ? -1 : o.captionHeight;
-  frame.outlineAlpha = o.outlineAlpha == 0 ? 255 : o.outlineAlpha;
-  frame.innerOutlineColor = o.innerOutlineColor;
   fields_.modalState.modalClosePosted = 0;
-  frame.innerOutlineAlpha = o.innerOutlineAlpha;
-  caption.captionButtons = o.captionButtons;
-  frame.cornerSize = o.cornerSize;
 
   const LONG_PTR style = GetWindowLongPtrA(window, GWL_STYLE);
   HWND root = nullptr;
@@ -63,27 +56,19 @@ HWND HostWindow::TakeOverChildWindow(const TakeOverChildOptions& o) {
   Name(Text("0"));
   binding.isChildHost = 1;
 
-  StoreBackgroundPicture(back, o.backgroundImage, o.backgroundPlacement);
-  back.backgroundColor = o.backgroundColor;
-  back.backgroundAlpha = o.backgroundAlpha;
+  StoreHostLook(o.look, fields_);
   frame.layered = 0;
   frame.dragMove = o.dragMove;
-  frame.resizable = o.resizable;
-  frame.outlineColor = o.outlineColor;
-  frame.outlined = o.outlined;
-  frame.singleOutline = o.singleOutline;
-  frame.roundCorners = o.roundCorners;
-  caption.captionButtonStyle = o.captionButtonStyle;
   // Faded before loading, so the picture drawn is the one the background colour came from.
   FadeBackgroundPictureEdges(back, 1);
   LoadBackgroundImage(back.backgroundImage);
 
-  skin = o.skin;
-  frame.borderWidth = skin.IsSet() == 1 ? skin.BorderWidth() : (o.outlined ? 2 : 0);
+  skin = o.look.skin;
+  frame.borderWidth = skin.IsSet() == 1 ? skin.BorderWidth() : (o.look.outlined ? 2 : 0);
   if (frame.borderWidth > 0) {
-    if (o.outlined) {
+    if (o.look.outlined) {
       SetProperty(window, "CK_bkdkd", frame.borderWidth - 1);
-      if (o.roundCorners) SetProperty(window, "Ck_tmyjd", 5);
+      if (o.look.roundCorners) SetProperty(window, "Ck_tmyjd", 5);
     } else {
       SetProperty(window, "CK_bkdkd", frame.borderWidth);
       SetProperty(window, "Ck_tmyjd", skin.Radius());
@@ -102,17 +87,17 @@ HWND HostWindow::TakeOverChildWindow(const TakeOverChildOptions& o) {
 
   const int index = TakeRecordForWindow(*this, window);
   SetGeometry({.hostX = x, .hostY = y, .left = x, .top = y, .width = width, .height = height,
-               .layoutMode = skin.IsSet() == 1 ? 1 : 0, .skin = &o.skin, .layoutNotify = 1});
+               .layoutMode = skin.IsSet() == 1 ? 1 : 0, .skin = &o.look.skin, .layoutNotify = 1});
   ApplyWindowRegion();
   if (Property(root, "Hw_lbID") > 0) {
-    const auto colour = static_cast<std::uint32_t>(o.backgroundColor);
-    const auto alpha = static_cast<std::uint32_t>(o.backgroundAlpha);
+    const auto colour = static_cast<std::uint32_t>(o.look.backgroundColor);
+    const auto alpha = static_cast<std::uint32_t>(o.look.backgroundAlpha);
     SendMessageA(root, 1079, static_cast<WPARAM>((alpha << 16) | colour),
                  reinterpret_cast<LPARAM>(window));
   }
   SubclassTakenWindow(*this, window, index);
   BuildCaptionButtons(index, caption.captionButtons);
-  if (o.acceptFiles == 1) AcceptDroppedFiles(window);
+  if (o.look.acceptFiles == 1) AcceptDroppedFiles(window);
   return window;
 }
 

@@ -7,6 +7,7 @@
 #include "ui/core/library_startup.h"
 #include "ui/core/window_registry.h"
 #include "ui/window/host_window.h"
+#include "ui/window/take_over_steps.h"
 #include "ui/render/window_creation_helpers.h"
 #include "ui/window/window_image_helpers.h"
 
@@ -40,44 +41,20 @@ DWORD CreationExStyle(const HostWindowOptions& options) {
 }  // namespace
 
 void HostWindow::StoreCreationOptions(const HostWindowOptions& o) {
+  StoreHostLook(o.look, fields_);
   HostCaption& caption = fields_.caption;
   HostFrame& frame = fields_.frame;
-  HostBackground& back = fields_.background;
-  caption.captionHeight = o.captionHeight == 0 ? -1 : o.captionHeight;
-  frame.innerOutlineColor = o.innerOutlineColor;
-  frame.innerOutlineAlpha = o.innerOutlineAlpha;
-  caption.captionButtons = o.captionButtons;
-  frame.sizingBorder = o.sizingBorder;
-  frame.cornerSize = o.cornerSize;
   caption.titleIconRect = o.titleIconRect;
-  frame.outlineAlpha = o.outlineAlpha == 0 ? 255 : o.outlineAlpha;
+  caption.titleIcon = o.titleIcon;
   fields_.binding.isChildHost = 0;
   fields_.modalState.modalClosePosted = 0;
-
-  back.backgroundImage = o.backgroundImage;
-  back.backgroundIsNineGrid = 0;
-  back.backgroundPlacement = 0;
-  if (!back.backgroundImage.empty()) {
-    back.backgroundIsNineGrid = HasNineGridGuides(back.backgroundImage);
-    if (back.backgroundIsNineGrid) back.backgroundSkin.SetNineGridMode(back.backgroundImage);
-    back.backgroundPlacement = o.backgroundPlacement;
-  }
-  back.backgroundColor = o.backgroundColor;
-  back.backgroundAlpha = o.backgroundAlpha;
-  frame.dragMove = o.dragMove;
-  frame.resizable = o.resizable;
-  frame.outlineColor = o.outlineColor;
-  frame.layered = o.layered;
+  fields_.modalState.modalWindowsReenabled = 0;
   fields_.modalState.modal = o.modal;
   fields_.handlers.createdHandler = o.createdHandler;
   fields_.paint.hideEffect = o.hideEffect;
   fields_.paint.showEffect = o.showEffect;
-  frame.outlined = o.outlined;
-  frame.roundCorners = o.roundCorners;
-  frame.singleOutline = o.singleOutline;
-  caption.titleIcon = o.titleIcon;
-  fields_.modalState.modalWindowsReenabled = 0;
-  caption.captionButtonStyle = o.captionButtonStyle;
+  frame.dragMove = o.dragMove;
+  frame.layered = o.layered;
   if (!frame.layered) fields_.size.awaitingFirstSize = 1;
 }
 
@@ -113,20 +90,12 @@ HWND HostWindow::Create(const HostWindowOptions& options) {
   Name(Text("0"));
 
   HostBackground& back = fields_.background;
-  if (!back.backgroundImage.empty() && (back.backgroundPlacement == 0 ||
-                                        back.backgroundPlacement == 1) &&
-      !back.backgroundIsNineGrid && !fields_.frame.layered) {
-    // The picture blends into the window colour on its right and bottom edges.
-    Bytes image = back.backgroundImage;
-    const COLORREF color = SampleImageColor(image);
-    back.backgroundColor = static_cast<std::int32_t>(color);
-    back.backgroundAlpha = 255;
-    back.backgroundImage = FadeImageEdges(image, {.color = color});
-  }
+  // The picture blends into the window colour on its right and bottom edges.
+  if (!fields_.frame.layered) FadeBackgroundPictureEdges(back, 1);
   LoadBackgroundImage(back.backgroundImage);
   binding.followsOwner = owner ? options.followOwner : 0;
   fields_.frame.borderWidth =
-      options.skin.IsSet() ? options.skin.BorderWidth() : (options.outlined ? 2 : 0);
+      options.look.skin.IsSet() ? options.look.skin.BorderWidth() : (options.look.outlined ? 2 : 0);
 
   WindowRegistry& registry = WindowRegistry::Instance();
   const int index = registry.Take(this);
@@ -144,7 +113,7 @@ HWND HostWindow::Create(const HostWindowOptions& options) {
   registry.PrepareForNewWindow(index);
 
   SetGeometry({.left = x, .top = y, .width = windowWidth, .height = windowHeight,
-               .layoutMode = options.skin.IsSet() ? 1 : 0, .skin = &options.skin,
+               .layoutMode = options.look.skin.IsSet() ? 1 : 0, .skin = &options.look.skin,
                .layoutNotify = 1});
   SetCaptionText(options.caption);
   fields_.size.floatRect = FloatRect{static_cast<float>(x), static_cast<float>(y),
@@ -201,7 +170,7 @@ HWND HostWindow::Create(const HostWindowOptions& options) {
     SendMessageA(window, WM_SETICON, ICON_BIG,
                  reinterpret_cast<LPARAM>(resources_.largeIcon.get()));
   }
-  if (options.acceptFiles == 1) {
+  if (options.look.acceptFiles == 1) {
     DragAcceptFiles(window, TRUE);
     AllowDropMessages();
   }

@@ -77,9 +77,14 @@ class ControlUpdate : public ::testing::Test {
   }
   // A shown 300 x 200 host after its first paint, with one control at (20, 30, 60, 50).
   void MakeHost(int layered) {
-    window = host.Create({.left = 40, .top = 40, .width = 300, .height = 200,
-                          .backgroundColor = 0x000000, .layered = layered,
-                          .showCaption = 0, .style = WS_POPUP | WS_VISIBLE});
+    window = host.Create({.left = 40,
+                          .top = 40,
+                          .width = 300,
+                          .height = 200,
+                          .look = {.backgroundColor = 0x000000},
+                          .layered = layered,
+                          .showCaption = 0,
+                          .style = WS_POPUP | WS_VISIBLE});
     ASSERT_NE(window, nullptr);
     host.OnPaint(window, nullptr);  // renders, presents, marks the window shown
     ASSERT_NE(GetPropA(window, "Fc_Ckscxswc"), nullptr);

@@ -68,8 +68,14 @@ class ComposeFixture : public ::testing::Test {
     return *hosts_.back();
   }
   static HostWindowOptions Plain(int width, int height, int layered) {
-    return {.left = 10, .top = 10, .width = width, .height = height, .visible = 0,
-            .backgroundColor = -1, .layered = layered, .showCaption = 0,
+    return {.left = 10,
+            .top = 10,
+            .width = width,
+            .height = height,
+            .visible = 0,
+            .look = {.backgroundColor = -1},
+            .layered = layered,
+            .showCaption = 0,
             .style = WS_POPUP};
   }
 

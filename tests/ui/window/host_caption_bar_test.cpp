@@ -51,10 +51,15 @@ class CaptionBarTest : public ::testing::Test {
   // A plain 300 x 200 window; `outlined` gives it a border of 2.
   HostWindow& Host(int buttons, int style, int outlined = 0, int layered = 0) {
     hosts_.push_back(std::make_unique<ProbeHost>());
-    hosts_.back()->Create({.left = 60, .top = 60, .width = 300, .height = 200,
-                           .layered = layered, .outlined = outlined, .showCaption = 0,
-                           .captionButtons = buttons, .captionButtonStyle = style,
-                           .style = WS_POPUP});
+    hosts_.back()->Create(
+        {.left = 60,
+         .top = 60,
+         .width = 300,
+         .height = 200,
+         .look = {.outlined = outlined, .captionButtons = buttons, .captionButtonStyle = style},
+         .layered = layered,
+         .showCaption = 0,
+         .style = WS_POPUP});
     return *hosts_.back();
   }
 
@@ -270,9 +275,15 @@ TEST_F(CaptionBarTest, ASkinWithAnotherBorderMovesTheBarAtOnce) {
   SkinPainter thin;
   thin.SetColorMode(0xFF808080, {.borderWidth = 1});
   HostWindow host;
-  const HWND window = host.Create({.left = 60, .top = 60, .width = 400, .height = 200,
-                                   .layered = 1, .showCaption = 0, .captionButtons = 31,
-                                   .captionButtonStyle = 0, .style = WS_POPUP, .skin = thin});
+  const HWND window =
+      host.Create({.left = 60,
+                   .top = 60,
+                   .width = 400,
+                   .height = 200,
+                   .look = {.captionButtons = 31, .captionButtonStyle = 0, .skin = thin},
+                   .layered = 1,
+                   .showCaption = 0,
+                   .style = WS_POPUP});
   ASSERT_NE(window, nullptr);
   struct Case {
     int style, skinBorder, left, top;  // border width = skin border - 1

@@ -14,9 +14,15 @@ RECT RegionBox(HWND window) {
 }
 
 TEST_F(HostLayeredModeTest, PlainRoundedWindowGetsARegionLayeredKeepsIt) {
-  HostWindow& host = MakeHost({.left = 10, .top = 10, .width = 200, .height = 100, .visible = 0,
-                               .layered = 0, .outlined = 1, .roundCorners = 1, .showCaption = 0,
-                               .cornerSize = 10, .style = WS_POPUP});
+  HostWindow& host = MakeHost({.left = 10,
+                               .top = 10,
+                               .width = 200,
+                               .height = 100,
+                               .visible = 0,
+                               .look = {.outlined = 1, .roundCorners = 1, .cornerSize = 10},
+                               .layered = 0,
+                               .showCaption = 0,
+                               .style = WS_POPUP});
   const HWND window = host.State().binding.hwnd;
   host.ApplyWindowRegion();
   EXPECT_EQ(RegionBox(window).right, 200);
@@ -29,8 +35,12 @@ TEST_F(HostLayeredModeTest, PlainRoundedWindowGetsARegionLayeredKeepsIt) {
   EXPECT_EQ(host.State().frame.layered, 0);
 
   // Outlined but without round corners: no region is made.
-  HostWindow& square = MakeHost({.width = 50, .height = 50, .visible = 0, .layered = 0,
-                                 .outlined = 1, .roundCorners = 0, .style = WS_POPUP});
+  HostWindow& square = MakeHost({.width = 50,
+                                 .height = 50,
+                                 .visible = 0,
+                                 .look = {.outlined = 1, .roundCorners = 0},
+                                 .layered = 0,
+                                 .style = WS_POPUP});
   square.ApplyWindowRegion();
   EXPECT_EQ(GetWindowRgn(square.State().binding.hwnd, CreateRectRgn(0, 0, 0, 0)), ERROR);
 }

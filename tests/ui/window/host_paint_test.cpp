@@ -51,8 +51,15 @@ TEST_F(HostPaintTest, FirstPaintRendersPresentsAndMarksTheWindowShown) {
 TEST_F(HostPaintTest, CrossFadeRunsTenTicksThenClearsItsPropertiesAndDc) {
   auto probe = std::make_unique<FadeProbe>();
   FadeProbe& host = *probe;
-  host.Create({.left = 10, .top = 10, .width = 80, .height = 60, .visible = 0,
-               .backgroundColor = 0x0000FF, .layered = 1, .showCaption = 0, .style = WS_POPUP});
+  host.Create({.left = 10,
+               .top = 10,
+               .width = 80,
+               .height = 60,
+               .visible = 0,
+               .look = {.backgroundColor = 0x0000FF},
+               .layered = 1,
+               .showCaption = 0,
+               .style = WS_POPUP});
   const HWND window = host.State().binding.hwnd;
   host.SetBackground({.color = 0x00FF00, .crossFade = 1, .fadeInterval = 10});
   EXPECT_EQ(GetPropA(window, "Fc_Bjjbz"), reinterpret_cast<HANDLE>(1));
@@ -73,8 +80,14 @@ TEST_F(HostPaintTest, CrossFadeRunsTenTicksThenClearsItsPropertiesAndDc) {
 }
 
 TEST_F(HostPaintTest, FadeFrameBlendsTheOldBackgroundUnderTheNew) {
-  HostWindow& host = MakeHost({.left = 10, .top = 10, .width = 80, .height = 60, .visible = 0,
-                               .backgroundColor = 0x0000FF, .layered = 1, .showCaption = 0,
+  HostWindow& host = MakeHost({.left = 10,
+                               .top = 10,
+                               .width = 80,
+                               .height = 60,
+                               .visible = 0,
+                               .look = {.backgroundColor = 0x0000FF},
+                               .layered = 1,
+                               .showCaption = 0,
                                .style = WS_POPUP});
   const HWND window = host.State().binding.hwnd;
   host.SetBackground({.color = 0x00FF00, .alpha = 255, .crossFade = 1, .fadeInterval = 10000});

@@ -111,7 +111,7 @@ Decoded Decode(const Bytes& bytes) {
 
 TEST_F(HostPropertiesTest, SnapshotEncodesTheComposedWindowAtTheAskedSize) {
   HostWindowOptions options = Plain(420, 300, 0);
-  options.backgroundColor = RGB(200, 30, 40);
+  options.look.backgroundColor = RGB(200, 30, 40);
   HostWindow& host = MakeHost(options);
 
   const Bytes bmp = host.Snapshot();
@@ -141,7 +141,7 @@ TEST_F(HostPropertiesTest, SnapshotEncodesTheComposedWindowAtTheAskedSize) {
 
 TEST_F(HostPropertiesTest, TransparencyAndPixelsReadTheComposedImage) {
   HostWindowOptions options = Plain(60, 40, 1);
-  options.backgroundColor = RGB(10, 20, 30);
+  options.look.backgroundColor = RGB(10, 20, 30);
   HostWindow& layered = MakeHost(options);
   const HWND window = layered.State().binding.hwnd;
   ComposeInPlace(window);

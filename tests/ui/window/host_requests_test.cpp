@@ -186,8 +186,14 @@ TEST_F(HostGeometryTest, ALayeredWindowLaidOutByItsSkinIsRefreshedOnEverySize) {
     SCOPED_TRACE(std::to_string(c.layered) + " " + std::to_string(c.skinned));
     SkinPainter skin;
     if (c.skinned) skin.SetColorMode(0xFF808080, {.borderWidth = 2});
-    window = host.Create({.left = 40, .top = 40, .width = 300, .height = 200, .visible = 0,
-                          .layered = c.layered, .showCaption = 0, .skin = skin});
+    window = host.Create({.left = 40,
+                          .top = 40,
+                          .width = 300,
+                          .height = 200,
+                          .visible = 0,
+                          .look = {.skin = skin},
+                          .layered = c.layered,
+                          .showCaption = 0});
     ASSERT_NE(window, nullptr);
     host.refreshes = 0;
     SendMessageA(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(300, 200));

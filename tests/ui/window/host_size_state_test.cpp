@@ -16,9 +16,16 @@ class HostSizeStateTest : public test::ComposeFixture {
     return skin;
   }
   HostWindow& SkinnedHost(int layered, int outlined, int singleOutline) {
-    return MakeHost({.left = 20, .top = 20, .width = 240, .height = 160, .visible = 1,
-                     .layered = layered, .outlined = outlined, .showCaption = 0,
-                     .singleOutline = singleOutline, .style = WS_POPUP, .skin = FrameSkin(7)});
+    return MakeHost(
+        {.left = 20,
+         .top = 20,
+         .width = 240,
+         .height = 160,
+         .visible = 1,
+         .look = {.outlined = outlined, .singleOutline = singleOutline, .skin = FrameSkin(7)},
+         .layered = layered,
+         .showCaption = 0,
+         .style = WS_POPUP});
   }
 };
 

@@ -119,9 +119,10 @@ TEST_F(TakeOverTest, ALayeredTakeOverDropsTheFrameAndRegistersTheWindow) {
   ASSERT_NE(window, nullptr);
   ASSERT_EQ(StyleOf(window), kFramedVisible);
   RecordingHost host;
-  ASSERT_EQ(host.TakeOverWindow({.window = window, .captionButtons = 5, .captionHeight = 0,
-                                 .outlineAlpha = 0}),
-            window);
+  ASSERT_EQ(
+      host.TakeOverWindow(
+          {.window = window, .look = {.captionButtons = 5, .captionHeight = 0, .outlineAlpha = 0}}),
+      window);
   EXPECT_EQ(StyleOf(window), 0x040A0000u);  // stripped, then WS_SYSMENU on, WS_CLIPCHILDREN off
   EXPECT_NE(ExStyleOf(window) & WS_EX_LAYERED, 0u);
   const int index = host.State().binding.registryIndex;
@@ -269,8 +270,8 @@ TEST_F(TakeOverTest, APopupWithAParentBecomesAChildHostOfItsRoot) {
   const HWND window = popup.handle();
   const DWORD before = StyleOf(window);
   RecordingHost host;
-  ASSERT_EQ(host.TakeOverChildWindow({.window = window, .parent = rootWindow,
-                                      .captionButtons = 1}),
+  ASSERT_EQ(host.TakeOverChildWindow(
+                {.window = window, .parent = rootWindow, .look = {.captionButtons = 1}}),
             window);
   EXPECT_EQ(StyleOf(window), (before & ~(WS_POPUP | WS_CLIPCHILDREN)) | WS_CHILD);
   EXPECT_NE(StyleOf(window) & WS_VISIBLE, 0u);
@@ -312,8 +313,8 @@ TEST_F(TakeOverTest, ADeepChildBelongsToItsTopLevelHost) {
   ForeignWindow inner(WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, {5, 6, 105, 56},
                       middle.handle());
   HostWindow host;
-  ASSERT_EQ(host.TakeOverChildWindow({.window = inner.handle(), .outlined = 1,
-                                      .roundCorners = 1}),
+  ASSERT_EQ(host.TakeOverChildWindow(
+                {.window = inner.handle(), .look = {.outlined = 1, .roundCorners = 1}}),
             inner.handle());
   EXPECT_EQ(host.State().binding.ownerWindow, rootWindow);
   EXPECT_EQ(Prop(inner.handle(), "Fc_Fjb"), reinterpret_cast<INT_PTR>(rootWindow));
@@ -334,11 +335,12 @@ TEST_F(TakeOverTest, AChildHostOfALayeredRootReadsPixelsOfTheRootsImage) {
   HostWindow root;
   HostWindowOptions options = PlainHost(100, 100);
   options.layered = 1;
-  options.backgroundColor = RGB(90, 60, 30);
+  options.look.backgroundColor = RGB(90, 60, 30);
   const HWND rootWindow = root.Create(options);
   ForeignWindow child(WS_CHILD | WS_VISIBLE, {10, 10, 60, 60}, rootWindow);
   HostWindow host;
-  ASSERT_EQ(host.TakeOverChildWindow({.window = child.handle(), .backgroundColor = RGB(1, 2, 3)}),
+  ASSERT_EQ(host.TakeOverChildWindow(
+                {.window = child.handle(), .look = {.backgroundColor = RGB(1, 2, 3)}}),
             child.handle());
   // The root is composed afresh, at the root's coordinates.
   EXPECT_EQ(host.PixelAt(150, 150), RGB(90, 60, 30));
@@ -351,9 +353,10 @@ TEST_F(TakeOverTest, AForeignRootThatNamesItselfHearsOfTheChildHost) {
   ForeignWindow child(WS_CHILD, {10, 10, 60, 60}, rootWindow.handle());
   HostWindow host;
   Log().clear();
-  ASSERT_EQ(host.TakeOverChildWindow({.window = child.handle(), .backgroundColor = 0x102030,
-                                      .backgroundAlpha = 200}),
-            child.handle());
+  ASSERT_EQ(
+      host.TakeOverChildWindow({.window = child.handle(),
+                                .look = {.backgroundColor = 0x102030, .backgroundAlpha = 200}}),
+      child.handle());
   bool told = false;
   for (const Seen& s : Log()) {
     told = told || (s.window == rootWindow.handle() && s.message == 1079 &&

@@ -88,8 +88,8 @@ TEST_F(CreateTest, StylesFollowTheOptions) {
 
 TEST_F(CreateTest, PropertiesAndRecordAfterAttach) {
   HostWindow object;
-  const HWND window = object.Create({.layered = 1, .outlined = 1, .roundCorners = 1,
-                                     .cornerSize = 10});
+  const HWND window =
+      object.Create({.look = {.outlined = 1, .roundCorners = 1, .cornerSize = 10}, .layered = 1});
   ASSERT_NE(window, nullptr);
   const int index = object.State().binding.registryIndex;
   EXPECT_EQ(index, 1);
@@ -116,7 +116,8 @@ TEST_F(CreateTest, PropertiesAndRecordAfterAttach) {
 
 TEST_F(CreateTest, StoredOptionsAndTheirZeroRules) {
   HostWindow object;
-  object.Create({.backgroundPlacement = 3, .layered = 0, .captionHeight = 0, .outlineAlpha = 0});
+  object.Create(
+      {.look = {.backgroundPlacement = 3, .captionHeight = 0, .outlineAlpha = 0}, .layered = 0});
   const HostWindowFields& f = object.State();
   EXPECT_EQ(f.caption.captionHeight, -1);
   EXPECT_EQ(f.frame.outlineAlpha, 255);
@@ -324,7 +325,7 @@ class SkinnedCreateTest : public ::testing::Test {
 
 TEST_F(SkinnedCreateTest, APlainSkinnedWindowLeavesItsBorderToTheShadow) {
   HostWindow window;
-  const HWND hwnd = window.Create({.visible = 0, .layered = 0, .skin = skin});
+  const HWND hwnd = window.Create({.visible = 0, .look = {.skin = skin}, .layered = 0});
   ASSERT_NE(hwnd, nullptr);
   EXPECT_EQ(window.Skin(), 1);  // layout mode 1: the frame follows the skin
   // Attach takes the skin's radius for the corners; its geometry update then tells the host
@@ -344,7 +345,7 @@ TEST_F(SkinnedCreateTest, APlainSkinnedWindowLeavesItsBorderToTheShadow) {
 
 TEST_F(SkinnedCreateTest, ALayeredSkinnedWindowKeepsTheSkinsBorderLessOne) {
   HostWindow window;
-  const HWND hwnd = window.Create({.visible = 0, .layered = 1, .skin = skin});
+  const HWND hwnd = window.Create({.visible = 0, .look = {.skin = skin}, .layered = 1});
   ASSERT_NE(hwnd, nullptr);
   EXPECT_EQ(window.State().frame.borderWidth, 3);
   EXPECT_EQ(Prop(hwnd, "CK_bkdkd"), 3);
@@ -354,7 +355,7 @@ TEST_F(SkinnedCreateTest, ALayeredSkinnedWindowKeepsTheSkinsBorderLessOne) {
 
 TEST_F(SkinnedCreateTest, ALayoutChangeRereadsTheBorderFromTheNewSkin) {
   HostWindow window;
-  const HWND hwnd = window.Create({.visible = 0, .layered = 1, .skin = skin});
+  const HWND hwnd = window.Create({.visible = 0, .look = {.skin = skin}, .layered = 1});
   ASSERT_NE(hwnd, nullptr);
   SkinPainter wider;
   wider.SetColorMode(0xFF4080C0, {.borderWidth = 7, .radius = 3});
@@ -373,8 +374,8 @@ TEST_F(SkinnedCreateTest, ALayoutChangeRereadsTheBorderFromTheNewSkin) {
 
 TEST_F(SkinnedCreateTest, WithoutASkinTheBorderComesFromTheOutline) {
   HostWindow window;
-  const HWND hwnd = window.Create({.visible = 0, .layered = 0, .outlined = 1,
-                                   .roundCorners = 1});
+  const HWND hwnd =
+      window.Create({.visible = 0, .look = {.outlined = 1, .roundCorners = 1}, .layered = 0});
   ASSERT_NE(hwnd, nullptr);
   EXPECT_EQ(window.Skin(), 0);
   EXPECT_EQ(window.State().frame.borderWidth, 2);

@@ -42,9 +42,14 @@ class ShowTest : public ::testing::Test {
   }
   void TearDown() override { WindowRegistry::Instance().Clear(); }
   static HostWindowOptions Hidden(int layered, COLORREF color) {
-    return {.left = 30, .top = 30, .width = 120, .height = 80, .visible = 0,
-            .backgroundColor = static_cast<std::int32_t>(color), .backgroundAlpha = 255,
-            .layered = layered, .showCaption = 0};
+    return {.left = 30,
+            .top = 30,
+            .width = 120,
+            .height = 80,
+            .visible = 0,
+            .look = {.backgroundColor = static_cast<std::int32_t>(color), .backgroundAlpha = 255},
+            .layered = layered,
+            .showCaption = 0};
   }
 };
 

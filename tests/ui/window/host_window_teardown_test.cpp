@@ -128,8 +128,8 @@ TEST_F(TeardownTest, AForeignOwnerThatAsksIsToldOfTheTeardown) {
 TEST_F(TeardownTest, TheObjectIsEmptyAfterwardsButKeepsWhatTheNextCreateReads) {
   HostWindow host;
   HostWindowOptions options = Hidden();
-  options.captionButtons = 5;
-  options.backgroundColor = 0x123456;
+  options.look.captionButtons = 5;
+  options.look.backgroundColor = 0x123456;
   const HWND window = host.Create(options);
   ASSERT_NE(window, nullptr);
   host.State().background.backgroundSkin.SetColorMode(0xFF102030);
@@ -171,10 +171,15 @@ class LeakCycle {
  public:
   void Run(int cycle) {
     const bool shown = cycle % 10 == 0;
-    const HWND window = host_.Create({.left = 700, .top = 420, .width = 160, .height = 100,
-                                      .visible = shown ? 1 : 0, .caption = shown ? "循环" : "",
-                                      .backgroundColor = 0x302010, .backgroundAlpha = 255,
-                                      .dragMove = 0, .layered = cycle % 2,
+    const HWND window = host_.Create({.left = 700,
+                                      .top = 420,
+                                      .width = 160,
+                                      .height = 100,
+                                      .visible = shown ? 1 : 0,
+                                      .caption = shown ? "循环" : "",
+                                      .look = {.backgroundColor = 0x302010, .backgroundAlpha = 255},
+                                      .dragMove = 0,
+                                      .layered = cycle % 2,
                                       .showCaption = shown ? 1 : 0});
     ASSERT_NE(window, nullptr);
     ASSERT_EQ(parent_.Create(window, {.left = 10, .top = 10, .width = 80, .height = 60}), 1);

@@ -108,7 +108,8 @@ TEST_F(HostWindowTest, OperationsOnPlainValuesAreBoundByTheirNumber) {
 
 TEST_F(HostWindowTest, ACopyHasTheSettingsButNeitherWindowNorStubs) {
   HostWindow original;
-  const HWND window = original.Create({.caption = "原", .layered = 0, .captionHeight = 30});
+  const HWND window =
+      original.Create({.caption = "原", .look = {.captionHeight = 30}, .layered = 0});
   ASSERT_NE(window, nullptr);
   original.OwnMethodThunk(1, 3);
   {

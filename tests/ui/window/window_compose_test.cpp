@@ -14,9 +14,15 @@ constexpr std::uint32_t kBlue = 0xFF0000C0, kGreen = 0xFF00A000, kRed = 0xFFC000
 class WindowComposeTest : public ComposeFixture {};
 
 TEST_F(WindowComposeTest, PartialComposeLeavesEverythingOutsideTheAreaIdentical) {
-  HostWindow& host = MakeHost({.left = 10, .top = 10, .width = 160, .height = 100, .visible = 0,
-                               .backgroundColor = 0x00336699, .backgroundAlpha = 200,
-                               .layered = 1, .showCaption = 0, .style = WS_POPUP});
+  HostWindow& host = MakeHost({.left = 10,
+                               .top = 10,
+                               .width = 160,
+                               .height = 100,
+                               .visible = 0,
+                               .look = {.backgroundColor = 0x00336699, .backgroundAlpha = 200},
+                               .layered = 1,
+                               .showCaption = 0,
+                               .style = WS_POPUP});
   const HWND window = host.State().binding.hwnd;
   const int first = AddControl(window, {10, 10, 60, 40}, kBlue);
   const int second = AddControl(window, {40, 30, 120, 80}, kGreen);
