@@ -39,6 +39,8 @@ tovik_env_start() {
 
   # Display: let Xvfb pick a free one and tell us its number.
   rm -f "$dir/display"
+  # Test processes wait until Wine reports this width (a fresh desktop may not yet).
+  export TOVIK_TEST_SCREEN_WIDTH=1280
   Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$dir/display" \
     </dev/null >/dev/null 2>&1 &
   TOVIK_ENV_PIDS+=($!)

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <cstdlib>
+
 namespace tovik::test {
 namespace {
 
@@ -20,6 +22,23 @@ std::wstring FontReplacement(const wchar_t* face) {
   return status == ERROR_SUCCESS && type == REG_SZ ? std::wstring(value) : std::wstring();
 }
 
+// A process started while the desktop process is still registering the display sees Wine's
+// default monitor; the real size arrives within moments, so wait for it rather than fail.
+std::string ScreenProblem() {
+  const std::string wanted = EnvironmentValue("TOVIK_TEST_SCREEN_WIDTH");
+  if (wanted.empty()) return {};
+  const int width = std::atoi(wanted.c_str());
+  const ULONGLONG deadline = GetTickCount64() + 20000;
+  while (GetSystemMetrics(SM_CXSCREEN) != width) {
+    if (GetTickCount64() > deadline) {
+      return "the screen is " + std::to_string(GetSystemMetrics(SM_CXSCREEN)) +
+             " pixels wide, not " + wanted;
+    }
+    Sleep(50);
+  }
+  return {};
+}
+
 }  // namespace
 
 std::string MachineProblem() {
@@ -29,7 +48,7 @@ std::string MachineProblem() {
       return "the CJK UI fonts are not mapped to WenQuanYi Micro Hei in this Wine prefix";
     }
   }
-  return {};
+  return ScreenProblem();
 }
 
 std::string EnvironmentValue(const char* name) {

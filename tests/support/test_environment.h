@@ -7,7 +7,8 @@ namespace tovik::test {
 
 // Why this machine cannot run the tests, or empty. The ANSI code page must be 936 (under 1252
 // GBK texts still round-trip as raw bytes, so text tests could pass falsely) and the CJK UI
-// fonts must be mapped to an installed face.
+// fonts must be mapped to an installed face. When the environment names the screen width
+// (TOVIK_TEST_SCREEN_WIDTH), Wine must report it: waits a little for a desktop still starting.
 std::string MachineProblem();
 
 // Value of an environment variable, empty when unset.
