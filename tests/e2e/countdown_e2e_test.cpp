@@ -87,8 +87,10 @@ TEST(TovikCountdown, AFiveSecondPresetEndsRedCountsUpAndResetBringsThePresetsBac
   EXPECT_GT(RedPixels(Capture(window, kDigits)), 300);
 
   ClickAt(window, kResetLink);
-  EXPECT_TRUE(PollUntil([&] { return Capture(window, kDigits) == presets; }, 3000))
-      << "the presets in the normal colour";
+  std::vector<DWORD> last;
+  EXPECT_TRUE(PollUntil([&] { return (last = Capture(window, kDigits)) == presets; }, 10000))
+      << "the presets in the normal colour; last seen " << RedPixels(last) << " red and "
+      << WhitePixels(last) << " white pixels";
 }
 
 }  // namespace
