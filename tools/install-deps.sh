@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the Wine test run need. Only what dpkg reports
 # missing is installed, so a warm machine never touches apt.
+#   tools/install-deps.sh [--for-run]   --for-run adds the CJK font with a real bold face that
+#                                       tools/run.sh shows the program in
 set -euo pipefail
 
 packages=(
@@ -10,6 +12,7 @@ packages=(
   xvfb xauth xdotool x11-apps imagemagick
   cmake ninja-build googletest locales sox lame python3 python3-unicorn
 )
+[[ ${1:-} == --for-run ]] && packages+=(fonts-noto-cjk)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -18,7 +18,7 @@ for arg in "$@"; do
 done
 [[ $shot == /* ]] || shot=$PWD/$shot
 
-"$root/tools/install-deps.sh"
+"$root/tools/install-deps.sh" --for-run
 "$root/tools/build.sh"
 exe=$root/build/x86_64/app/Tovik.exe
 
@@ -33,7 +33,9 @@ trap cleanup EXIT
 trap 'exit 130' INT TERM
 
 echo "== starting the virtual display and Wine"
-tovik_env_start "$root/build/run-env"
+# WenQuanYi Micro Hei has no bold face and Wine's made-up bold is wider than a real one, so the
+# two bold 46-pixel links would show one character each; Windows' UI font has a real bold.
+TOVIK_UI_FONT="Noto Sans CJK SC" tovik_env_start "$root/build/run-env"
 
 echo "== starting Tovik"
 "$TOVIK_WINE" "$(winepath_of "$exe")" </dev/null >/dev/null 2>&1 &

@@ -74,18 +74,20 @@ tovik_env_start() {
     [[ -e $font ]] && ln -sf "$font" "$WINEPREFIX/drive_c/windows/Fonts/"
   done
 
+  # The UI font names map to one installed CJK face: the tests' is fixed; TOVIK_UI_FONT picks
+  # another (tools/run.sh uses one with a real bold face, as on Windows).
   # regedit wants UTF-16LE with a BOM, or the Chinese value names come out garbled.
-  python3 - "$dir/settings.reg" <<'PY'
+  python3 - "$dir/settings.reg" "${TOVIK_UI_FONT:-WenQuanYi Micro Hei}" <<'PY'
 import sys
 text = r'''Windows Registry Editor Version 5.00
 
 [HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]
-"微软雅黑"="WenQuanYi Micro Hei"
-"Microsoft YaHei"="WenQuanYi Micro Hei"
-"宋体"="WenQuanYi Micro Hei"
-"SimSun"="WenQuanYi Micro Hei"
-"黑体"="WenQuanYi Micro Hei"
-"SimHei"="WenQuanYi Micro Hei"
+"微软雅黑"="FACE"
+"Microsoft YaHei"="FACE"
+"宋体"="FACE"
+"SimSun"="FACE"
+"黑体"="FACE"
+"SimHei"="FACE"
 
 [HKEY_CURRENT_USER\Software\Wine\X11 Driver]
 "Managed"="N"
@@ -94,6 +96,7 @@ text = r'''Windows Registry Editor Version 5.00
 [HKEY_CURRENT_USER\Software\Wine\WineDbg]
 "ShowCrashDialog"=dword:00000000
 '''
+text = text.replace('FACE', sys.argv[2])
 with open(sys.argv[1], 'wb') as f:
     f.write(b'\xff\xfe' + text.replace('\n', '\r\n').encode('utf-16-le'))
 PY

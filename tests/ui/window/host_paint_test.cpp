@@ -48,18 +48,17 @@ TEST_F(HostPaintTest, FirstPaintRendersPresentsAndMarksTheWindowShown) {
   EXPECT_EQ(GetPropA(window, "Ck_Txyzr"), nullptr);  // no show effect to play
 }
 
+// A hidden layered 80 x 60 window on a blue background: the cross-fades start from it.
+HostWindowOptions SmallBlueWindow() {
+  return {.left = 10, .top = 10, .width = 80, .height = 60, .visible = 0,
+          .look = {.backgroundColor = 0x0000FF}, .layered = 1, .showCaption = 0,
+          .style = WS_POPUP};
+}
+
 TEST_F(HostPaintTest, CrossFadeRunsTenTicksThenClearsItsPropertiesAndDc) {
   auto probe = std::make_unique<FadeProbe>();
   FadeProbe& host = *probe;
-  host.Create({.left = 10,
-               .top = 10,
-               .width = 80,
-               .height = 60,
-               .visible = 0,
-               .look = {.backgroundColor = 0x0000FF},
-               .layered = 1,
-               .showCaption = 0,
-               .style = WS_POPUP});
+  host.Create(SmallBlueWindow());
   const HWND window = host.State().binding.hwnd;
   host.SetBackground({.color = 0x00FF00, .crossFade = 1, .fadeInterval = 10});
   EXPECT_EQ(GetPropA(window, "Fc_Bjjbz"), reinterpret_cast<HANDLE>(1));
@@ -80,15 +79,7 @@ TEST_F(HostPaintTest, CrossFadeRunsTenTicksThenClearsItsPropertiesAndDc) {
 }
 
 TEST_F(HostPaintTest, FadeFrameBlendsTheOldBackgroundUnderTheNew) {
-  HostWindow& host = MakeHost({.left = 10,
-                               .top = 10,
-                               .width = 80,
-                               .height = 60,
-                               .visible = 0,
-                               .look = {.backgroundColor = 0x0000FF},
-                               .layered = 1,
-                               .showCaption = 0,
-                               .style = WS_POPUP});
+  HostWindow& host = MakeHost(SmallBlueWindow());
   const HWND window = host.State().binding.hwnd;
   host.SetBackground({.color = 0x00FF00, .alpha = 255, .crossFade = 1, .fadeInterval = 10000});
   host.StepBackgroundFade(125);
