@@ -75,12 +75,13 @@ Text MergeCookies(Text& oldCookies, Text& newCookies) {
     if (!HasCookieNamed(merged, CookieName(entry))) merged.Append(entry);
   }
 
-  Text result;
+  Array<Text> kept;
   for (const Text& entry : merged) {
-    if (EndsWith(entry, "=deleted")) continue;
-    result += entry + kEntrySeparator;
+    if (!EndsWith(entry, "=deleted")) kept.Append(entry);
   }
-  if (EndsWith(result, kEntrySeparator)) result.resize(result.size() - 2);
+  Text result = JoinEntries(kept);
+  // Not redundant: read back by characters, an entry ending in a lone byte of 0x80 or above takes
+  // the separator's ";" as its trail byte, and the pieces read that way may repeat.
   result = RemoveDuplicateItems(result, kEntrySeparator, true);
   oldCookies = result;
   return result;
