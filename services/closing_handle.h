@@ -1,5 +1,5 @@
 // A handle closed by its own call when its holder goes: the Win32 handles the services and the
-// UI core hold for one scope (kernel objects, WinINet handles).
+// UI core hold for one scope (kernel objects, WinINet and WinHTTP handles).
 #pragma once
 
 #include <windows.h>
@@ -36,5 +36,14 @@ class ClosingHandle {
 inline void CloseKernelHandle(HANDLE handle) { CloseHandle(handle); }
 // A thread, event, timer or file handle.
 using KernelObject = ClosingHandle<HANDLE, &CloseKernelHandle>;
+
+// KernelObject that also takes CreateFile's INVALID_HANDLE_VALUE as "no handle".
+class KernelHandle : public KernelObject {
+ public:
+  KernelHandle() = default;
+  explicit KernelHandle(HANDLE handle)
+      : KernelObject(handle == INVALID_HANDLE_VALUE ? nullptr : handle) {}
+  void Reset() { reset(); }
+};
 
 }  // namespace tovik

@@ -9,11 +9,6 @@ namespace {
 
 constexpr LONGLONG kLargestReadable = 0x7FFFFFFF;
 
-// CreateFile reports failure as INVALID_HANDLE_VALUE, which the holder must not close.
-KernelObject OpenedFile(HANDLE handle) {
-  return KernelObject(handle == INVALID_HANDLE_VALUE ? nullptr : handle);
-}
-
 bool ReadAll(HANDLE file, Bytes& out) {
   LARGE_INTEGER size = {};
   if (!GetFileSizeEx(file, &size) || size.QuadPart >= kLargestReadable) return false;
@@ -28,18 +23,16 @@ bool ReadAll(HANDLE file, Bytes& out) {
 
 bool ReadFileBytes(const Text& path, Bytes& out) {
   out.clear();
-  const KernelObject file = OpenedFile(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ,
-                                                   nullptr, OPEN_EXISTING,
-                                                   FILE_ATTRIBUTE_NORMAL, nullptr));
+  const KernelHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (file && ReadAll(file.get(), out)) return true;
   out.clear();
   return false;
 }
 
 bool WriteFileBytes(const Text& path, const Bytes& bytes) {
-  const KernelObject file = OpenedFile(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr,
-                                                   CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                                                   nullptr));
+  const KernelHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file) return false;
   if (bytes.empty()) return true;
   DWORD written = 0;

@@ -4,6 +4,7 @@
 #include <winhttp.h>
 
 #include "services/charset_decoding.h"
+#include "services/closing_handle.h"
 #include "services/com_init.h"
 #include "services/cookies.h"
 #include "services/encoding.h"
@@ -13,21 +14,8 @@
 namespace tovik {
 namespace {
 
-class WinHttpHandle {
- public:
-  WinHttpHandle() = default;
-  explicit WinHttpHandle(HINTERNET handle) : handle_(handle) {}
-  ~WinHttpHandle() {
-    if (handle_) WinHttpCloseHandle(handle_);
-  }
-  WinHttpHandle(const WinHttpHandle&) = delete;
-  WinHttpHandle& operator=(const WinHttpHandle&) = delete;
-  HINTERNET get() const { return handle_; }
-  explicit operator bool() const { return handle_ != nullptr; }
-
- private:
-  HINTERNET handle_ = nullptr;
-};
+void CloseWinHttpHandle(HINTERNET handle) { WinHttpCloseHandle(handle); }
+using WinHttpHandle = ClosingHandle<HINTERNET, &CloseWinHttpHandle>;
 
 // Pumps the calling thread's messages on every way out of the request.
 struct PumpOnExit {
