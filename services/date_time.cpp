@@ -19,13 +19,6 @@ namespace {
 
 constexpr double kSecondsPerDay = 86400.0;
 
-bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
-
-int DaysInMonth(int year, int month) {
-  static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
-}
-
 // Days since 1970-01-01 in the proleptic Gregorian calendar.
 long long DaysFromCivil(long long year, long long month, long long day) {
   year -= month <= 2;
@@ -128,10 +121,8 @@ bool IsMillisecondText(const Text& text) {
 }
 
 Text MonthNumber(const Text& name) {
-  static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                        "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
   for (int i = 0; i < 12; ++i) {
-    if (name == kMonths[i]) return std::to_string(i + 1);
+    if (name == kMonthAbbreviations[i]) return std::to_string(i + 1);
   }
   return name;
 }
@@ -157,6 +148,15 @@ bool ToSystemTime(DateTime value, SYSTEMTIME* time) {
 }
 
 }  // namespace
+
+const char* const kMonthAbbreviations[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                             "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+int DaysInMonth(int year, int month) {
+  static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return month == 2 && leap ? 29 : kDays[month - 1];
+}
 
 DateTime MakeDateTime(int year, int month, int day, int hour, int minute, int second) {
   year = std::clamp(year, 100, 9999);

@@ -14,6 +14,11 @@ namespace tovik {
 
 using DateTime = double;
 
+// "Jan" to "Dec".
+extern const char* const kMonthAbbreviations[12];
+// Days of a month (1-12) of the Gregorian calendar.
+int DaysInMonth(int year, int month);
+
 // Parts are clamped: year 100-9999, month 1-12, day 1 to the month's length, hour 0-23,
 // minute and second 0-59.
 DateTime MakeDateTime(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);

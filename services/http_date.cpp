@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "services/date_time.h"
+
 namespace tovik {
 namespace {
 
@@ -67,19 +69,19 @@ class Reader {
 const char* const kShortDays[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
 const char* const kLongDays[] = {"Monday", "Tuesday", "Wednesday", "Thursday",
                                  "Friday", "Saturday", "Sunday"};
-const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                               "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 bool ReadPreferred(Reader& in, HttpDateParts* parts) {
   return in.Name(kShortDays, 7) && in.Literal(", ") && in.Digits(2, &parts->day) && in.Literal(" ") &&
-         (parts->month = in.Name(kMonths, 12)) && in.Literal(" ") && in.Digits(4, &parts->year) &&
+         (parts->month = in.Name(kMonthAbbreviations, 12)) && in.Literal(" ") &&
+         in.Digits(4, &parts->year) &&
          in.Literal(" ") && in.TimeOfDay(parts) && in.Literal(" GMT");
 }
 
 bool ReadObsolete(Reader& in, HttpDateParts* parts, int currentYear) {
   int twoDigits = 0;
   if (!(in.Name(kLongDays, 7) && in.Literal(", ") && in.Digits(2, &parts->day) && in.Literal("-") &&
-        (parts->month = in.Name(kMonths, 12)) && in.Literal("-") && in.Digits(2, &twoDigits) &&
+        (parts->month = in.Name(kMonthAbbreviations, 12)) && in.Literal("-") &&
+        in.Digits(2, &twoDigits) &&
         in.Literal(" ") && in.TimeOfDay(parts) && in.Literal(" GMT"))) {
     return false;
   }
@@ -93,7 +95,8 @@ bool ReadObsolete(Reader& in, HttpDateParts* parts, int currentYear) {
 }
 
 bool ReadAsctime(Reader& in, HttpDateParts* parts) {
-  if (!(in.Name(kShortDays, 7) && in.Literal(" ") && (parts->month = in.Name(kMonths, 12)) &&
+  if (!(in.Name(kShortDays, 7) && in.Literal(" ") &&
+        (parts->month = in.Name(kMonthAbbreviations, 12)) &&
         in.Literal(" "))) {
     return false;
   }
@@ -101,14 +104,11 @@ bool ReadAsctime(Reader& in, HttpDateParts* parts) {
   return dayRead && in.Literal(" ") && in.TimeOfDay(parts) && in.Literal(" ") && in.Digits(4, &parts->year);
 }
 
-bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
-
 bool Exists(const HttpDateParts& parts) {
-  static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   if (parts.year < 100 || parts.month < 1 || parts.month > 12 || parts.day < 1) return false;
-  const int days = kDays[parts.month - 1] + (parts.month == 2 && IsLeapYear(parts.year) ? 1 : 0);
   // 60 seconds is a leap second.
-  return parts.day <= days && parts.hour <= 23 && parts.minute <= 59 && parts.second <= 60;
+  return parts.day <= DaysInMonth(parts.year, parts.month) && parts.hour <= 23 &&
+         parts.minute <= 59 && parts.second <= 60;
 }
 
 Text TrimmedBlanks(const Text& text) {
