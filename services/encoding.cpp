@@ -97,8 +97,27 @@ bool FormsCharacter(const char* pair, unsigned codePage) {
   return MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, pair, 2, &unit, 1) == 1;
 }
 
+bool IsGbk(unsigned codePage) {
+  return codePage == kCodePageGbk || (codePage == CP_ACP && GetACP() == kCodePageGbk);
+}
+
+// The whole source when the system finds no invalid or unmapped character in it.
+bool WidenStrictly(const char* source, std::size_t size, unsigned codePage, std::wstring* out) {
+  const int length = static_cast<int>(size);
+  const int units = MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, source, length, nullptr, 0);
+  if (units <= 0) return false;
+  out->assign(static_cast<std::size_t>(units), L'\0');
+  return MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, source, length, out->data(), units) ==
+         units;
+}
+
 std::wstring DecodeDoubleByte(const char* source, std::size_t size, unsigned codePage) {
   std::wstring out;
+  // Text drawing and whole replies come this way, and the walk below asks the system about every
+  // byte. Every pair GBK maps has a trail byte of 0x40-0xFE other than 0x7F, so on a text that
+  // converts strictly the walk would pair the same bytes, replace none and widen it as one run.
+  if (IsGbk(codePage) && WidenStrictly(source, size, codePage, &out)) return out;
+  out.clear();
   std::size_t runStart = 0;
   std::size_t i = 0;
   while (i < size) {

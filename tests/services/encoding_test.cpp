@@ -112,6 +112,23 @@ TEST(Encoding, ABadGbkLeadByteNeverTakesTheNextAsciiByte) {
   EXPECT_EQ(GbkToUtf8(Text("\x61\x81\x22\x7A")), "a\xEF\xBF\xBD\"z");
 }
 
+TEST(Encoding, EveryGbkLeadByteKeepsTheAsciiByteItCannotPairWith) {
+  for (const unsigned codePage : {kCodePageGbk, static_cast<unsigned>(CP_ACP)}) {
+    for (int lead = 0x81; lead <= 0xFE; ++lead) {
+      for (int trail = 0x00; trail <= 0x7F; ++trail) {
+        const char pair[] = {static_cast<char>(lead), static_cast<char>(trail)};
+        wchar_t unit = 0;
+        const bool forms =
+            MultiByteToWideChar(kCodePageGbk, MB_ERR_INVALID_CHARS, pair, 2, &unit, 1) == 1;
+        const std::wstring middle = forms ? std::wstring(1, unit)
+                                          : std::wstring{L'\uFFFD', static_cast<wchar_t>(trail)};
+        ASSERT_EQ(ToWide(kHan + Text(pair, 2) + "z", codePage), L"\u6c49" + middle + L"z")
+            << codePage << " " << lead << " " << trail;
+      }
+    }
+  }
+}
+
 TEST(Encoding, ManyEuroSignsConvertCompletely) {
   // 0x80 is one byte in 936 and three in UTF-8, so an output sized by the input would stop short.
   const Text euros(5000, '\x80');
