@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "app/app_state.h"
-#include "app/pumping_waits.h"
 #include "assets/asset_names.h"
 #include "services/resource_bytes.h"
 #include "ui/core/font_apply.h"
+#include "ui/core/message_wait.h"
 #include "ui/window/hide_effect_frames.h"
 #include "ui/window/show_effect_frames.h"
 
@@ -76,7 +76,7 @@ int NoticeShowing(App& app) {
 
 void ShowNotice(App& app, const Text& message) {
   if (!app.noticeWindow->HasWindow()) BuildNotice(app, message);
-  DelayPumpingMessages(kNoticeMilliseconds);
+  SleepPumpingMessages(kNoticeMilliseconds);
   // A notice asked for during this wait may have closed the window already.
   if (app.noticeWindow->HasWindow()) app.noticeWindow->Shutdown();
 }
