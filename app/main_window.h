@@ -17,6 +17,7 @@
 
 #include <windows.h>
 
+#include "app/main_layout.h"
 #include "services/bytes.h"
 #include "ui/window/host_window.h"
 
@@ -28,7 +29,6 @@ struct App;
 enum class CaptionButton : int { Menu = 1, Minimize = 2, MaximizeRestore = 3, Close = 4 };
 
 inline constexpr char kMainWindowClass[] = "dremlabizhi";
-inline constexpr int kMainWindowWidth = 900;
 inline constexpr int kMainWindowHeight = 600;
 // The caption buttons' place in the caption panel.
 inline constexpr int kCaptionBarLeft = 17;

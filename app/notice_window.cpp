@@ -5,6 +5,7 @@
 #include "app/app_state.h"
 #include "assets/asset_names.h"
 #include "services/resource_bytes.h"
+#include "ui/controls/picture_fill.h"
 #include "ui/core/font_apply.h"
 #include "ui/core/message_wait.h"
 #include "ui/window/hide_effect_frames.h"
@@ -13,7 +14,7 @@
 namespace tovik {
 namespace {
 
-constexpr int kStretch = 3;
+constexpr auto kStretch = static_cast<std::int32_t>(PicturePlacement::Stretch);
 
 // One line: the label draws no line breaks, so they are dropped rather than shown as boxes.
 Text OneLine(Text message) {

@@ -9,17 +9,17 @@
 #include "assets/asset_names.h"
 #include "graphics/color_matrix.h"
 #include "services/resource_bytes.h"
+#include "ui/controls/picture_fill.h"
 
 namespace tovik {
 namespace {
 
 constexpr int kIconSize = 100;
-constexpr std::int32_t kStretch = 3;
-constexpr std::int32_t kBold = 1;
+constexpr auto kStretch = static_cast<std::int32_t>(PicturePlacement::Stretch);
 constexpr COLORREF kLinkHover = 0xECECEC;
 
 FontUpdate BoldFont(const App& app, COLORREF color, int size) {
-  return {.name = app.uiFontName, .color = color, .size = size, .style = kBold};
+  return {.name = app.uiFontName, .color = color, .size = size, .style = kBoldStyle};
 }
 
 Bytes Tint(const char* asset, COLORREF color) {
@@ -113,7 +113,7 @@ void SetDigitColorMode(App& app, DigitColorMode mode) {
   for (int box = 3; box <= 5; ++box) {
     const int fitted = DigitFontSizeForText(size, app.mainEditors[box].Caption());
     app.mainEditors[box].SetFont(
-        {.name = app.uiFontName, .color = color, .size = fitted, .style = kBold});
+        {.name = app.uiFontName, .color = color, .size = fitted, .style = kBoldStyle});
   }
   for (int i = 3; i <= 6; ++i) {
     app.mainShapes[i].BackColor(static_cast<std::int32_t>(color));
