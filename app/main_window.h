@@ -77,6 +77,8 @@ LRESULT CALLBACK OnCaptionButton(HWND window, INT_PTR controlIndex, INT_PTR item
 // control bar and the titles when the settings ask for it.
 LRESULT CALLBACK OnMainMouseEnter(HWND window, INT_PTR index);
 LRESULT CALLBACK OnMainMouseLeave(HWND window, INT_PTR index);
+// The three digit boxes' fonts for a window size, in the colour given.
+void SetDigitFonts(App& app, int width, int height, COLORREF color);
 // The digit and title fonts for a window size; the digits in the colour given.
 void SetMainTextFonts(App& app, int width, int height, COLORREF digitColor);
 // Re-places the controls for the window's new size (its resize handler).

@@ -1,7 +1,6 @@
 #include "app/theme.h"
 
 #include "app/app_state.h"
-#include "app/countdown_text.h"
 #include "app/blur_behind.h"
 #include "app/button_styles.h"
 #include "app/countdown_state.h"
@@ -108,13 +107,8 @@ COLORREF DigitColorFor(DigitColorMode mode, COLORREF fontColor) {
 
 void SetDigitColorMode(App& app, DigitColorMode mode) {
   MainWindow& main = *app.mainWindow;
-  const int size = DigitFontSizeFor(main.Width(), main.Height());
   const COLORREF color = DigitColorFor(mode, app.themeFontColor);
-  for (int box = 3; box <= 5; ++box) {
-    const int fitted = DigitFontSizeForText(size, app.mainEditors[box].Caption());
-    app.mainEditors[box].SetFont(
-        {.name = app.uiFontName, .color = color, .size = fitted, .style = kBoldStyle});
-  }
+  SetDigitFonts(app, main.Width(), main.Height(), color);
   for (int i = 3; i <= 6; ++i) {
     app.mainShapes[i].BackColor(static_cast<std::int32_t>(color));
     app.mainShapes[i].SetLineColor(static_cast<std::int32_t>(color), 255);
@@ -131,7 +125,6 @@ void ApplyTheme(App& app, const Theme& theme) {
   ColorShapes(app, theme);
   app.mainMenus[1].SetAppearance(MenuAppearanceFor(theme.backgroundColor));
   ColorLinks(app, theme);
-  for (int i = 1; i <= 2; ++i) app.mainEditors[i].SetFont(BoldFont(app, theme.fontColor, 30));
   SetDigitColorMode(app, app.countdownFinished ? DigitColorMode::Red : DigitColorMode::Normal);
   const int width = main.Width();
   main.SetBackground(
