@@ -55,17 +55,34 @@ void ColorLinks(App& app, const Theme& theme) {
   }
 }
 
+bool ShowsFace(const PushButton& button, const Bytes& face) {
+  const StateImageSet shown = button.StateImages();
+  return shown.normal == face && shown.hover == face && shown.pressed == face;
+}
+
 void TintIcons(App& app, const Theme& theme) {
-  app.themeIcons[1] = Tint(asset::kLogo, theme.backgroundColor);
-  PictureSlideshow& logo = app.mainSlideshows[1];
-  // The about window's logo exists only once that window has been opened.
-  if (logo.ControlIndex() >= 1) {
-    logo.Picture({.bytes = app.themeIcons[1], .placement = kStretch, .show = 1});
+  // Dragging the opacity slider re-applies the theme at every step: the same colours need no
+  // new tint, and a face already shown no new images.
+  const bool sameColors = app.themeIconsTinted &&
+                          app.themeIconsBackground == theme.backgroundColor &&
+                          app.themeIconsFont == theme.fontColor;
+  if (!sameColors) {
+    app.themeIcons[1] = Tint(asset::kLogo, theme.backgroundColor);
+    PictureSlideshow& logo = app.mainSlideshows[1];
+    // The about window's logo exists only once that window has been opened.
+    if (logo.ControlIndex() >= 1) {
+      logo.Picture({.bytes = app.themeIcons[1], .placement = kStretch, .show = 1});
+    }
+    app.themeIcons[2] = Tint(asset::kPauseIcon, theme.fontColor);
+    app.themeIcons[3] = Tint(asset::kPlayIcon, theme.fontColor);
+    app.themeIconsTinted = true;
+    app.themeIconsBackground = theme.backgroundColor;
+    app.themeIconsFont = theme.fontColor;
   }
-  app.themeIcons[2] = Tint(asset::kPauseIcon, theme.fontColor);
-  app.themeIcons[3] = Tint(asset::kPlayIcon, theme.fontColor);
   const Bytes& face = StartButtonFace(app);
-  app.mainButtons[2].SetStateImages({.normal = face, .hover = face, .pressed = face});
+  if (!sameColors || !ShowsFace(app.mainButtons[2], face)) {
+    app.mainButtons[2].SetStateImages({.normal = face, .hover = face, .pressed = face});
+  }
 }
 
 }  // namespace
