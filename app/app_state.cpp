@@ -40,6 +40,7 @@ void App::Release() {
   titleLines = {};
   ReleaseGlobal(mainLinkLabels);
   ReleaseGlobal(themeIcons);
+  themeIconsTinted = false;
   ReleaseGlobal(mainSlideshows);
   ReleaseGlobal(mainPanels);
   noticeWindow.Release();

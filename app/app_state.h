@@ -79,6 +79,10 @@ struct App {
   TitleLines titleLines;
   Array<LinkLabel> mainLinkLabels = MakeGlobalArray<LinkLabel>(3);
   Array<Bytes> themeIcons = MakeGlobalArray<Bytes>(3);
+  // The colours themeIcons hold, once tinted: the same colours again need no new tint.
+  bool themeIconsTinted = false;
+  COLORREF themeIconsBackground = 0;
+  COLORREF themeIconsFont = 0;
   Array<PictureSlideshow> mainSlideshows = MakeGlobalArray<PictureSlideshow>(1);
   Array<PictureSlideshow> mainPanels = MakeGlobalArray<PictureSlideshow>(2);
   OwnedGlobal<HostWindow> noticeWindow;

@@ -3,9 +3,9 @@
 #include "app/app_state.h"
 #include "app/main_layout.h"
 #include "app/notice_window.h"
-#include "app/pumping_waits.h"
 #include "app/settings_window.h"
 #include "app/theme.h"
+#include "ui/core/message_wait.h"
 
 namespace tovik {
 namespace {
@@ -106,7 +106,7 @@ bool AppCountdownView::RingAtEnd() { return app_.settings.ringAtEnd; }
 
 Text AppCountdownView::RingtonePath() { return app_.ringtonePath; }
 
-void AppCountdownView::Delay(int ms) { DelayPumpingMessages(ms); }
+void AppCountdownView::Delay(int ms) { SleepPumpingMessages(ms); }
 
 CountdownRuntime::CountdownRuntime(App& app, HWND mainWindow)
     : timers_(mainWindow, {OnCountdownTimer, OnCountUpTimer, OnRingtoneTimer}),

@@ -45,11 +45,6 @@ inline constexpr char kStopSoundText[] = "停止";
 inline constexpr char kInvalidTimeNotice[] = "你输入的时间不规范请重试";
 inline constexpr char kTimeChangedNotice[] = "当前倒计时时间，已修改成功";
 
-// The preset time's sections in the settings file.
-inline constexpr char kPresetHoursSection[] = "yszsjxs";
-inline constexpr char kPresetMinutesSection[] = "yszsjfz";
-inline constexpr char kPresetSecondsSection[] = "yszsjm";
-
 // Milliseconds that keep counting while the machine sleeps and ignore changes of the wall clock.
 class CountdownClock {
  public:

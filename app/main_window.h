@@ -17,6 +17,7 @@
 
 #include <windows.h>
 
+#include "app/main_layout.h"
 #include "services/bytes.h"
 #include "ui/window/host_window.h"
 
@@ -28,7 +29,6 @@ struct App;
 enum class CaptionButton : int { Menu = 1, Minimize = 2, MaximizeRestore = 3, Close = 4 };
 
 inline constexpr char kMainWindowClass[] = "dremlabizhi";
-inline constexpr int kMainWindowWidth = 900;
 inline constexpr int kMainWindowHeight = 600;
 // The caption buttons' place in the caption panel.
 inline constexpr int kCaptionBarLeft = 17;
@@ -77,6 +77,8 @@ LRESULT CALLBACK OnCaptionButton(HWND window, INT_PTR controlIndex, INT_PTR item
 // control bar and the titles when the settings ask for it.
 LRESULT CALLBACK OnMainMouseEnter(HWND window, INT_PTR index);
 LRESULT CALLBACK OnMainMouseLeave(HWND window, INT_PTR index);
+// The three digit boxes' fonts for a window size, in the colour given.
+void SetDigitFonts(App& app, int width, int height, COLORREF color);
 // The digit and title fonts for a window size; the digits in the colour given.
 void SetMainTextFonts(App& app, int width, int height, COLORREF digitColor);
 // Re-places the controls for the window's new size (its resize handler).

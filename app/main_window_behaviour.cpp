@@ -70,7 +70,7 @@ LRESULT CALLBACK OnCaptionButton(HWND, INT_PTR controlIndex, INT_PTR item) {
       break;
     case CaptionButton::MaximizeRestore:
       ShowWindow(main.WindowHandle(),
-                 main.Width() == kMainWindowWidth ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
+                 main.Width() == kNormalMainWidth ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
       break;
     case CaptionButton::Close:
       SaveSettingsAndExit();

@@ -5,12 +5,13 @@
 #include "app/main_window.h"
 #include "assets/asset_names.h"
 #include "services/resource_bytes.h"
+#include "ui/controls/picture_fill.h"
 
 namespace tovik {
 namespace {
 
 constexpr COLORREF kStripKey = 0xFF00FF;
-constexpr std::int32_t kStretch = 3;
+constexpr auto kStretch = static_cast<std::int32_t>(PicturePlacement::Stretch);
 constexpr std::int32_t kRectangle = static_cast<std::int32_t>(ShapeKind::Rectangle);
 constexpr std::int32_t kEllipse = static_cast<std::int32_t>(ShapeKind::Ellipse);
 constexpr std::int32_t kNoLine = static_cast<std::int32_t>(ShapeBorderStyle::None);
@@ -249,7 +250,7 @@ void BuildMainWindow(App& app) {
   MainWindow& main = *app.mainWindow;
   CompleteRoutines(main);
   HostWindowOptions options;
-  options.width = kMainWindowWidth;
+  options.width = kNormalMainWidth;
   options.height = kMainWindowHeight;
   options.visible = 0;
   options.caption = app.appName;

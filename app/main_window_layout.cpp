@@ -22,14 +22,18 @@ void SetTitleFonts(App& app, const int sizes[2]) {
 
 }  // namespace
 
-void SetMainTextFonts(App& app, int width, int height, COLORREF digitColor) {
+void SetDigitFonts(App& app, int width, int height, COLORREF color) {
   const int digitSize = DigitFontSizeFor(width, height);
   for (int box = 3; box <= 5; ++box) {
     // Three hour digits and more (a day or longer) take a smaller font to fit the box.
     const int size = DigitFontSizeForText(digitSize, app.mainEditors[box].Caption());
     app.mainEditors[box].SetFont(
-        {.name = app.uiFontName, .color = digitColor, .size = size, .style = kBoldStyle});
+        {.name = app.uiFontName, .color = color, .size = size, .style = kBoldStyle});
   }
+}
+
+void SetMainTextFonts(App& app, int width, int height, COLORREF digitColor) {
+  SetDigitFonts(app, width, height, digitColor);
   int titleSizes[2] = {};
   TitleFontSizesFor(width, height, titleSizes);
   SetTitleFonts(app, titleSizes);

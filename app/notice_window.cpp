@@ -3,17 +3,18 @@
 #include <algorithm>
 
 #include "app/app_state.h"
-#include "app/pumping_waits.h"
 #include "assets/asset_names.h"
 #include "services/resource_bytes.h"
+#include "ui/controls/picture_fill.h"
 #include "ui/core/font_apply.h"
+#include "ui/core/message_wait.h"
 #include "ui/window/hide_effect_frames.h"
 #include "ui/window/show_effect_frames.h"
 
 namespace tovik {
 namespace {
 
-constexpr int kStretch = 3;
+constexpr auto kStretch = static_cast<std::int32_t>(PicturePlacement::Stretch);
 
 // One line: the label draws no line breaks, so they are dropped rather than shown as boxes.
 Text OneLine(Text message) {
@@ -76,7 +77,7 @@ int NoticeShowing(App& app) {
 
 void ShowNotice(App& app, const Text& message) {
   if (!app.noticeWindow->HasWindow()) BuildNotice(app, message);
-  DelayPumpingMessages(kNoticeMilliseconds);
+  SleepPumpingMessages(kNoticeMilliseconds);
   // A notice asked for during this wait may have closed the window already.
   if (app.noticeWindow->HasWindow()) app.noticeWindow->Shutdown();
 }

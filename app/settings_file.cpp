@@ -123,9 +123,9 @@ PresetTime ReadPresetTime(const SettingsFile& file) {
     const char* section;
     const char* fallback;
     Text* value;
-  } parts[] = {{"yszsjxs", "00", &preset.hours},
-               {"yszsjfz", "00", &preset.minutes},
-               {"yszsjm", "60", &preset.seconds}};
+  } parts[] = {{kPresetHoursSection, "00", &preset.hours},
+               {kPresetMinutesSection, "00", &preset.minutes},
+               {kPresetSecondsSection, "60", &preset.seconds}};
   for (const auto& part : parts) {
     *part.value = file.Read(part.section);
     if (part.value->empty()) file.Write(part.section, part.fallback);

@@ -44,6 +44,11 @@ struct TitleLines {
   Text second;
 };
 
+// The preset time's sections in the settings file.
+inline constexpr char kPresetHoursSection[] = "yszsjxs";
+inline constexpr char kPresetMinutesSection[] = "yszsjfz";
+inline constexpr char kPresetSecondsSection[] = "yszsjm";
+
 // The preset time's texts; an empty text is a value that was missing (and has been written).
 struct PresetTime {
   Text hours;

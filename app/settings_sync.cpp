@@ -31,7 +31,7 @@ void LoadPresetTime(App& app) {
   for (int i = 0; i < 3; ++i) {
     if (!texts[i]->empty()) app.mainEditors[3 + i].Caption(*texts[i]);
   }
-  if (file.Read("ckzs", "zhen") == "zhen") SetTopmost(app.mainWindow->WindowHandle(), true);
+  if (app.settings.topmost) SetTopmost(app.mainWindow->WindowHandle(), true);
   ApplyTheme(app, ThemeFromSettings(app.settings));
   if (SettingsWindowBuilt(app)) ColorSettingsWindow(app);
 }

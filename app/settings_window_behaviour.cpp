@@ -2,6 +2,7 @@
 
 #include "app/app_state.h"
 #include "app/settings_window.h"
+#include "app/start.h"
 #include "app/theme.h"
 
 namespace tovik {
@@ -10,8 +11,6 @@ namespace {
 // The handlers answer 1 so the controls go on with their own handling of the press.
 constexpr LRESULT kGoOn = 1;
 constexpr std::int32_t kMaximizedAlpha = 1;  // all but clear, still catching the mouse
-
-const char* const kToneFiles[] = {"铃声.mp3", "人声.mp3", "钢琴1.mp3", "钢琴2.mp3"};
 
 CheckBox& Box(App& app, SettingsCheckBox box) {
   return app.settingsCheckBoxes[static_cast<int>(box)];
@@ -89,7 +88,7 @@ void ApplyTransparentWhenMaximized(App& app, bool on) {
   MainWindow& main = *app.mainWindow;
   if (on) {
     // At the normal width the layout applies it when the window grows.
-    if (main.Width() > kMainWindowWidth) {
+    if (main.Width() > kNormalMainWidth) {
       main.SetBackground({.color = static_cast<std::int32_t>(app.themeColor),
                           .alpha = kMaximizedAlpha});
     }
@@ -171,7 +170,8 @@ void CALLBACK OnRingtoneMenu(HWND menu, INT_PTR item) {
   const auto chosen = static_cast<RingtoneMenuItem>(item);
   if (item >= static_cast<INT_PTR>(RingtoneMenuItem::Bell) &&
       item <= static_cast<INT_PTR>(RingtoneMenuItem::Piano2)) {
-    app.ringtonePath = app.dataFolder + kToneFiles[item - 1];
+    int count = 0;
+    app.ringtonePath = app.dataFolder + BuiltInTones(&count)[item - 1].fileName;
   } else if (chosen == RingtoneMenuItem::ImportLocal && Routines(app).chooseFile) {
     const Text path = Routines(app).chooseFile({.owner = app.mainWindow->WindowHandle(),
                                                 .initialFolder = DesktopFolder(),

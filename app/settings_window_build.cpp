@@ -14,7 +14,6 @@ namespace {
 constexpr COLORREF kLineColor = 0xECECEC;
 constexpr COLORREF kFrameColor = 0xC0C0C0;
 constexpr COLORREF kButtonFace = 0xFAFAFB;
-constexpr std::int32_t kBold = 1;
 
 std::int32_t Rgb(COLORREF color) { return static_cast<std::int32_t>(color); }
 
@@ -220,7 +219,7 @@ void BuildSettingsWindow(App& app) {
   CreateCheckBoxes(app, window);
   CreateRingtoneControls(app, window);
   CreateRingtoneMenu(app, window);
-  app.settingsLabels[1].SetFont(UiFont(app, app.shadowColor, 16, kBold));
+  app.settingsLabels[1].SetFont(UiFont(app, app.shadowColor, 16, kBoldStyle));
   app.settingsLabels[3].SetFont(UiFont(app, app.shadowColor, 14));
   app.settingsLabels[8].SetFont(UiFont(app, app.shadowColor, 14));
   WireHandlers(app);

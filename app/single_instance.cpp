@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "app/kernel_handle.h"
-#include "app/pumping_waits.h"
 #include "services/hashing.h"
+#include "services/message_pump.h"
 
 namespace tovik {
 namespace {
@@ -95,7 +95,7 @@ HWND FindProcessWindow(DWORD processId, const Text& titlePart, const Text& class
         return titleOk && classOk ? window : nullptr;
       }
     }
-    ProcessWaitingMessages();
+    PumpPendingMessages();
   }
 }
 

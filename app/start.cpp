@@ -18,6 +18,7 @@
 #include "services/resource_bytes.h"
 #include "ui/core/library_startup.h"
 #include "ui/core/message_loop.h"
+#include "ui/core/message_wait.h"
 
 namespace tovik {
 namespace {
@@ -90,9 +91,7 @@ int StartProgram(const StartRoutines& routines) {
   BuildCountdown(app);
   LoadPresetTime(app);
   if (routines.updateCheck) {
-    HANDLE thread = StartThread(routines.updateCheck, nullptr);
-    WaitPumpingMessages(thread, 0);
-    KillThread(thread);
+    KillThread(CreateThreadPlain(routines.updateCheck, nullptr, nullptr));
   }
   if (UpdateAnnounced(app) && routines.runUpdater) {
     app.mainWindow->Visible(0);

@@ -1,7 +1,6 @@
 #include "app/theme.h"
 
 #include "app/app_state.h"
-#include "app/countdown_text.h"
 #include "app/blur_behind.h"
 #include "app/button_styles.h"
 #include "app/countdown_state.h"
@@ -9,17 +8,17 @@
 #include "assets/asset_names.h"
 #include "graphics/color_matrix.h"
 #include "services/resource_bytes.h"
+#include "ui/controls/picture_fill.h"
 
 namespace tovik {
 namespace {
 
 constexpr int kIconSize = 100;
-constexpr std::int32_t kStretch = 3;
-constexpr std::int32_t kBold = 1;
+constexpr auto kStretch = static_cast<std::int32_t>(PicturePlacement::Stretch);
 constexpr COLORREF kLinkHover = 0xECECEC;
 
 FontUpdate BoldFont(const App& app, COLORREF color, int size) {
-  return {.name = app.uiFontName, .color = color, .size = size, .style = kBold};
+  return {.name = app.uiFontName, .color = color, .size = size, .style = kBoldStyle};
 }
 
 Bytes Tint(const char* asset, COLORREF color) {
@@ -56,17 +55,34 @@ void ColorLinks(App& app, const Theme& theme) {
   }
 }
 
+bool ShowsFace(const PushButton& button, const Bytes& face) {
+  const StateImageSet shown = button.StateImages();
+  return shown.normal == face && shown.hover == face && shown.pressed == face;
+}
+
 void TintIcons(App& app, const Theme& theme) {
-  app.themeIcons[1] = Tint(asset::kLogo, theme.backgroundColor);
-  PictureSlideshow& logo = app.mainSlideshows[1];
-  // The about window's logo exists only once that window has been opened.
-  if (logo.ControlIndex() >= 1) {
-    logo.Picture({.bytes = app.themeIcons[1], .placement = kStretch, .show = 1});
+  // Dragging the opacity slider re-applies the theme at every step: the same colours need no
+  // new tint, and a face already shown no new images.
+  const bool sameColors = app.themeIconsTinted &&
+                          app.themeIconsBackground == theme.backgroundColor &&
+                          app.themeIconsFont == theme.fontColor;
+  if (!sameColors) {
+    app.themeIcons[1] = Tint(asset::kLogo, theme.backgroundColor);
+    PictureSlideshow& logo = app.mainSlideshows[1];
+    // The about window's logo exists only once that window has been opened.
+    if (logo.ControlIndex() >= 1) {
+      logo.Picture({.bytes = app.themeIcons[1], .placement = kStretch, .show = 1});
+    }
+    app.themeIcons[2] = Tint(asset::kPauseIcon, theme.fontColor);
+    app.themeIcons[3] = Tint(asset::kPlayIcon, theme.fontColor);
+    app.themeIconsTinted = true;
+    app.themeIconsBackground = theme.backgroundColor;
+    app.themeIconsFont = theme.fontColor;
   }
-  app.themeIcons[2] = Tint(asset::kPauseIcon, theme.fontColor);
-  app.themeIcons[3] = Tint(asset::kPlayIcon, theme.fontColor);
   const Bytes& face = StartButtonFace(app);
-  app.mainButtons[2].SetStateImages({.normal = face, .hover = face, .pressed = face});
+  if (!sameColors || !ShowsFace(app.mainButtons[2], face)) {
+    app.mainButtons[2].SetStateImages({.normal = face, .hover = face, .pressed = face});
+  }
 }
 
 }  // namespace
@@ -108,13 +124,8 @@ COLORREF DigitColorFor(DigitColorMode mode, COLORREF fontColor) {
 
 void SetDigitColorMode(App& app, DigitColorMode mode) {
   MainWindow& main = *app.mainWindow;
-  const int size = DigitFontSizeFor(main.Width(), main.Height());
   const COLORREF color = DigitColorFor(mode, app.themeFontColor);
-  for (int box = 3; box <= 5; ++box) {
-    const int fitted = DigitFontSizeForText(size, app.mainEditors[box].Caption());
-    app.mainEditors[box].SetFont(
-        {.name = app.uiFontName, .color = color, .size = fitted, .style = kBold});
-  }
+  SetDigitFonts(app, main.Width(), main.Height(), color);
   for (int i = 3; i <= 6; ++i) {
     app.mainShapes[i].BackColor(static_cast<std::int32_t>(color));
     app.mainShapes[i].SetLineColor(static_cast<std::int32_t>(color), 255);
@@ -131,7 +142,6 @@ void ApplyTheme(App& app, const Theme& theme) {
   ColorShapes(app, theme);
   app.mainMenus[1].SetAppearance(MenuAppearanceFor(theme.backgroundColor));
   ColorLinks(app, theme);
-  for (int i = 1; i <= 2; ++i) app.mainEditors[i].SetFont(BoldFont(app, theme.fontColor, 30));
   SetDigitColorMode(app, app.countdownFinished ? DigitColorMode::Red : DigitColorMode::Normal);
   const int width = main.Width();
   main.SetBackground(

@@ -1,9 +1,9 @@
 #include "app/updater.h"
 
 #include "app/app_state.h"
-#include "app/pumping_waits.h"
 #include "app/update_verify.h"
 #include "assets/asset_names.h"
+#include "services/message_pump.h"
 #include "services/resource_bytes.h"
 #include "ui/core/drop_shadow.h"
 #include "ui/core/font_apply.h"
@@ -116,10 +116,10 @@ int RunUpdater(App& app, const UpdaterRoutines& routines) {
   }
   app.updaterEndProgram = routines.endProgram;
   ShowUpdaterWindow(app);
-  ProcessWaitingMessages();
+  PumpPendingMessages();
   const auto onProgress = [&app](const DownloadProgress& progress) {
     app.updaterProgress->Value(ProgressPercent(progress));
-    ProcessWaitingMessages();
+    PumpPendingMessages();
   };
   if (routines.download(app.updateUrl, downloadPath, onProgress) != 0) {
     return GiveUp(app, downloadPath);

@@ -4,7 +4,9 @@
 
 #include <atomic>
 
+#include "services/message_pump.h"
 #include "tests/support/gui.h"
+#include "ui/core/message_wait.h"
 
 namespace tovik::test {
 namespace {
@@ -44,7 +46,7 @@ TEST_F(PumpingWaitsTest, KillThreadLetsTheThreadFinishWhileTheWindowsKeepWorking
   SlowWork work;
   work.window = window.handle();
   DWORD id = 0;
-  HANDLE thread = StartThread(&AskThenFinish, &work, &id);
+  HANDLE thread = CreateThreadPlain(&AskThenFinish, &work, &id);
   ASSERT_NE(thread, nullptr);
   EXPECT_NE(id, 0u);
   KillThread(thread);
@@ -67,11 +69,11 @@ TEST_F(PumpingWaitsTest, WaitPumpingMessagesReportsSignalTimeOutAndABadHandle) {
   EXPECT_EQ(WaitPumpingMessages(nullptr, 0), 0);  // returns instead of spinning forever
 }
 
-TEST_F(PumpingWaitsTest, DelayPumpingMessagesHandlesMessagesAndKeepsAQuitForTheLoop) {
+TEST_F(PumpingWaitsTest, SleepPumpingMessagesHandlesMessagesAndKeepsAQuitForTheLoop) {
   PostMessageA(window.handle(), kPing, 0, 0);
   PostQuitMessage(5);
   const ULONGLONG start = GetTickCount64();
-  EXPECT_EQ(DelayPumpingMessages(200), 1);
+  EXPECT_EQ(SleepPumpingMessages(200), 1);
   EXPECT_GE(GetTickCount64() - start, 190u);
   EXPECT_EQ(g_pings, 1);
   MSG msg;
@@ -79,10 +81,10 @@ TEST_F(PumpingWaitsTest, DelayPumpingMessagesHandlesMessagesAndKeepsAQuitForTheL
   EXPECT_EQ(msg.wParam, 5u);
 }
 
-TEST_F(PumpingWaitsTest, ProcessWaitingMessagesStopsBeforeAQuit) {
+TEST_F(PumpingWaitsTest, PumpPendingMessagesStopsBeforeAQuit) {
   PostMessageA(window.handle(), kPing, 0, 0);
   PostQuitMessage(3);
-  ProcessWaitingMessages();
+  PumpPendingMessages();
   EXPECT_EQ(g_pings, 1);
   MSG msg;
   ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
