@@ -3,6 +3,7 @@
 #include "graphics/image_holder.h"
 #include "ui/controls/control_frame.h"
 #include "ui/controls/picture_fill.h"
+#include "ui/controls/paint_objects.h"
 #include "ui/controls/picture_slideshow.h"
 #include "ui/render/control_image.h"
 #include "ui/render/dc_blend.h"
@@ -104,7 +105,7 @@ void PictureSlideshow::DrawFrame() {
   if (skin.IsSet() == 1) {
     b = skin.BorderWidth();
     skin.SetBounds(0, 0, W, H);
-    GdiplusPtr<GpPath> inside = MakeEmptyPath();
+    GdiplusPtr<GpPath> inside = NewPath();
     AddRoundRectPathI(inside.get(), static_cast<REAL>(b), static_cast<REAL>(b),
                       static_cast<REAL>(W - 2 * b), static_cast<REAL>(H - 2 * b), skin.Radius());
     gdip::GdipSetClipPath(canvas.Graphics(), inside.get(), Gdiplus::CombineModeIntersect);
