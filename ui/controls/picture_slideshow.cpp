@@ -31,6 +31,7 @@ PictureSlideshow::PictureSlideshow(const PictureSlideshow& other)
     : ControlBase(other), PictureSlideshowFields(other) {
   bufferDc = nullptr;
   switchTimer = fadeTimer = 0;
+  LoadCurrentPicture();
 }
 
 PictureSlideshow& PictureSlideshow::operator=(const PictureSlideshow& other) {
@@ -41,6 +42,7 @@ PictureSlideshow& PictureSlideshow::operator=(const PictureSlideshow& other) {
   switchTimer = fadeTimer = 0;
   backgroundDc_.Reset();
   preparedDc_.Reset();
+  LoadCurrentPicture();
   return *this;
 }
 
@@ -110,6 +112,7 @@ void PictureSlideshow::ClearPictures() {
   Stop();
   pictures.clear();
   fadeStep = fadeAlpha = currentIndex = 0;
+  currentPicture_.Dispose();
 }
 
 void PictureSlideshow::Start(std::optional<std::int32_t> value, std::int32_t stretch) {
@@ -134,10 +137,14 @@ void PictureSlideshow::StartTimer() {
   const auto count = static_cast<std::int32_t>(pictures.size());
   if (currentIndex > count) {
     currentIndex = count;
-    if (currentIndex == 0) return;
+    if (currentIndex == 0) {
+      currentPicture_.Dispose();
+      return;
+    }
   }
   if (currentIndex <= 0) currentIndex = 1;
   if (count > 0) currentIndex = ShowableFrom(currentIndex);
+  LoadCurrentPicture();
   CopyBufferToBackground();
   KillTimer(switchTimer);
   KillTimer(fadeTimer);
@@ -174,6 +181,7 @@ void PictureSlideshow::OnControlTimer(HWND, UINT, UINT_PTR id, DWORD) {
     ++currentIndex;
     if (currentIndex > static_cast<std::int32_t>(pictures.size())) currentIndex = 1;
     if (!pictures.empty()) currentIndex = ShowableFrom(currentIndex);
+    LoadCurrentPicture();
     fadeStep = fadeAlpha = 0;
     StartFadeTimer();
   }
@@ -182,6 +190,7 @@ void PictureSlideshow::OnControlTimer(HWND, UINT, UINT_PTR id, DWORD) {
 void PictureSlideshow::ClearState() {
   backgroundDc_.Reset();
   preparedDc_.Reset();
+  currentPicture_.Dispose();
   KillTimer(switchTimer);
   KillTimer(fadeTimer);
   const float keptRotation = rotation;
@@ -192,8 +201,18 @@ void PictureSlideshow::ClearState() {
 }
 
 std::int32_t PictureSlideshow::CurrentIndex(std::int32_t index) {
-  if (index >= 1 && index <= static_cast<std::int32_t>(pictures.size())) currentIndex = index;
+  if (index >= 1 && index <= static_cast<std::int32_t>(pictures.size())) {
+    currentIndex = index;
+    LoadCurrentPicture();
+  }
   return currentIndex;
+}
+
+void PictureSlideshow::LoadCurrentPicture() {
+  currentPicture_.Dispose();
+  if (currentIndex >= 1 && currentIndex <= static_cast<std::int32_t>(pictures.size())) {
+    currentPicture_.LoadBytes(pictures[static_cast<std::size_t>(currentIndex - 1)]);
+  }
 }
 
 void PictureSlideshow::Picture(const SlideshowPictureUpdate& u) {

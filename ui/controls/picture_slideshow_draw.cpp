@@ -110,19 +110,15 @@ void PictureSlideshow::DrawFrame() {
                       static_cast<REAL>(W - 2 * b), static_cast<REAL>(H - 2 * b), skin.Radius());
     gdip::GdipSetClipPath(canvas.Graphics(), inside.get(), Gdiplus::CombineModeIntersect);
   }
-  ImageHolder image;
-  if (currentIndex <= static_cast<std::int32_t>(pictures.size()) &&
-      image.LoadBytes(pictures[static_cast<std::size_t>(currentIndex - 1)]) == Gdiplus::Ok &&
-      image.Image()) {
+  if (GpImage* image = currentPicture_.Image()) {
     SetHighQualityRendering(canvas.Graphics(), 1);
     if (stretchPictures != 0) {
-      canvas.DrawImageRect(image.Image(), static_cast<REAL>(b), static_cast<REAL>(b),
+      canvas.DrawImageRect(image, static_cast<REAL>(b), static_cast<REAL>(b),
                            static_cast<REAL>(W - 2 * b + 1), static_cast<REAL>(H - 2 * b + 1));
     } else {
-      canvas.DrawImageRect(image.Image(), static_cast<REAL>(b), static_cast<REAL>(b));
+      canvas.DrawImageRect(image, static_cast<REAL>(b), static_cast<REAL>(b));
     }
   }
-  image.Dispose();
   if (picturePass) {
     canvas.EndDrawing();
     StorePicture(picture.get());
