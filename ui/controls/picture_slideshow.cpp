@@ -3,7 +3,6 @@
 
 #include "graphics/custom_draw_registry.h"
 #include "graphics/image_holder.h"
-#include "ui/controls/control_frame.h"
 #include "ui/core/window_registry.h"
 #include "ui/core/word_entry.h"
 
@@ -78,29 +77,29 @@ std::int32_t PictureSlideshow::Create(HWND host, const PictureSlideshowOptions& 
 
 LRESULT PictureSlideshow::HandleMessage(HWND window, UINT message, WPARAM wParam,
                                         LPARAM lParam) {
-  return RunControlFrame(*this, window, message, wParam, lParam, {}, [&] {
-    switch (message) {
-      case WM_DESTROY:
-        Stop();
-        ClearState();
-        break;
-      case WM_SHOWWINDOW:
-        if (playing != 1) break;
-        if (static_cast<INT_PTR>(wParam) > 0) {
-          StartTimer();
-        } else {
-          StopTimers(0);  // paused: still playing
-        }
-        break;
-      case WM_MOUSEMOVE:
-        if (mouseMoveHandler) {
-          const auto word = static_cast<std::int32_t>(lParam);
-          mouseMoveHandler(windowHandle, controlIndex, word & 0xFFFF, word >> 16);
-        }
-        break;
-      default: break;
-    }
-  });
+  if (PreviewMessage(window, message, wParam, lParam)) return 0;
+  switch (message) {
+    case WM_DESTROY:
+      Stop();
+      ClearState();
+      break;
+    case WM_SHOWWINDOW:
+      if (playing != 1) break;
+      if (static_cast<INT_PTR>(wParam) > 0) {
+        StartTimer();
+      } else {
+        StopTimers(0);  // paused: still playing
+      }
+      break;
+    case WM_MOUSEMOVE:
+      if (mouseMoveHandler) {
+        const auto word = static_cast<std::int32_t>(lParam);
+        mouseMoveHandler(windowHandle, controlIndex, word & 0xFFFF, word >> 16);
+      }
+      break;
+    default: break;
+  }
+  return FinishMessage(window, message, wParam, lParam);
 }
 
 std::int32_t PictureSlideshow::AddPicture(const Bytes& bytes) {
