@@ -53,6 +53,14 @@ float DrawImage(Canvas& canvas, const Bytes& bytes, float x, float y, float heig
   return static_cast<float>(w);
 }
 
+// The recoloured built-in glyph never changes once the library has its images, so it is made
+// once; an empty result (glyph not loaded yet) is not kept, so a later paint tries again.
+const Bytes& RecolouredCheckGlyph() {
+  static Bytes recoloured;
+  if (recoloured.empty()) recoloured = RecolorBitmap();
+  return recoloured;
+}
+
 }  // namespace
 
 void DrawBoxMark(Canvas& canvas, const ImageList& strip, const CheckMarkLook& l,
@@ -146,7 +154,7 @@ void DrawVectorMark(Canvas& canvas, const CheckMarkLook& l, const VectorMarkExtr
     canvas.DrawRectangle(SolidPen(ToArgb(0xFFFFFF, 254)).get(), x + 4, y0 + 1, 9, 9);
     if (l.checked != 0) {
       ImageHolder mark;
-      if (mark.LoadBytes(RecolorBitmap()) == Gdiplus::Ok) {
+      if (mark.LoadBytes(RecolouredCheckGlyph()) == Gdiplus::Ok) {
         canvas.DrawImageRect(mark.Image(), x + 2, y0, 13.0f, 12.0f);
       }
     }

@@ -1,16 +1,10 @@
-// The shared message and redraw frames of the picture and shape controls.
+// The shared redraw frame of the picture and shape controls.
 #include "ui/controls/control_frame.h"
 
 #include "ui/core/event_handlers.h"
 #include "ui/render/control_image.h"
 
 namespace tovik {
-
-LRESULT RunMessageFilterOf(UiElement& element, std::int32_t phase, HWND window, INT_PTR index,
-                           UINT message, WPARAM wParam, LPARAM lParam) {
-  return RunMessageFilter(element.MessageFilter(), element.MessageFilterTiming(), phase, window,
-                          index, message, wParam, lParam);
-}
 
 bool ControlPaint::Begin(ControlBase& control, int mode, HWND boundWindow) {
   control_ = &control;

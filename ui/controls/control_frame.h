@@ -1,10 +1,6 @@
-// The message frame and the redraw frame that the shape box, link label, slideshow, GIF player
-// and progress bar share.
+// The redraw frame that the shape box, link label, slideshow, GIF player and progress bar share.
 //
 // Design
-// - Message frame: the filter's phase 0, the hook (an answer of 1 consumes the message with
-//   0), the class's own handling, the filter's phase 1, then the default handling. A class
-//   leaves out the steps it does not have (FrameSteps).
 // - Redraw frame: a pass draws either into the control's rebuilt buffer, on a canvas bound to
 //   the host and control index so that the custom-draw routine sees each operation, or, while a
 //   picture is asked of the control (snapshot request mark), into a bitmap of the control's
@@ -20,27 +16,6 @@
 #include "ui/controls/control_base.h"
 
 namespace tovik {
-
-// RunMessageFilter with the element's own filter and timing.
-LRESULT RunMessageFilterOf(UiElement& element, std::int32_t phase, HWND window, INT_PTR index,
-                           UINT message, WPARAM wParam, LPARAM lParam);
-
-struct FrameSteps {
-  bool hook = true;         // ask the control's hook routine first
-  bool afterFilter = true;  // run the filter's phase 1
-};
-
-// Runs `own` (a callable taking nothing) inside the frame; returns the default handling's answer.
-template <typename Own>
-LRESULT RunControlFrame(ControlBase& control, HWND window, UINT message, WPARAM wParam,
-                        LPARAM lParam, const FrameSteps& steps, Own own) {
-  const INT_PTR index = control.ControlIndex();
-  RunMessageFilterOf(control, 0, window, index, message, wParam, lParam);
-  if (steps.hook && control.HookMessage(window, message, wParam, lParam) == 1) return 0;
-  own();
-  if (steps.afterFilter) RunMessageFilterOf(control, 1, window, index, message, wParam, lParam);
-  return control.CallDefaultHandler(window, message, wParam, lParam);
-}
 
 class ControlPaint {
  public:

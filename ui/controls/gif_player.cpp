@@ -3,8 +3,8 @@
 
 #include "graphics/custom_draw_registry.h"
 #include "graphics/image_encoding.h"
-#include "ui/controls/control_frame.h"
 #include "ui/controls/gif_frames.h"
+#include "ui/core/event_handlers.h"
 #include "ui/core/window_registry.h"
 #include "ui/core/word_entry.h"
 
@@ -41,10 +41,11 @@ std::uintptr_t GifPlayer::OwnMethodEntry(std::int32_t n) {
 }
 
 LRESULT GifPlayer::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  return RunControlFrame(*this, window, message, wParam, lParam,
-                         {.hook = false, .afterFilter = false}, [&] {
-                           if (message == WM_DESTROY) Stop();
-                         });
+  // The player has no hook step and no filter after call.
+  RunMessageFilter(messageFilter, messageFilterTiming, 0, window, controlIndex, message, wParam,
+                   lParam);
+  if (message == WM_DESTROY) Stop();
+  return CallDefaultHandler(window, message, wParam, lParam);
 }
 
 std::int32_t GifPlayer::Create(HWND host, const ControlCreateOptions& options) {

@@ -4,6 +4,7 @@
 #include "ui/controls/control_frame.h"
 #include "ui/controls/gif_player.h"
 #include "ui/controls/picture_fill.h"
+#include "ui/controls/paint_objects.h"
 
 namespace tovik {
 namespace {
@@ -29,8 +30,7 @@ void GifPlayer::Redraw(int mode, INT_PTR, INT_PTR) {
   SetDrawParameters(currentFrame, frameCount, 0, 0, kGifDrawParameterNames);
   const float W = static_cast<float>(width), H = static_cast<float>(height);
   paint.canvas().FillRectangle(
-      MakeSolidBrush(
-          ToArgb(static_cast<COLORREF>(backColor), static_cast<std::uint8_t>(backAlpha)))
+      SolidBrush(ToArgb(static_cast<COLORREF>(backColor), static_cast<std::uint8_t>(backAlpha)))
           .get(),
       0, 0, W, H);
   if (frameCount > 0 && currentFrame >= 1 && currentFrame <= frameCount &&

@@ -3,7 +3,7 @@
 
 #include "graphics/custom_draw_registry.h"
 #include "services/open_url.h"
-#include "ui/controls/control_frame.h"
+#include "ui/core/event_handlers.h"
 #include "ui/core/control_message.h"
 #include "ui/core/word_entry.h"
 
@@ -65,21 +65,23 @@ std::int32_t LinkLabel::Create(HWND host, const LinkLabelOptions& o) {
 }
 
 LRESULT LinkLabel::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  return RunControlFrame(*this, window, message, wParam, lParam, {.hook = false}, [&] {
-    switch (message) {
-      case WM_DESTROY: ClearState(); break;
-      case WM_MOUSEHOVER:
-        hovered = 1;
-        Redraw(9);
-        break;
-      case WM_MOUSELEAVE:
-        hovered = 0;
-        Redraw(9);
-        break;
-      case ToMessage(ControlMessage::Click): OnClick(); break;
-      default: break;
-    }
-  });
+  // The label has no hook step.
+  RunMessageFilter(messageFilter, messageFilterTiming, 0, window, controlIndex, message, wParam,
+                   lParam);
+  switch (message) {
+    case WM_DESTROY: ClearState(); break;
+    case WM_MOUSEHOVER:
+      hovered = 1;
+      Redraw(9);
+      break;
+    case WM_MOUSELEAVE:
+      hovered = 0;
+      Redraw(9);
+      break;
+    case ToMessage(ControlMessage::Click): OnClick(); break;
+    default: break;
+  }
+  return FinishMessage(window, message, wParam, lParam);
 }
 
 void LinkLabel::OnClick() {

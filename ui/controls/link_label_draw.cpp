@@ -4,6 +4,7 @@
 #include "ui/controls/control_frame.h"
 #include "ui/controls/link_label.h"
 #include "ui/controls/picture_fill.h"
+#include "ui/controls/paint_objects.h"
 #include "ui/render/halo_text.h"
 
 namespace tovik {
@@ -37,11 +38,11 @@ void LinkLabel::Redraw(int mode, INT_PTR, INT_PTR) {
   const float W = static_cast<float>(width), H = static_cast<float>(height);
   const Gdiplus::RectF box(i, i, W - 2 * i, H - 2 * i);
 
-  GdiplusPtr<GpPath> background = MakeEmptyPath();
+  GdiplusPtr<GpPath> background = NewPath();
   AddRoundedRectPath(background.get(), box.X, box.Y, box.Width, box.Height,
                      skinned && cornerSize > 0 ? static_cast<float>(cornerSize) : 0);
-  canvas.FillPath(MakeSolidBrush(ToArgb(static_cast<COLORREF>(backColor),
-                               static_cast<std::uint8_t>(backAlpha))).get(),
+  canvas.FillPath(SolidBrush(ToArgb(static_cast<COLORREF>(backColor),
+                                  static_cast<std::uint8_t>(backAlpha))).get(),
                   background.get());
 
   if (textRenderingHint == 0) textRenderingHint = Gdiplus::TextRenderingHintAntiAliasGridFit;
@@ -58,7 +59,7 @@ void LinkLabel::Redraw(int mode, INT_PTR, INT_PTR) {
   } else {
     GdiplusPtr<GpFont> gdipFont = CreateGdipFont(font.name, static_cast<float>(font.size),
                                                  font.style, Gdiplus::UnitWorld);
-    canvas.DrawString(text, gdipFont.get(), MakeSolidBrush(ToArgb(colour, 254)).get(), box,
+    canvas.DrawString(text, gdipFont.get(), SolidBrush(ToArgb(colour, 254)).get(), box,
                       format.get());
   }
 
@@ -66,7 +67,7 @@ void LinkLabel::Redraw(int mode, INT_PTR, INT_PTR) {
     skin.SetBounds(0, 0, width, height);
     skin.DrawNormal(canvas);
   } else if (frameInset > 0) {
-    GdiplusPtr<GpPen> pen = MakeArgbPen(ToArgb(frameColor, 150), 1);
+    GdiplusPtr<GpPen> pen = SolidPen(ToArgb(frameColor, 150), 1);
     canvas.DrawPath(pen.get(), background.get());
     gdip::GdipSetPenColor(pen.get(), ToArgb(0xFFFFFF, 150));
     canvas.DrawRectangle(pen.get(), i + 1, i + 1, W - 2 * i - 2, H - 2 * i - 2);

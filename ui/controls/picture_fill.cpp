@@ -7,6 +7,7 @@
 #include "graphics/gdi_helpers.h"
 #include "graphics/geometry.h"
 #include "graphics/image_holder.h"
+#include "ui/controls/paint_objects.h"
 #include "ui/render/dc_blend.h"
 
 namespace tovik {
@@ -25,7 +26,7 @@ void ClipToSkin(Canvas& canvas, SkinPainter& skin, float x, float y, float w, fl
   const int r = skin.Radius();
   skin.SetBounds(Truncate(x), Truncate(y), Truncate(w - 1), Truncate(h - 1));
   if (r > 0) {
-    GdiplusPtr<GpPath> path = MakeEmptyPath();
+    GdiplusPtr<GpPath> path = NewPath();
     AddRoundedRectPath(path.get(), x + b, y + b, w - 2 * b, h - 2 * b, static_cast<float>(r));
     gdip::GdipSetClipPath(canvas.Graphics(), path.get(), Gdiplus::CombineModeIntersect);
   } else {
@@ -82,32 +83,6 @@ void DrawPreparedPicture(const PictureFill& fill, float x, float y, float w, flo
 
 }  // namespace
 
-GdiplusPtr<GpBrush> MakeSolidBrush(ARGB colour) {
-  GdiplusPtr<GpBrush> brush;
-  gdip::GdipCreateSolidFill(colour, reinterpret_cast<GpSolidFill**>(brush.Receive()));
-  return brush;
-}
-
-GdiplusPtr<GpBrush> MakeLinearBrush(Gdiplus::PointF from, Gdiplus::PointF to, ARGB start,
-                                    ARGB end) {
-  GdiplusPtr<GpBrush> brush;
-  gdip::GdipCreateLineBrush(&from, &to, start, end, Gdiplus::WrapModeTile,
-                            reinterpret_cast<Gdiplus::GpLineGradient**>(brush.Receive()));
-  return brush;
-}
-
-GdiplusPtr<GpPen> MakeArgbPen(ARGB colour, REAL width) {
-  GdiplusPtr<GpPen> pen;
-  gdip::GdipCreatePen1(colour, width, Gdiplus::UnitWorld, pen.Receive());
-  return pen;
-}
-
-GdiplusPtr<GpPath> MakeEmptyPath() {
-  GdiplusPtr<GpPath> path;
-  gdip::GdipCreatePath(Gdiplus::FillModeAlternate, path.Receive());
-  return path;
-}
-
 bool PlacePicture(std::int32_t placement, float x, float y, float w, float h, float pw, float ph,
                   RectF& out) {
   switch (static_cast<PicturePlacement>(placement)) {
@@ -134,8 +109,8 @@ void FillPathWithImage(Canvas& canvas, float x, float y, float w, float h,
     }
   }
   if (fill.backColor >= 0 && fill.backAlpha >= 1) {
-    canvas.FillRectangle(MakeSolidBrush(ToArgb(static_cast<COLORREF>(fill.backColor),
-                                               static_cast<std::uint8_t>(fill.backAlpha)))
+    canvas.FillRectangle(SolidBrush(ToArgb(static_cast<COLORREF>(fill.backColor),
+                                           static_cast<std::uint8_t>(fill.backAlpha)))
                              .get(),
                          x, y, w, h);
   }
@@ -158,7 +133,7 @@ void DrawSoftOutline(Canvas& canvas, GpPath* path, std::int32_t factor, COLORREF
     Canvas a;
     a.BeginOnImage(outline.get());
     SetQuality(a.Graphics());
-    a.DrawPath(MakeArgbPen(ToArgb(colour, 254), 1).get(), path);
+    a.DrawPath(SolidPen(ToArgb(colour, 254), 1).get(), path);
     a.EndDrawing();
   }
   {

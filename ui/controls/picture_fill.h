@@ -57,15 +57,6 @@ void DrawSoftOutline(Canvas& canvas, GpPath* path, std::int32_t factor, COLORREF
 // else grid-fitted (textFlag 1) or plain anti-aliased text.
 void SetHighQualityRendering(GpGraphics* graphics, std::int32_t mode, std::int32_t textFlag = 0);
 
-// GDI+ objects made for one drawing (empty holders when GDI+ refuses).
-GdiplusPtr<GpBrush> MakeSolidBrush(ARGB colour);
-// A linear gradient between two points, wrap mode Tile.
-GdiplusPtr<GpBrush> MakeLinearBrush(Gdiplus::PointF from, Gdiplus::PointF to, ARGB start,
-                                    ARGB end);
-GdiplusPtr<GpPen> MakeArgbPen(ARGB colour, REAL width);
-// An empty path, fill mode Alternate.
-GdiplusPtr<GpPath> MakeEmptyPath();
-
 // Truncation toward zero, the rule for every computed position.
 inline std::int32_t Truncate(double value) { return static_cast<std::int32_t>(value); }
 

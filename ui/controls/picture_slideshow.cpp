@@ -3,7 +3,6 @@
 
 #include "graphics/custom_draw_registry.h"
 #include "graphics/image_holder.h"
-#include "ui/controls/control_frame.h"
 #include "ui/core/window_registry.h"
 #include "ui/core/word_entry.h"
 
@@ -31,6 +30,7 @@ PictureSlideshow::PictureSlideshow(const PictureSlideshow& other)
     : ControlBase(other), PictureSlideshowFields(other) {
   bufferDc = nullptr;
   switchTimer = fadeTimer = 0;
+  LoadCurrentPicture();
 }
 
 PictureSlideshow& PictureSlideshow::operator=(const PictureSlideshow& other) {
@@ -41,6 +41,7 @@ PictureSlideshow& PictureSlideshow::operator=(const PictureSlideshow& other) {
   switchTimer = fadeTimer = 0;
   backgroundDc_.Reset();
   preparedDc_.Reset();
+  LoadCurrentPicture();
   return *this;
 }
 
@@ -76,29 +77,29 @@ std::int32_t PictureSlideshow::Create(HWND host, const PictureSlideshowOptions& 
 
 LRESULT PictureSlideshow::HandleMessage(HWND window, UINT message, WPARAM wParam,
                                         LPARAM lParam) {
-  return RunControlFrame(*this, window, message, wParam, lParam, {}, [&] {
-    switch (message) {
-      case WM_DESTROY:
-        Stop();
-        ClearState();
-        break;
-      case WM_SHOWWINDOW:
-        if (playing != 1) break;
-        if (static_cast<INT_PTR>(wParam) > 0) {
-          StartTimer();
-        } else {
-          StopTimers(0);  // paused: still playing
-        }
-        break;
-      case WM_MOUSEMOVE:
-        if (mouseMoveHandler) {
-          const auto word = static_cast<std::int32_t>(lParam);
-          mouseMoveHandler(windowHandle, controlIndex, word & 0xFFFF, word >> 16);
-        }
-        break;
-      default: break;
-    }
-  });
+  if (PreviewMessage(window, message, wParam, lParam)) return 0;
+  switch (message) {
+    case WM_DESTROY:
+      Stop();
+      ClearState();
+      break;
+    case WM_SHOWWINDOW:
+      if (playing != 1) break;
+      if (static_cast<INT_PTR>(wParam) > 0) {
+        StartTimer();
+      } else {
+        StopTimers(0);  // paused: still playing
+      }
+      break;
+    case WM_MOUSEMOVE:
+      if (mouseMoveHandler) {
+        const auto word = static_cast<std::int32_t>(lParam);
+        mouseMoveHandler(windowHandle, controlIndex, word & 0xFFFF, word >> 16);
+      }
+      break;
+    default: break;
+  }
+  return FinishMessage(window, message, wParam, lParam);
 }
 
 std::int32_t PictureSlideshow::AddPicture(const Bytes& bytes) {
@@ -110,6 +111,7 @@ void PictureSlideshow::ClearPictures() {
   Stop();
   pictures.clear();
   fadeStep = fadeAlpha = currentIndex = 0;
+  currentPicture_.Dispose();
 }
 
 void PictureSlideshow::Start(std::optional<std::int32_t> value, std::int32_t stretch) {
@@ -134,10 +136,14 @@ void PictureSlideshow::StartTimer() {
   const auto count = static_cast<std::int32_t>(pictures.size());
   if (currentIndex > count) {
     currentIndex = count;
-    if (currentIndex == 0) return;
+    if (currentIndex == 0) {
+      currentPicture_.Dispose();
+      return;
+    }
   }
   if (currentIndex <= 0) currentIndex = 1;
   if (count > 0) currentIndex = ShowableFrom(currentIndex);
+  LoadCurrentPicture();
   CopyBufferToBackground();
   KillTimer(switchTimer);
   KillTimer(fadeTimer);
@@ -174,6 +180,7 @@ void PictureSlideshow::OnControlTimer(HWND, UINT, UINT_PTR id, DWORD) {
     ++currentIndex;
     if (currentIndex > static_cast<std::int32_t>(pictures.size())) currentIndex = 1;
     if (!pictures.empty()) currentIndex = ShowableFrom(currentIndex);
+    LoadCurrentPicture();
     fadeStep = fadeAlpha = 0;
     StartFadeTimer();
   }
@@ -182,6 +189,7 @@ void PictureSlideshow::OnControlTimer(HWND, UINT, UINT_PTR id, DWORD) {
 void PictureSlideshow::ClearState() {
   backgroundDc_.Reset();
   preparedDc_.Reset();
+  currentPicture_.Dispose();
   KillTimer(switchTimer);
   KillTimer(fadeTimer);
   const float keptRotation = rotation;
@@ -192,8 +200,18 @@ void PictureSlideshow::ClearState() {
 }
 
 std::int32_t PictureSlideshow::CurrentIndex(std::int32_t index) {
-  if (index >= 1 && index <= static_cast<std::int32_t>(pictures.size())) currentIndex = index;
+  if (index >= 1 && index <= static_cast<std::int32_t>(pictures.size())) {
+    currentIndex = index;
+    LoadCurrentPicture();
+  }
   return currentIndex;
+}
+
+void PictureSlideshow::LoadCurrentPicture() {
+  currentPicture_.Dispose();
+  if (currentIndex >= 1 && currentIndex <= static_cast<std::int32_t>(pictures.size())) {
+    currentPicture_.LoadBytes(pictures[static_cast<std::size_t>(currentIndex - 1)]);
+  }
 }
 
 void PictureSlideshow::Picture(const SlideshowPictureUpdate& u) {

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "graphics/gdi_helpers.h"
+#include "graphics/image_holder.h"
 #include "services/bytes.h"
 #include "ui/controls/control_base.h"
 
@@ -120,9 +121,12 @@ class PictureSlideshow : public ControlBase, protected PictureSlideshowFields {
   void CopyBufferToBackground();
   void StartFadeTimer();
   void KillTimer(UINT_PTR& id);
+  // Decodes the picture at currentIndex for the fade frames (none when out of range).
+  void LoadCurrentPicture();
 
   MemoryDc backgroundDc_;  // the buffer as Redraw left it, while playing
   MemoryDc preparedDc_;    // the single picture at its own size
+  ImageHolder currentPicture_;  // pictures[currentIndex - 1], decoded once per switch
 };
 
 }  // namespace tovik

@@ -3,6 +3,7 @@
 #include "graphics/image_holder.h"
 #include "ui/controls/control_frame.h"
 #include "ui/controls/picture_fill.h"
+#include "ui/controls/paint_objects.h"
 #include "ui/controls/picture_slideshow.h"
 #include "ui/render/control_image.h"
 #include "ui/render/dc_blend.h"
@@ -104,24 +105,20 @@ void PictureSlideshow::DrawFrame() {
   if (skin.IsSet() == 1) {
     b = skin.BorderWidth();
     skin.SetBounds(0, 0, W, H);
-    GdiplusPtr<GpPath> inside = MakeEmptyPath();
+    GdiplusPtr<GpPath> inside = NewPath();
     AddRoundRectPathI(inside.get(), static_cast<REAL>(b), static_cast<REAL>(b),
                       static_cast<REAL>(W - 2 * b), static_cast<REAL>(H - 2 * b), skin.Radius());
     gdip::GdipSetClipPath(canvas.Graphics(), inside.get(), Gdiplus::CombineModeIntersect);
   }
-  ImageHolder image;
-  if (currentIndex <= static_cast<std::int32_t>(pictures.size()) &&
-      image.LoadBytes(pictures[static_cast<std::size_t>(currentIndex - 1)]) == Gdiplus::Ok &&
-      image.Image()) {
+  if (GpImage* image = currentPicture_.Image()) {
     SetHighQualityRendering(canvas.Graphics(), 1);
     if (stretchPictures != 0) {
-      canvas.DrawImageRect(image.Image(), static_cast<REAL>(b), static_cast<REAL>(b),
+      canvas.DrawImageRect(image, static_cast<REAL>(b), static_cast<REAL>(b),
                            static_cast<REAL>(W - 2 * b + 1), static_cast<REAL>(H - 2 * b + 1));
     } else {
-      canvas.DrawImageRect(image.Image(), static_cast<REAL>(b), static_cast<REAL>(b));
+      canvas.DrawImageRect(image, static_cast<REAL>(b), static_cast<REAL>(b));
     }
   }
-  image.Dispose();
   if (picturePass) {
     canvas.EndDrawing();
     StorePicture(picture.get());

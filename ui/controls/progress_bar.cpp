@@ -2,7 +2,6 @@
 #include "ui/controls/progress_bar.h"
 
 #include "graphics/custom_draw_registry.h"
-#include "ui/controls/control_frame.h"
 #include "ui/core/library_startup.h"
 #include "ui/core/word_entry.h"
 
@@ -113,18 +112,18 @@ void ProgressBar::StopGlowTimers() {
 }
 
 LRESULT ProgressBar::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  return RunControlFrame(*this, window, message, wParam, lParam, {}, [&] {
-    if (message == WM_DESTROY) {
-      ClearState();
-    } else if (message == WM_SHOWWINDOW) {
-      if (static_cast<INT_PTR>(wParam) > 0) {
-        if (glowStyle >= 1 && glowStyle <= 3) StartCycle();
-      } else {
-        StopGlowTimers();
-        glowX = -glowWidth;
-      }
+  if (PreviewMessage(window, message, wParam, lParam)) return 0;
+  if (message == WM_DESTROY) {
+    ClearState();
+  } else if (message == WM_SHOWWINDOW) {
+    if (static_cast<INT_PTR>(wParam) > 0) {
+      if (glowStyle >= 1 && glowStyle <= 3) StartCycle();
+    } else {
+      StopGlowTimers();
+      glowX = -glowWidth;
     }
-  });
+  }
+  return FinishMessage(window, message, wParam, lParam);
 }
 
 void ProgressBar::OnControlTimer(HWND, UINT, UINT_PTR id, DWORD) {

@@ -5,6 +5,7 @@
 #include "ui/controls/control_frame.h"
 #include "ui/controls/check_mark_painters.h"
 #include "ui/controls/picture_fill.h"
+#include "ui/controls/paint_objects.h"
 #include "ui/controls/progress_bar.h"
 #include "ui/render/halo_text.h"
 
@@ -83,7 +84,7 @@ void ProgressBar::DrawBar(Canvas& canvas, const FontSpec& font) {
   const REAL F = static_cast<REAL>(FilledWidth(value, maximum, width));
   const PointF top(0, 0), bottom(0, H);
 
-  GdiplusPtr<GpPath> track = MakeEmptyPath();
+  GdiplusPtr<GpPath> track = NewPath();
   if (barShape == static_cast<std::int32_t>(BarShape::Rectangle)) {
     gdip::GdipAddPathRectangle(track.get(), 0, 0, W - 1, H - 1);
   } else if (barShape == static_cast<std::int32_t>(BarShape::Capsule)) {
@@ -91,47 +92,47 @@ void ProgressBar::DrawBar(Canvas& canvas, const FontSpec& font) {
   } else {
     AddRoundRectPathI(track.get(), 0, 0, W - 1, H - 1, static_cast<int>(H - 1));
   }
-  canvas.DrawPath(MakeArgbPen(A(borderColor, 100), 1).get(), track.get());
+  canvas.DrawPath(SolidPen(A(borderColor, 100), 1).get(), track.get());
   gdip::GdipSetClipPath(graphics, track.get(), Gdiplus::CombineModeIntersect);
 
   if (barShape == static_cast<std::int32_t>(BarShape::Rounded) ||
       barShape == static_cast<std::int32_t>(BarShape::Capsule)) {
     const ARGB end = boldFrame == 1 ? A(trackColor, 255) : A(kWhite, 80);
-    canvas.FillPath(MakeLinearBrush(top, bottom, A(trackColor, trackAlpha), end).get(), track.get());
+    canvas.FillPath(LineGradient(top, bottom, A(trackColor, trackAlpha), end).get(), track.get());
   }
 
   const bool plain = plainGradient == 1;
   if (barShape == static_cast<std::int32_t>(BarShape::Rectangle)) {
-    canvas.FillRectangle(MakeSolidBrush(A(barColor, barAlpha)).get(), 0, 1, F, H - 2);
+    canvas.FillRectangle(SolidBrush(A(barColor, barAlpha)).get(), 0, 1, F, H - 2);
   } else if (barShape == static_cast<std::int32_t>(BarShape::Capsule)) {
-    GdiplusPtr<GpPath> filled = MakeEmptyPath();
+    GdiplusPtr<GpPath> filled = NewPath();
     AddCapsulePath(filled.get(), 0, 0, F, H - 1, H - 1);
     const PointF left(0, H), right(W, H);
     const std::int32_t last = LastBarColor();
-    canvas.FillPath((plain ? MakeLinearBrush(top, bottom, A(last, 255), A(kWhite, 180))
-                           : MakeLinearBrush(left, right, A(last, 255), A(gradientColor2, 180)))
+    canvas.FillPath((plain ? LineGradient(top, bottom, A(last, 255), A(kWhite, 180))
+                           : LineGradient(left, right, A(last, 255), A(gradientColor2, 180)))
                         .get(),
                     filled.get());
-    canvas.FillPath(MakeSolidBrush(A(barColor, 60)).get(), filled.get());
-    canvas.FillPath((plain ? MakeLinearBrush(top, bottom, A(kWhite, 20), A(barColor, barAlpha))
-                           : MakeLinearBrush(left, right, A(gradientColor1, barAlpha),
+    canvas.FillPath(SolidBrush(A(barColor, 60)).get(), filled.get());
+    canvas.FillPath((plain ? LineGradient(top, bottom, A(kWhite, 20), A(barColor, barAlpha))
+                           : LineGradient(left, right, A(gradientColor1, barAlpha),
                                     A(gradientColor2, barAlpha)))
                         .get(),
                     filled.get());
-    canvas.DrawPath(MakeArgbPen(A(0, 40), 1).get(), filled.get());
+    canvas.DrawPath(SolidPen(A(0, 40), 1).get(), filled.get());
   } else {
     const PointF left(0, H + 1), right(W, H + 1);
-    canvas.FillRectangle((plain ? MakeLinearBrush(top, bottom, A(kWhite, 220), A(barColor, barAlpha))
-                                : MakeLinearBrush(left, right, A(gradientColor1, barAlpha),
+    canvas.FillRectangle((plain ? LineGradient(top, bottom, A(kWhite, 220), A(barColor, barAlpha))
+                                : LineGradient(left, right, A(gradientColor1, barAlpha),
                                          A(gradientColor2, barAlpha)))
                              .get(),
                          0, 1, F, H - 2);
   }
 
   if (outlineOverFill > 0) {
-    canvas.DrawPath((boldFrame == 1 ? MakeArgbPen(A(borderColor, 255), 2) : MakeArgbPen(A(borderColor, 100), 1))
-                        .get(),
-                    track.get());
+    canvas.DrawPath(
+        (boldFrame == 1 ? SolidPen(A(borderColor, 255), 2) : SolidPen(A(borderColor, 100), 1)).get(),
+        track.get());
   }
 
   if (showText != 0) {
@@ -147,7 +148,7 @@ void ProgressBar::DrawBar(Canvas& canvas, const FontSpec& font) {
     } else {
       GdiplusPtr<GpFont> gdipFont =
           CreateGdipFont(font.name, static_cast<float>(font.size), 0, Gdiplus::UnitWorld);
-      canvas.DrawString(label, gdipFont.get(), MakeSolidBrush(ToArgb(font.color, 254)).get(), layout,
+      canvas.DrawString(label, gdipFont.get(), SolidBrush(ToArgb(font.color, 254)).get(), layout,
                         format.get());
     }
   }

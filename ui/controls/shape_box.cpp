@@ -1,7 +1,6 @@
 // Creating a shape box, its messages and its setters.
 #include "ui/controls/shape_box.h"
 
-#include "ui/controls/control_frame.h"
 #include "ui/core/window_registry.h"
 #include "ui/core/word_entry.h"
 
@@ -25,9 +24,9 @@ std::uintptr_t ShapeBox::OwnMethodEntry(std::int32_t n) {
 }
 
 LRESULT ShapeBox::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  return RunControlFrame(*this, window, message, wParam, lParam, {}, [&] {
-    if (message == WM_DESTROY) ClearState();
-  });
+  if (PreviewMessage(window, message, wParam, lParam)) return 0;
+  if (message == WM_DESTROY) ClearState();
+  return FinishMessage(window, message, wParam, lParam);
 }
 
 std::int32_t ShapeBox::Create(HWND host, const ShapeBoxOptions& o) {

@@ -2,6 +2,7 @@
 #include "graphics/gdi_helpers.h"
 #include "graphics/geometry.h"
 #include "ui/controls/control_frame.h"
+#include "ui/controls/paint_objects.h"
 #include "ui/controls/shape_box.h"
 
 namespace tovik {
@@ -60,8 +61,8 @@ GdiplusPtr<GpBrush> GradientBrush(std::int32_t mode, REAL W, REAL H, ARGB colour
   const bool vertical = mode == 1 || mode == 2 || mode == 6;
   const bool swapped = mode == 2 || mode == 4;
   GdiplusPtr<GpBrush> brush =
-      MakeLinearBrush(PointF(0, 0), PointF(vertical ? 0 : W, vertical ? H : 0),
-                      swapped ? colour2 : colour1, swapped ? colour1 : colour2);
+      LineGradient(PointF(0, 0), PointF(vertical ? 0 : W, vertical ? H : 0),
+                   swapped ? colour2 : colour1, swapped ? colour1 : colour2);
   if (brush && mode >= 5) {
     gdip::GdipSetLineLinearBlend(reinterpret_cast<Gdiplus::GpLineGradient*>(brush.get()), 0.5f,
                                  0.5f);
@@ -113,7 +114,7 @@ void ShapeBox::PaintInside(Canvas& canvas, GpPath* path, SkinPainter& skin,
   FillPathWithImage(canvas, 0, 0, W, H, fill);
   if (solid) {
     gdip::GdipSetClipPath(graphics, path, Gdiplus::CombineModeReplace);
-    canvas.FillPath(MakeSolidBrush(A(static_cast<COLORREF>(fillColor), fillAlpha)).get(), path);
+    canvas.FillPath(SolidBrush(A(static_cast<COLORREF>(fillColor), fillAlpha)).get(), path);
   }
 }
 
@@ -129,9 +130,9 @@ void ShapeBox::Draw(Canvas& canvas) {
     DrawTwoTone(canvas, skin);
     return;
   }
-  GdiplusPtr<GpPen> pen = MakeArgbPen(A(static_cast<COLORREF>(lineColor), lineAlpha), R(lineWidth));
+  GdiplusPtr<GpPen> pen = SolidPen(A(static_cast<COLORREF>(lineColor), lineAlpha), R(lineWidth));
   gdip::GdipSetPenDashStyle(pen.get(), DashOf(borderStyle));
-  GdiplusPtr<GpPath> path = MakeEmptyPath();
+  GdiplusPtr<GpPath> path = NewPath();
   AddShape(path.get(), shapeKind,
            GeometryFor(shapeKind, borderStyle, R(width), R(height), R(glowSize), R(cornerSize)));
   PaintInside(canvas, path.get(), skin, false);
@@ -149,7 +150,7 @@ void ShapeBox::DrawTwoTone(Canvas& canvas, SkinPainter& skin) {
   const bool sunken = borderStyle == static_cast<std::int32_t>(Style::Sunken);
   const COLORREF black = 0, white = 0xFFFFFF;
   const REAL W = R(width), H = R(height), c = R(cornerSize);
-  GdiplusPtr<GpPath> path = MakeEmptyPath();
+  GdiplusPtr<GpPath> path = NewPath();
   const ShapeGeometry outer =
       shapeKind == static_cast<std::int32_t>(Kind::Ellipse)
           ? ShapeGeometry{0, 0, W - 2, H - 2, c}
@@ -157,7 +158,7 @@ void ShapeBox::DrawTwoTone(Canvas& canvas, SkinPainter& skin) {
   AddShape(path.get(), shapeKind, outer);
   PaintInside(canvas, path.get(), skin, true);
   gdip::GdipResetClip(canvas.Graphics());
-  canvas.DrawPath(MakeArgbPen(A(sunken ? black : white, sunken ? 80 : 150), 2).get(), path.get());
+  canvas.DrawPath(SolidPen(A(sunken ? black : white, sunken ? 80 : 150), 2).get(), path.get());
 
   gdip::GdipResetPath(path.get());
   ShapeGeometry inner{1, 1, W - 3, H - 3, c - 3};
@@ -165,7 +166,7 @@ void ShapeBox::DrawTwoTone(Canvas& canvas, SkinPainter& skin) {
   if (shapeKind == static_cast<std::int32_t>(Kind::VerticalLine)) inner = {1, 0, 1, H, 0};
   if (shapeKind == static_cast<std::int32_t>(Kind::Ellipse)) inner = {1, 1, W - 4, H - 4, 0};
   AddShape(path.get(), shapeKind, inner);
-  canvas.DrawPath(MakeArgbPen(A(sunken ? white : black, sunken ? 150 : 80), 1).get(), path.get());
+  canvas.DrawPath(SolidPen(A(sunken ? white : black, sunken ? 150 : 80), 1).get(), path.get());
 }
 
 }  // namespace tovik
