@@ -95,15 +95,15 @@ std::int32_t ControlBase::DrawFadeFrame(int position) {
   auto copyAndFinish = [&fade, buffer]() {
     fade.finished = 1;
     const BOOL copied = BitBlt(buffer, fade.x, fade.y, fade.width, fade.height,
-                               fade.imageDc.Get(), 0, 0, SRCCOPY);
-    fade.imageDc.Reset();
+                               fade.imageDc.get(), 0, 0, SRCCOPY);
+    fade.imageDc.reset();
     return copied;
   };
   int drawn = 0;
   if (fade.alpha == 255) {
     drawn = copyAndFinish() ? 1 : 0;
   } else {
-    drawn = BlendDc(buffer, fade.x, fade.y, fade.width, fade.height, fade.imageDc.Get(), 0, 0,
+    drawn = BlendDc(buffer, fade.x, fade.y, fade.width, fade.height, fade.imageDc.get(), 0, 0,
                     fade.width, fade.height, static_cast<BYTE>(fade.alpha), 0);
   }
   if (fade.cornerRadius > 0 && buffer) SelectClipRgn(buffer, nullptr);

@@ -77,6 +77,16 @@ int WaitForHandle(HANDLE handle, int timeoutMs) {
   return MsgWaitForMultipleObjects(1, &handle, FALSE, timeout, 0) == WAIT_OBJECT_0 ? 1 : 0;
 }
 
+void WaitForHandlePumping(HANDLE handle) {
+  bool quitSeen = false;
+  WPARAM quitCode = 0;
+  while (MsgWaitForMultipleObjects(1, &handle, FALSE, INFINITE, QS_ALLINPUT) ==
+         WAIT_OBJECT_0 + 1) {
+    DispatchQueued(quitSeen, quitCode, nullptr, 0);
+  }
+  if (quitSeen) PostQuitMessage(static_cast<int>(quitCode));
+}
+
 HANDLE CreateThreadPlain(LPTHREAD_START_ROUTINE routine, void* parameter, DWORD* threadId) {
   DWORD id = 0;
   HANDLE thread = CreateThread(nullptr, 0, routine, parameter, 0, &id);

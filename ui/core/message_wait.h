@@ -37,6 +37,10 @@ void WaitMilliseconds(std::int64_t milliseconds, int sleepMode = 0);
 // 1 when the handle was signalled, 0 on a time-out or a failed wait.
 int WaitForHandle(HANDLE handle, int timeoutMs = 0);
 
+// Waits without limit for one handle while handling this thread's messages, for a thread that
+// may need this one (a SendMessage to one of its windows) before it can signal.
+void WaitForHandlePumping(HANDLE handle);
+
 // CreateThread with default security and stack; 0 when no thread could be made.
 HANDLE CreateThreadPlain(LPTHREAD_START_ROUTINE routine, void* parameter, DWORD* threadId);
 

@@ -90,27 +90,6 @@ DWORD WINAPI RunCallback(void* parameter) {
   return 0;
 }
 
-// Waits for the handle while dispatching this thread's messages: a tick may be waiting for the
-// UI thread (a SendMessage to one of its windows). A WM_QUIT met is posted again afterwards.
-void WaitPumping(HANDLE handle) {
-  bool quitSeen = false;
-  WPARAM quitCode = 0;
-  while (MsgWaitForMultipleObjects(1, &handle, FALSE, INFINITE, QS_ALLINPUT) ==
-         WAIT_OBJECT_0 + 1) {
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      if (msg.message == WM_QUIT) {
-        quitSeen = true;
-        quitCode = msg.wParam;
-        continue;
-      }
-      TranslateMessage(&msg);
-      DispatchMessageA(&msg);
-    }
-  }
-  if (quitSeen) PostQuitMessage(static_cast<int>(quitCode));
-}
-
 DWORD WINAPI RunWorker(void* parameter) {
   // The thread holds its own reference, so the block lives as long as either side needs it.
   std::unique_ptr<std::shared_ptr<detail::TimerWorker>> holder(
@@ -225,9 +204,10 @@ int TimerObject::StopThread() {
   if (worker_) worker_->RequestStop();
   // The worker only ever blocks on waits that the event ends, so it leaves promptly; a tick
   // already running is waited for (except the caller's own), since it may use what the
-  // timer's owner frees next.
-  if (workerThread_) WaitPumping(workerThread_);
-  if (worker_ && t_tickWorker != worker_.get()) WaitPumping(worker_->idleEvent);
+  // timer's owner frees next. Both waits handle messages: a tick may be waiting for this
+  // thread (a SendMessage to one of its windows).
+  if (workerThread_) WaitForHandlePumping(workerThread_);
+  if (worker_ && t_tickWorker != worker_.get()) WaitForHandlePumping(worker_->idleEvent);
   return 1;
 }
 

@@ -99,6 +99,7 @@ void WindowRegistry::Release(int index) {
   record.capturedControl = 0;
   record.released = 1;
   record.hwnd = nullptr;
+  record.object = nullptr;
   record.modal = 0;
   // The draw order and topmost list stay until the record is taken again.
 }

@@ -35,7 +35,8 @@ class WindowRegistry {
   // Empties what a new window must not inherit (controls, stubs, lists, draw parameters);
   // font, custom draw, brush mode, state effect and captured control stay.
   void PrepareForNewWindow(int index);
-  // The window's teardown: frees its stubs, empties its lists, marks it released.
+  // The window's teardown: frees its stubs, empties its lists, marks it released and forgets
+  // its object, so nothing reaches the old owner through the record.
   void Release(int index);
   // Drops the last record when its window is gone; true when one was removed.
   bool TrimLast();

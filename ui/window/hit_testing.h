@@ -22,6 +22,9 @@ POINT MousePosInControl(HWND window, int index);
 // dropped); empty for an unknown window or index. With readPixel 1, *seeThrough becomes 1 when
 // the picture is fully transparent (or pure black) under the cursor, else 0.
 Bytes ControlPixelHit(HWND window, int index, int readPixel = 0, int* seeThrough = nullptr);
+// ControlPixelHit's *seeThrough alone, read straight from the composed window: no picture is
+// copied or encoded, so the hit test can ask on every mouse move.
+int ControlPixelSeeThrough(HWND window, int index);
 POINT MakePoint(int x, int y);
 // A copy of the screen point in the window's client coordinates.
 POINT ScreenPointToClient(POINT point, HWND window);

@@ -1,6 +1,8 @@
 // The host window's hit test: topmost controls first, then the draw order from the top down,
 // skipping hidden, disabled and released controls and the frame's border and sizing corners.
 #include <algorithm>
+#include <cstdint>
+#include <optional>
 #include <utility>
 
 #include "graphics/gdiplus_holders.h"
@@ -65,43 +67,86 @@ int IntersectRectRegions(const RECT& a, const RECT& b, RECT& out) {
   return result;
 }
 
-Bytes ControlPixelHit(HWND window, int index, int readPixel, int* seeThrough) {
+namespace {
+
+// The window composed with only the control drawn, clipped as the window shows it, and the
+// control's rectangle cut to the window.
+struct ComposedControl {
+  MemoryDc composed;
+  RECT crop = {};
+  int Width() const { return crop.right - crop.left; }
+  int Height() const { return crop.bottom - crop.top; }
+};
+
+std::optional<ComposedControl> ComposeControl(HWND window, int index) {
   const ControlRecord* control = ControlRecordAt(window, index);
   RECT outer = {};
-  if (!control || !GetWindowRect(window, &outer)) return {};
+  if (!control || !GetWindowRect(window, &outer)) return std::nullopt;
   const int W = outer.right - outer.left, H = outer.bottom - outer.top;
-  MemoryDc composed = CreateMemoryDc(RECT{0, 0, W, H});
+  ComposedControl result;
+  result.composed = CreateMemoryDc(RECT{0, 0, W, H});
+  HDC composed = result.composed.Get();
   const RECT& rect = control->rect;
   const RECT crop = {std::max<LONG>(rect.left, 0), std::max<LONG>(rect.top, 0),
                      std::min<LONG>(rect.right, W), std::min<LONG>(rect.bottom, H)};
-  IntersectClipRect(composed.Get(), crop.left, crop.top, crop.right, crop.bottom);
+  result.crop = crop;
+  IntersectClipRect(composed, crop.left, crop.top, crop.right, crop.bottom);
   RECT both = {};
   if (control->bufferDc && IntersectRectRegions(rect, crop, both)) {
     // Only what the control's ancestors let through counts, as in the composed window.
-    ClipToControlAncestors(window, index, composed.Get());
+    ClipToControlAncestors(window, index, composed);
     const int w = both.right - both.left, h = both.bottom - both.top;
-    BlendDcPerPixel(composed.Get(), {both.left, both.top, w, h}, control->bufferDc,
+    BlendDcPerPixel(composed, {both.left, both.top, w, h}, control->bufferDc,
                     {both.left - rect.left, both.top - rect.top, w, h}, 255);
-    SelectClipRgn(composed.Get(), nullptr);
+    SelectClipRgn(composed, nullptr);
   }
-  const int cw = crop.right - crop.left, ch = crop.bottom - crop.top;
+  return result;
+}
+
+}  // namespace
+
+Bytes ControlPixelHit(HWND window, int index, int readPixel, int* seeThrough) {
+  std::optional<ComposedControl> made = ComposeControl(window, index);
+  if (!made) return {};
+  const RECT crop = made->crop;
+  const int cw = made->Width(), ch = made->Height();
   if (cw <= 0 || ch <= 0) return {};
   MemoryDc cut = CreateDibDc(cw, ch);
-  StretchBlt(cut.Get(), 0, 0, cw, ch, composed.Get(), crop.left, crop.top, cw, ch, SRCCOPY);
-  composed.Reset();
+  StretchBlt(cut.Get(), 0, 0, cw, ch, made->composed.Get(), crop.left, crop.top, cw, ch,
+             SRCCOPY);
+  made.reset();
   const BitmapHandle bitmap = CopyDcToBitmap(std::move(cut), cw, ch);
-  GpBitmap* made = nullptr;
-  if (bitmap) gdip::GdipCreateBitmapFromHBITMAP(bitmap.get(), nullptr, &made);
-  const GdiplusPtr<GpImage> image(made);
+  GpBitmap* picture = nullptr;
+  if (bitmap) gdip::GdipCreateBitmapFromHBITMAP(bitmap.get(), nullptr, &picture);
+  const GdiplusPtr<GpImage> image(picture);
   if (!image) return {};
   if (readPixel == 1 && seeThrough) {
     // The alpha channel is gone: a see-through pixel reads as opaque black.
     const POINT p = MousePosInControl(window, index);
     ARGB pixel = 0;
-    gdip::GdipBitmapGetPixel(made, p.x, p.y, &pixel);
+    gdip::GdipBitmapGetPixel(picture, p.x, p.y, &pixel);
     *seeThrough = pixel == 0xFF000000u ? 1 : 0;
   }
   return SaveImageToBytes(image.get(), kPngFormat);
+}
+
+int ControlPixelSeeThrough(HWND window, int index) {
+  const std::optional<ComposedControl> made = ComposeControl(window, index);
+  if (!made || made->Width() <= 0 || made->Height() <= 0) return 0;
+  const POINT p = MousePosInControl(window, index);
+  if (p.x < 0 || p.y < 0 || p.x >= made->Width() || p.y >= made->Height()) return 0;
+  DIBSECTION section = {};
+  if (GetObjectA(made->composed.Dib(), sizeof section, &section) !=
+          static_cast<int>(sizeof section) ||
+      !section.dsBm.bmBits) {
+    return 0;
+  }
+  const int x = made->crop.left + p.x, y = made->crop.top + p.y;
+  const int row = section.dsBmih.biHeight > 0 ? section.dsBm.bmHeight - 1 - y : y;
+  GdiFlush();
+  const auto* bits = static_cast<const std::uint32_t*>(section.dsBm.bmBits);
+  // The alpha channel does not count: a see-through pixel is black.
+  return (bits[row * section.dsBm.bmWidth + x] & 0x00FFFFFFu) == 0 ? 1 : 0;
 }
 
 POINT MakePoint(int x, int y) { return POINT{x, y}; }
@@ -117,9 +162,7 @@ std::int32_t HostWindow::HitTestControl(std::int32_t index) {
     return 1;
   }
   if (SendToControl(index, window, ToMessage(ControlMessage::PixelHitTest), 0, 1) == 0) return 0;
-  int seeThrough = 0;
-  ControlPixelHit(window, index, 1, &seeThrough);
-  return seeThrough;
+  return ControlPixelSeeThrough(window, index);
 }
 
 std::int32_t HostWindow::ControlAtPoint(int x, int y) {

@@ -141,7 +141,6 @@ HWND HostWindow::Create(const HostWindowOptions& options) {
     if (modal.modal) ReenableDisabledWindows();
     // Nothing may point at this object or at the procedure stub the record frees.
     registry.Release(index);
-    record.object = nullptr;
     UnregisterWindowClass(binding.className);
     binding.className.clear();
     binding.baseWindowProc = nullptr;

@@ -249,7 +249,7 @@ TEST_F(PushButtonTest, HoverFadeOfAButtonWithAStateEffectKeepsItsOwnImage) {
             1);
   SendToControl(1, window, WM_MOUSEHOVER);
   ASSERT_EQ(button.Resources().fades.size(), 1u);
-  const HDC image = button.Resources().fades[0].imageDc.Get();
+  const HDC image = button.Resources().fades[0].imageDc.get();
   EXPECT_EQ(GetObjectType(image), static_cast<DWORD>(OBJ_MEMDC));
   // Control-sized: the effect is composed around the buffer, not around the fade image.
   EXPECT_EQ(DibView(image).width, 60);

@@ -127,5 +127,26 @@ TEST(MessageWait, WaitForHandle) {
   EXPECT_EQ(WaitForHandle(nullptr, 10), 0);
 }
 
+DWORD WINAPI SendApp(void* window) {
+  SendMessageA(static_cast<HWND>(window), WM_APP, 0, 0);
+  return 0;
+}
+
+TEST(MessageWait, WaitForHandlePumpingServesTheThreadItWaitsFor) {
+  g_ticks = 0;
+  test::TestWindow window(&CountApp, WS_POPUP, 20, 20);
+  const HWND target = window.handle();
+  PostQuitMessage(9);
+  // The thread ends only once this one has answered its message: a plain wait would hang.
+  HANDLE sender = CreateThreadPlain(&SendApp, target, nullptr);
+  ASSERT_NE(sender, nullptr);
+  WaitForHandlePumping(sender);
+  CloseHandle(sender);
+  EXPECT_EQ(g_ticks, 1);
+  MSG msg;
+  ASSERT_TRUE(PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+  EXPECT_EQ(msg.wParam, 9u);
+}
+
 }  // namespace
 }  // namespace tovik

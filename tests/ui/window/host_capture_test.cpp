@@ -96,12 +96,15 @@ TEST_F(HostCaptureTest, ThePixelHitSeesOnlyWhatTheControlsAncestorsShow) {
       {h, 335, 60, 0},
       {c, 225, 125, 0},  // the child inside its parent
       {c, 250, 150, 1},  // painted, but outside its parent: nothing of it shows there
+      {h, 345, 60, 0},   // beyond the control's picture
   };
   for (const Case& k : cases) {
     cursor.MoveTo(window, k.x, k.y);
     int seeThrough = -1;
     const Bytes png = ControlPixelHit(window, k.index, 1, &seeThrough);
     EXPECT_EQ(seeThrough, k.seeThrough) << k.index << " " << k.x << "," << k.y;
+    EXPECT_EQ(ControlPixelSeeThrough(window, k.index), k.seeThrough)
+        << k.index << " " << k.x << "," << k.y;
     const SIZE size = PngSize(png);
     EXPECT_EQ(size.cx, 40);
     EXPECT_EQ(size.cy, 40);
@@ -111,6 +114,7 @@ TEST_F(HostCaptureTest, ThePixelHitSeesOnlyWhatTheControlsAncestorsShow) {
   EXPECT_FALSE(ControlPixelHit(window, h, 0, &untouched).empty());
   EXPECT_EQ(untouched, 5);
   EXPECT_TRUE(ControlPixelHit(window, 99, 1, &untouched).empty());
+  EXPECT_EQ(ControlPixelSeeThrough(window, 99), 0);
 }
 
 TEST_F(HostCaptureTest, ThePixelHitPictureIsCutToTheWindow) {
