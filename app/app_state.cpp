@@ -19,6 +19,8 @@ void App::Release() {
   ReleaseGlobal(apiAppId);
   ReleaseGlobal(appName);
   ReleaseGlobal(dataFolder);
+  std::wstring().swap(dataFolderWide);
+  std::wstring().swap(settingsFileWide);
   ReleaseGlobal(websiteUrl);
   ReleaseGlobal(contactPageUrl);
   ReleaseGlobal(companyName);

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "app/main_window.h"
 #include "app/owned_global.h"
@@ -53,7 +54,15 @@ struct App {
   Text apiBaseUrl;
   Text apiAppId;
   Text appName;
-  Text dataFolder;
+  Text dataFolder;  // for ANSI calls and stored ringtone paths: see AnsiPathFor
+  // The data folder and the settings file as the program reaches them, whatever the profile's
+  // folder name holds.
+  std::wstring dataFolderWide;
+  std::wstring settingsFileWide;
+  // Whether the data folder took the tones and can take the settings file; a save that fails
+  // later clears it too. The user is told once.
+  bool settingsSavable = true;
+  bool unsavedSettingsNoticeShown = false;
   Text websiteUrl;
   Text contactPageUrl;
   COLORREF themeColor = 0;
@@ -108,7 +117,10 @@ struct App {
 
   // Releases every member in declaration order.
   void Release();
-  SettingsFile File() const { return SettingsFile(settingsFilePath); }
+  SettingsFile File() const {
+    return settingsFileWide.empty() ? SettingsFile(settingsFilePath)
+                                    : SettingsFile(settingsFileWide);
+  }
 };
 
 // Builds the one App; the program calls it first of all.

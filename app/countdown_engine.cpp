@@ -73,6 +73,7 @@ void CountdownEngine::OnMainButtonDown(MainControl control) {
 
 void CountdownEngine::Reset() {
   ++epoch_;
+  ended_ = false;
   s_.view.SetDigitsRed(false);
   finished_ = false;
   s_.sound.MciClose();
@@ -83,9 +84,9 @@ void CountdownEngine::Reset() {
   s_.view.SetStartButton(state_);
   linkSaysStop_ = false;
   s_.view.SetReminderLinkText(kReminderText);
-  s_.view.SetDigitText(DigitBox::Minutes, s_.presets.Read(kPresetMinutesSection));
-  s_.view.SetDigitText(DigitBox::Hours, s_.presets.Read(kPresetHoursSection));
-  s_.view.SetDigitText(DigitBox::Seconds, s_.presets.Read(kPresetSecondsSection));
+  s_.view.SetDigitText(DigitBox::Minutes, presets_.minutes);
+  s_.view.SetDigitText(DigitBox::Hours, presets_.hours);
+  s_.view.SetDigitText(DigitBox::Seconds, presets_.seconds);
 }
 
 void CountdownEngine::Start() {
@@ -93,9 +94,9 @@ void CountdownEngine::Start() {
   s_.sound.MciClose();
   s_.timers.KillWindowTimer(MainWindowTimer::RingtoneEnd);
   s_.timers.KillWindowTimer(MainWindowTimer::CountUp);
-  RunFrom(SecondsOf({s_.presets.Read(kPresetHoursSection),
-                     s_.presets.Read(kPresetMinutesSection),
-                     s_.presets.Read(kPresetSecondsSection)}));
+  // The time the boxes show, typed over or not; after an end they show the end or the time
+  // since it, so the preset counts then.
+  RunFrom(SecondsOf(ended_ ? presets_ : BoxTexts()));
   s_.view.SetDigitsRed(false);
 }
 
@@ -108,12 +109,17 @@ void CountdownEngine::Pause() {
 
 void CountdownEngine::Continue() {
   // What the boxes show, typed over or not, becomes the time left.
-  RunFrom(SecondsOf({s_.view.DigitText(DigitBox::Hours), s_.view.DigitText(DigitBox::Minutes),
-                     s_.view.DigitText(DigitBox::Seconds)}));
+  RunFrom(SecondsOf(BoxTexts()));
+}
+
+DigitTexts CountdownEngine::BoxTexts() {
+  return {s_.view.DigitText(DigitBox::Hours), s_.view.DigitText(DigitBox::Minutes),
+          s_.view.DigitText(DigitBox::Seconds)};
 }
 
 void CountdownEngine::RunFrom(std::int64_t seconds) {
   ++epoch_;
+  ended_ = false;
   finished_ = false;
   paused_ = false;
   state_ = CountdownPhase::Running;
@@ -124,17 +130,16 @@ void CountdownEngine::RunFrom(std::int64_t seconds) {
 }
 
 void CountdownEngine::ConfirmChangeTime() {
-  const DigitTexts typed{s_.view.DigitText(DigitBox::Hours), s_.view.DigitText(DigitBox::Minutes),
-                         s_.view.DigitText(DigitBox::Seconds)};
+  const DigitTexts typed = BoxTexts();
   if (!TimeInRange(typed)) {
     s_.view.ShowNotice(kInvalidTimeNotice);
     return;
   }
   s_.view.HideChangeTimeButton();
-  s_.presets.Write(kPresetHoursSection, typed.hours);
-  s_.presets.Write(kPresetMinutesSection, typed.minutes);
-  s_.presets.Write(kPresetSecondsSection, typed.seconds);
-  s_.view.ShowNotice(kTimeChangedNotice);
+  // The new preset holds for this run even when the file cannot take it.
+  presets_ = typed;
+  const bool saved = WritePresetTime(s_.presets, {typed.hours, typed.minutes, typed.seconds});
+  s_.view.ShowNotice(saved ? kTimeChangedNotice : kSettingsNotSavedNotice);
 }
 
 void CountdownEngine::ShowDigits(const DigitTexts& digits) {
@@ -171,6 +176,7 @@ void CountdownEngine::CountdownTick() {
 }
 
 void CountdownEngine::EndCountdown() {
+  ended_ = true;
   state_ = CountdownPhase::Stopped;
   s_.view.SetStartButton(state_);
   s_.timers.KillWindowTimer(MainWindowTimer::Countdown);

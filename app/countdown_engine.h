@@ -96,7 +96,7 @@ struct CountdownSeams {
   CountdownTimers& timers;
   CountdownView& view;
   ReminderSound& sound;
-  SettingsFile presets;
+  SettingsFile presets;  // written at a confirmed change of the time, never read
 };
 
 class CountdownEngine {
@@ -109,6 +109,10 @@ class CountdownEngine {
   void CountdownTick();
   void CountUpTick();
   void CheckRingtoneEnd();
+  // The preset time the boxes show after a reset and a start after an end counts from; the
+  // program sets it from the file at start-up, a confirmed change of the time replaces it.
+  void SetPresets(const DigitTexts& presets) { presets_ = presets; }
+  const DigitTexts& Presets() const { return presets_; }
   // The digit boxes' handlers.
   void OnTimeDigitFocus();
   void PadTimeDigit(DigitBox box);
@@ -130,6 +134,7 @@ class CountdownEngine {
   void Continue();
   void Reset();
   void ConfirmChangeTime();
+  DigitTexts BoxTexts();
   void RunFrom(std::int64_t seconds);
   void EndCountdown();
   void ShowDigits(const DigitTexts& digits);
@@ -142,6 +147,7 @@ class CountdownEngine {
   CountdownPhase state_ = CountdownPhase::Stopped;
   bool paused_ = false;
   bool finished_ = false;
+  bool ended_ = false;  // from the end of a run until the next start or reset
   bool linkSaysStop_ = false;
   bool ticking_ = false;
   // Moves at every press that sets the countdown up anew, so a wait can see it was overtaken.
@@ -149,6 +155,7 @@ class CountdownEngine {
   std::int64_t startMs_ = 0;     // the running countdown's start
   std::int64_t durationS_ = 0;   // its length in seconds
   std::int64_t endMs_ = 0;       // after the end: the moment the count-up counts from
+  DigitTexts presets_{"00", "00", "60"};
 };
 
 }  // namespace tovik

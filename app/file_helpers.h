@@ -1,5 +1,8 @@
-// Small file-system helpers of the start routine.
+// Small file-system helpers of the start routine and the settings file. The wide forms reach
+// any folder name, whatever the ANSI code page can spell.
 #pragma once
+
+#include <string>
 
 #include "services/bytes.h"
 
@@ -7,12 +10,32 @@ namespace tovik {
 
 // 1 when the path is a directory.
 int DirectoryExists(const Text& path);
+int DirectoryExists(const std::wstring& path);
 // 1 when something (file or folder) exists at the path; services/file_bytes.h has the test
 // for a file alone.
 int FileExists(const Text& path);
-// Creates the directory and every missing parent; non-zero on success.
+int FileExists(const std::wstring& path);
+// Creates the directory and every missing parent; non-zero when the directory is there.
 int MakeDirectoryPath(const Text& path);
+int MakeDirectoryPath(const std::wstring& path);
 // The path with a backslash at its end.
 Text WithTrailingBackslash(const Text& path);
+std::wstring WithTrailingBackslash(const std::wstring& path);
+
+// The whole file; false when it cannot be read, with `missing` set when nothing is there.
+bool ReadDataFile(const std::wstring& path, Bytes& out, bool* missing = nullptr);
+// Creates or truncates the file and writes every byte to the disk; false on any failure.
+bool WriteDataFile(const std::wstring& path, const Bytes& bytes);
+// Writes the bytes into a new file beside the file and puts it in the file's place in one
+// step, so the file is either the old one or the new one whole; false when it stays the old.
+bool ReplaceDataFile(const std::wstring& path, const Bytes& bytes);
+// Whether ReplaceDataFile can work now: a new file can be made beside it, and a file already
+// there can be opened for writing. Leaves nothing behind.
+bool CanReplaceDataFile(const std::wstring& path);
+
+// A GBK text naming the path for ANSI calls: the path itself when the code page spells all of
+// it, else its short (8.3) form when the system keeps one for it, else the path with the
+// code page's default character where it has none.
+Text AnsiPathFor(const std::wstring& path);
 
 }  // namespace tovik

@@ -115,16 +115,16 @@ TitleLines CurrentTitleLines(App& app) {
   return app.titleLines;
 }
 
-void SaveSettingsAndTitles(App& app) {
-  SaveSettings(app);
-  WriteTitleLines(app.File(), CurrentTitleLines(app));
-}
+void SaveSettingsAndTitles(App& app) { SaveSettingsWithTitles(app, CurrentTitleLines(app)); }
 
+// One write of the whole file: a kill or a power loss during it leaves the old file whole. A
+// failure is not shown, as the program is ending; the user was told at start or at the first
+// failed save.
 void SaveSettingsAndExit() {
   App& app = TheApp();
-  SaveSettings(app);
+  const TitleLines titles = CurrentTitleLines(app);
   app.mainWindow->Visible(0);
-  WriteTitleLines(app.File(), CurrentTitleLines(app));
+  SaveSettingsWithTitles(app, titles);
   std::exit(0);
 }
 

@@ -4,13 +4,14 @@
 
 #include <string>
 
+#include "app/file_helpers.h"
+#include "app/profile_document.h"
 #include "services/encoding.h"
 
 namespace tovik {
 namespace {
 
 constexpr char kKey[] = "zhi";
-constexpr DWORD kValueBufferSize = 10240;
 constexpr char kOn[] = "zhen";
 constexpr char kOff[] = "jia";
 
@@ -33,17 +34,28 @@ Text ColorText(COLORREF color) { return std::to_string(static_cast<std::int32_t>
 
 }  // namespace
 
+SettingsFile::SettingsFile(const Text& path) : path_(ToWide(path)) {}
+
 Text SettingsFile::Read(const char* section, const Text& fallback) const {
-  Text buffer(kValueBufferSize, '\0');
-  const DWORD length = GetPrivateProfileStringA(section, kKey, "", buffer.data(),
-                                                kValueBufferSize, path_.c_str());
-  buffer.resize(length);
-  return buffer.empty() ? fallback : buffer;
+  Bytes bytes;
+  if (!ReadDataFile(path_, bytes)) return fallback;
+  const Text value = ProfileDocument(ToText(bytes)).Value(section, kKey).value_or(Text());
+  return value.empty() ? fallback : value;
 }
 
-void SettingsFile::Write(const char* section, const Text& value) const {
-  const Text stored = NeedsQuotes(value) ? "\"" + value + "\"" : value;
-  WritePrivateProfileStringA(section, kKey, stored.c_str(), path_.c_str());
+bool SettingsFile::Write(const std::vector<SettingValue>& values) const {
+  Bytes bytes;
+  bool missing = false;
+  if (!ReadDataFile(path_, bytes, &missing) && !missing) return false;
+  ProfileDocument document(ToText(bytes));
+  for (const SettingValue& v : values) {
+    document.Set(v.section, kKey, NeedsQuotes(v.value) ? "\"" + v.value + "\"" : v.value);
+  }
+  return ReplaceDataFile(path_, ToBytes(document.Bytes()));
+}
+
+bool SettingsFile::Write(const char* section, const Text& value) const {
+  return Write(std::vector<SettingValue>{{section, value}});
 }
 
 std::int32_t ReadInteger(const Text& text, bool* isNumber) {
@@ -92,32 +104,39 @@ Settings ReadSettings(const SettingsFile& file, COLORREF themeColor, const Text&
   return s;
 }
 
-void WriteSettings(const SettingsFile& file, const Settings& s) {
-  file.Write("cktmd", std::to_string(s.opacity));
-  file.Write("ysz1", ColorText(s.backgroundColor));
-  file.Write("ysz2", ColorText(s.fontColor));
-  file.Write("bqztys", ColorText(s.labelColor));
-  file.Write("bqztdx", s.labelFontSize);
-  file.Write("mp3lj", s.ringtonePath);
-  file.Write("mblxg", FlagText(s.frostedGlass));
-  file.Write("szxzk2", FlagText(s.transparentWhenMaximized));
-  file.Write("szxzk3", FlagText(s.hideControlsOnLeave));
-  file.Write("szxzk4", FlagText(s.hideTitlesOnLeave));
-  file.Write("wchzdtx", FlagText(s.ringAtEnd));
+std::vector<SettingValue> SavedValues(const Settings& s) {
+  return {{"cktmd", std::to_string(s.opacity)},
+          {"ysz1", ColorText(s.backgroundColor)},
+          {"ysz2", ColorText(s.fontColor)},
+          {"bqztys", ColorText(s.labelColor)},
+          {"bqztdx", s.labelFontSize},
+          {"mp3lj", s.ringtonePath},
+          {"mblxg", FlagText(s.frostedGlass)},
+          {"szxzk2", FlagText(s.transparentWhenMaximized)},
+          {"szxzk3", FlagText(s.hideControlsOnLeave)},
+          {"szxzk4", FlagText(s.hideTitlesOnLeave)},
+          {"wchzdtx", FlagText(s.ringAtEnd)}};
 }
 
-void WriteTopmost(const SettingsFile& file, bool on) { file.Write("ckzs", FlagText(on)); }
+std::vector<SettingValue> SavedValues(const TitleLines& lines) {
+  return {{"btwb1", lines.first}, {"btwb2", lines.second}};
+}
+
+bool WriteSettings(const SettingsFile& file, const Settings& s) {
+  return file.Write(SavedValues(s));
+}
+
+bool WriteTopmost(const SettingsFile& file, bool on) { return file.Write("ckzs", FlagText(on)); }
 
 TitleLines ReadTitleLines(const SettingsFile& file) {
   return {file.Read("btwb1", kDefaultFirstTitle), file.Read("btwb2")};
 }
 
-void WriteTitleLines(const SettingsFile& file, const TitleLines& lines) {
-  file.Write("btwb1", lines.first);
-  file.Write("btwb2", lines.second);
+bool WriteTitleLines(const SettingsFile& file, const TitleLines& lines) {
+  return file.Write(SavedValues(lines));
 }
 
-PresetTime ReadPresetTime(const SettingsFile& file) {
+PresetTime ReadPresetTime(const SettingsFile& file, bool* saved) {
   PresetTime preset;
   const struct {
     const char* section;
@@ -126,11 +145,22 @@ PresetTime ReadPresetTime(const SettingsFile& file) {
   } parts[] = {{kPresetHoursSection, "00", &preset.hours},
                {kPresetMinutesSection, "00", &preset.minutes},
                {kPresetSecondsSection, "60", &preset.seconds}};
+  std::vector<SettingValue> defaults;
   for (const auto& part : parts) {
     *part.value = file.Read(part.section);
-    if (part.value->empty()) file.Write(part.section, part.fallback);
+    if (!part.value->empty()) continue;
+    *part.value = part.fallback;
+    defaults.push_back({part.section, part.fallback});
   }
+  const bool ok = defaults.empty() || file.Write(defaults);
+  if (saved) *saved = ok;
   return preset;
+}
+
+bool WritePresetTime(const SettingsFile& file, const PresetTime& preset) {
+  return file.Write({{kPresetHoursSection, preset.hours},
+                     {kPresetMinutesSection, preset.minutes},
+                     {kPresetSecondsSection, preset.seconds}});
 }
 
 }  // namespace tovik

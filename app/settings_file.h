@@ -1,10 +1,15 @@
 // The settings file: an INI file with one section per setting, each holding the single key
-// "zhi", read and written only through the private-profile functions.
+// "zhi", in GBK text.
 //
 // Design
-// - SettingsFile is the file (its path) and the raw access: a value that is empty or missing
-//   reads as the caller's default. Text values that begin or end with a blank or a quote are
-//   written inside double quotes, since the reader strips both and would otherwise change them.
+// - SettingsFile is the file (its wide path, so any profile folder name works) and the raw
+//   access: a value that is empty or missing reads as the caller's default. The file is read
+//   and edited on its bytes by ProfileDocument, with the private-profile rules, so GBK values of
+//   any length come back exactly. Text values that begin or end with a blank or a quote are
+//   written inside double quotes, since the profile rules strip both and would otherwise
+//   change them for any other reader of the file.
+// - Every write is one whole new file put in the old one's place in one step (a kill or a
+//   power loss leaves the old file or the new, never a part), and says whether it landed.
 // - Settings is the set of values the settings window shows and saves; ReadSettings and
 //   WriteSettings move it between the file and memory, with the defaults and value rules of
 //   each section. The title lines, the preset time and the topmost flag have writers of their
@@ -14,6 +19,8 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "services/bytes.h"
 
@@ -23,6 +30,9 @@ inline constexpr COLORREF kDefaultThemeColor = 0xF58453;
 inline constexpr std::int32_t kDefaultOpacity = 200;
 inline constexpr char kDefaultFirstTitle[] = "倒计时标题 可自定义编辑";
 inline constexpr char kDefaultRingtoneName[] = "钢琴2.mp3";
+// Shown once when the data folder cannot take the settings, and for a change of the time that
+// could not be saved.
+inline constexpr char kSettingsNotSavedNotice[] = "设置无法保存，请检查数据目录";
 
 struct Settings {
   std::int32_t opacity = kDefaultOpacity;            // "cktmd", 1..255
@@ -49,25 +59,36 @@ inline constexpr char kPresetHoursSection[] = "yszsjxs";
 inline constexpr char kPresetMinutesSection[] = "yszsjfz";
 inline constexpr char kPresetSecondsSection[] = "yszsjm";
 
-// The preset time's texts; an empty text is a value that was missing (and has been written).
+// The preset time's texts.
 struct PresetTime {
   Text hours;
   Text minutes;
   Text seconds;
 };
 
+struct SettingValue {
+  const char* section;
+  Text value;
+};
+
 class SettingsFile {
  public:
-  explicit SettingsFile(Text path) : path_(std::move(path)) {}
-  const Text& Path() const { return path_; }
+  explicit SettingsFile(std::wstring path) : path_(std::move(path)) {}
+  // A path in GBK text.
+  explicit SettingsFile(const Text& path);
+  const std::wstring& Path() const { return path_; }
 
-  // The value of the section's "zhi"; `fallback` when it is empty or missing.
+  // The value of the section's "zhi"; `fallback` when it is empty or missing (or the file
+  // cannot be read).
   Text Read(const char* section, const Text& fallback = {}) const;
-  // Creates the file, section and key as needed; a failure is not reported.
-  void Write(const char* section, const Text& value) const;
+  // Sets every value in one replacement of the file, creating it, the sections and keys as
+  // needed; false when the file stays as it was (including a file that exists but cannot be
+  // read, which is not overwritten).
+  [[nodiscard]] bool Write(const std::vector<SettingValue>& values) const;
+  [[nodiscard]] bool Write(const char* section, const Text& value) const;
 
  private:
-  Text path_;
+  std::wstring path_;
 };
 
 // The value as C atoi reads it: leading blanks, a sign and digits; `isNumber` tells whether any
@@ -83,17 +104,21 @@ Text RingtoneDisplayName(const Text& path);
 // Reads every setting of Settings; "ysz1" falls back to `themeColor` and "mp3lj" to the
 // built-in piano tone in `dataFolder`.
 Settings ReadSettings(const SettingsFile& file, COLORREF themeColor, const Text& dataFolder);
-// Writes what the program saves at exit: every setting but "ckzs".
-void WriteSettings(const SettingsFile& file, const Settings& settings);
-void WriteTopmost(const SettingsFile& file, bool on);
+// What the program saves at exit: every setting but "ckzs", in the order of the file.
+std::vector<SettingValue> SavedValues(const Settings& settings);
+std::vector<SettingValue> SavedValues(const TitleLines& lines);
+// Writes SavedValues in one replacement; false when it failed.
+[[nodiscard]] bool WriteSettings(const SettingsFile& file, const Settings& settings);
+[[nodiscard]] bool WriteTopmost(const SettingsFile& file, bool on);
 
 // The two lines are read independently: an empty first line takes the default title, and the
 // second line is whatever was saved.
 TitleLines ReadTitleLines(const SettingsFile& file);
-void WriteTitleLines(const SettingsFile& file, const TitleLines& lines);
+[[nodiscard]] bool WriteTitleLines(const SettingsFile& file, const TitleLines& lines);
 
-// Reads the three preset sections; each missing one gets its default ("00", "00", "60")
-// written into the file and comes back empty.
-PresetTime ReadPresetTime(const SettingsFile& file);
+// Reads the three preset sections; a missing one comes back as its default ("00", "00",
+// "60"), which is written into the file. `saved` is false when that write failed.
+PresetTime ReadPresetTime(const SettingsFile& file, bool* saved = nullptr);
+[[nodiscard]] bool WritePresetTime(const SettingsFile& file, const PresetTime& preset);
 
 }  // namespace tovik

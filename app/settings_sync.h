@@ -1,5 +1,8 @@
-// Moving the settings between the settings file and the program's windows.
+// Moving the settings between the settings file and the program's windows, and telling the
+// user when they cannot be saved.
 #pragma once
+
+#include "app/settings_file.h"
 
 namespace tovik {
 
@@ -7,10 +10,15 @@ struct App;
 
 // The file's settings become the live copy (`settings`, `ringtonePath`).
 void LoadSettings(App& app);
-// Title lines, preset time (missing values are written), topmost flag and the theme of the
-// main window, once at start-up after the main window is built and LoadSettings has run.
+// Title lines, preset time (missing values are written and shown with their defaults),
+// topmost flag and the theme of the main window, once at start-up after the main window is
+// built and LoadSettings has run.
 void LoadPresetTime(App& app);
-// The live copy goes to the file: every setting but the topmost flag.
-void SaveSettings(App& app);
+// The live copy goes to the file: every setting but the topmost flag. False when it failed.
+bool SaveSettings(App& app);
+// The same with the two title lines, in one write.
+bool SaveSettingsWithTitles(App& app, const TitleLines& titles);
+// Marks the settings as not savable and, the first time only, says so in the notice window.
+void ReportUnsavedSettings(App& app);
 
 }  // namespace tovik

@@ -1,6 +1,7 @@
 #include <shlobj.h>
 
 #include "app/app_state.h"
+#include "app/settings_sync.h"
 #include "app/settings_window.h"
 #include "app/start.h"
 #include "app/theme.h"
@@ -225,7 +226,7 @@ LRESULT CALLBACK OnSettingsCheckBox(HWND, INT_PTR index) {
     if (routines.showTitles) routines.showTitles(app, !on(SettingsCheckBox::HideTitlesOnLeave));
   } else if (is(SettingsCheckBox::Topmost)) {
     const bool topmost = on(SettingsCheckBox::Topmost);
-    WriteTopmost(app.File(), topmost);
+    if (!WriteTopmost(app.File(), topmost)) ReportUnsavedSettings(app);
     SetTopmost(app.mainWindow->WindowHandle(), topmost);
   }
   ReadSettingsWindow(app);

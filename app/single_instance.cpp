@@ -36,22 +36,22 @@ Text DefaultSingleInstanceEventName() { return Md5Hex(ToBytes("你懒得输入�
 
 void EnsureSingleInstance(Text& eventName, const SingleInstanceOptions& options) {
   if (eventName.empty()) eventName = DefaultSingleInstanceEventName();
-  if (HANDLE existing = OpenEventA(EVENT_ALL_ACCESS, FALSE, eventName.c_str())) {
-    if (options.showMessage) {
-      const Text text = options.messageText.empty() ? kDefaultMessage : options.messageText;
-      MessageBoxA(nullptr, text.c_str(), kMessageTitle, options.messageStyle);
-    }
-    if (options.bringToFront) {
-      if (HWND running = FindRunningCopyWindow(OwnExeName())) {
-        if (IsWindowIconic(running)) RestoreIconicWindow(running);
-        RaiseWindow(running);
-      }
-    }
-    CloseHandle(existing);
-    std::exit(0);
+  // Creating the event is the check: of copies started at the same moment exactly one creates
+  // it. The first copy keeps its handle for the whole run, so the event lives as long as it.
+  HANDLE event = CreateEventA(nullptr, FALSE, FALSE, eventName.c_str());
+  if (!event || GetLastError() != ERROR_ALREADY_EXISTS) return;  // no event: run unguarded
+  CloseHandle(event);
+  if (options.showMessage) {
+    const Text text = options.messageText.empty() ? kDefaultMessage : options.messageText;
+    MessageBoxA(nullptr, text.c_str(), kMessageTitle, options.messageStyle);
   }
-  // Kept open for the whole run: the event lives as long as a copy holds it.
-  CreateEventA(nullptr, FALSE, FALSE, eventName.c_str());
+  if (options.bringToFront) {
+    if (HWND running = FindRunningCopyWindow(OwnExeName())) {
+      if (IsWindowIconic(running)) RestoreIconicWindow(running);
+      RaiseWindow(running);
+    }
+  }
+  std::exit(0);
 }
 
 HWND FindRunningCopyWindow(const Text& exeName) {

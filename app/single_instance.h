@@ -1,5 +1,5 @@
 // One running copy per logon session: a named event that the first copy creates and keeps; a
-// later copy finds it and ends. The finders serve the option of raising the running copy.
+// later copy's creation finds it there (ERROR_ALREADY_EXISTS) and the copy ends. The finders serve the option of raising the running copy.
 #pragma once
 
 #include <windows.h>

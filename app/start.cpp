@@ -14,7 +14,7 @@
 #include "app/update_check.h"
 #include "app/updater.h"
 #include "assets/asset_names.h"
-#include "services/file_bytes.h"
+#include "services/encoding.h"
 #include "services/resource_bytes.h"
 #include "ui/core/library_startup.h"
 #include "ui/core/message_loop.h"
@@ -31,6 +31,9 @@ constexpr BuiltInTone kTones[] = {
 };
 constexpr char kToneSuppressor[] = "新_铃声mp3";
 
+// Names written in this program's own GBK texts.
+std::wstring GbkName(const char* name) { return ToWide(name, kCodePageGbk); }
+
 }  // namespace
 
 const BuiltInTone* BuiltInTones(int* count) {
@@ -38,21 +41,26 @@ const BuiltInTone* BuiltInTones(int* count) {
   return kTones;
 }
 
-void WriteBuiltInTones(const Text& dataFolder) {
-  if (FileExists(dataFolder + kToneSuppressor)) return;
+bool WriteBuiltInTones(const std::wstring& dataFolder) {
+  if (FileExists(dataFolder + GbkName(kToneSuppressor))) return true;
+  bool all = true;
   for (const BuiltInTone& tone : kTones) {
-    WriteFileBytes(dataFolder + tone.fileName, ResourceBytes(tone.resourceName));
+    all = WriteDataFile(dataFolder + GbkName(tone.fileName), ResourceBytes(tone.resourceName)) &&
+          all;
   }
+  return all;
 }
 
-Text DataFolderFor(const Text& appData, const Text& appName) {
-  const Text base = appData.empty() ? Text() : WithTrailingBackslash(appData);
-  return base + "halvet\\" + appName + "\\";
+std::wstring DataFolderFor(const std::wstring& appData, const std::wstring& appName) {
+  const std::wstring base = appData.empty() ? std::wstring() : WithTrailingBackslash(appData);
+  return base + L"halvet\\" + appName + L"\\";
 }
 
-Text RoamingAppDataFolder() {
-  char path[MAX_PATH] = {};
-  if (!SHGetSpecialFolderPathA(nullptr, path, CSIDL_APPDATA, FALSE)) return {};
+std::wstring RoamingAppDataFolder() {
+  wchar_t path[MAX_PATH] = {};
+  if (FAILED(SHGetFolderPathW(nullptr, CSIDL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, path))) {
+    return {};
+  }
   return path;
 }
 
@@ -70,8 +78,13 @@ void InitAppState(App& app) {
   Text eventName = kSingleInstanceEventName;
   EnsureSingleInstance(eventName);
   app.appName = "Tovik";
-  app.dataFolder = DataFolderFor(RoamingAppDataFolder(), app.appName);
-  if (!DirectoryExists(app.dataFolder)) MakeDirectoryPath(app.dataFolder);
+  app.dataFolderWide = DataFolderFor(RoamingAppDataFolder(), GbkName(app.appName.c_str()));
+  const bool folderMade =
+      DirectoryExists(app.dataFolderWide) || MakeDirectoryPath(app.dataFolderWide);
+  // Ringtone paths and MCI take ANSI text; the folder exists now, so a short name can stand in
+  // for a name the code page cannot spell.
+  app.dataFolder = AnsiPathFor(app.dataFolderWide);
+  app.settingsFileWide = app.dataFolderWide + L"pemor.dll";
   app.settingsFilePath = app.dataFolder + "pemor.dll";
   app.websiteUrl = WebsiteUrl();
   app.contactPageUrl = ContactPageUrl();
@@ -79,7 +92,9 @@ void InitAppState(App& app) {
   app.companyName = "Brennick";
   app.shadowColor = 0x606060;
   app.uiFontName = IsFontInstalled("微软雅黑") ? "微软雅黑" : "宋体";
-  WriteBuiltInTones(app.dataFolder);
+  const bool tonesWritten = WriteBuiltInTones(app.dataFolderWide);
+  app.settingsSavable =
+      folderMade && tonesWritten && CanReplaceDataFile(app.settingsFileWide);
 }
 
 int StartProgram(const StartRoutines& routines) {
@@ -90,6 +105,7 @@ int StartProgram(const StartRoutines& routines) {
   BuildMainWindow(app);
   BuildCountdown(app);
   LoadPresetTime(app);
+  if (!app.settingsSavable) ReportUnsavedSettings(app);
   if (routines.updateCheck) {
     KillThread(CreateThreadPlain(routines.updateCheck, nullptr, nullptr));
   }

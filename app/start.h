@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <string>
+
 #include "services/bytes.h"
 
 namespace tovik {
@@ -17,15 +19,15 @@ struct BuiltInTone {
 };
 // In the order they are written.
 const BuiltInTone* BuiltInTones(int* count);
-// Writes the four tones into `dataFolder` unless an entry "新_铃声mp3" is there; a file that
-// cannot be written is left as it is.
-void WriteBuiltInTones(const Text& dataFolder);
+// Writes the four tones into `dataFolder` unless an entry "新_铃声mp3" is there; false when
+// one of them could not be written (that file is left as it is).
+bool WriteBuiltInTones(const std::wstring& dataFolder);
 
 // appData + "halvet\" + appName + "\" (a backslash is added to appData when it lacks one; an
 // empty appData gives the relative folder).
-Text DataFolderFor(const Text& appData, const Text& appName);
+std::wstring DataFolderFor(const std::wstring& appData, const std::wstring& appName);
 // The roaming application-data folder, empty when the system has none.
-Text RoamingAppDataFolder();
+std::wstring RoamingAppDataFolder();
 
 // What the start routine runs that belongs to later parts of the program; either may be null.
 struct StartRoutines {
@@ -37,7 +39,9 @@ struct StartRoutines {
 // is not this program's own (any other text counts as newer).
 int UpdateAnnounced(const App& app);
 
-// Sets the start-up state; a second copy of the program ends in here (exit code 0).
+// Sets the start-up state; a second copy of the program ends in here (exit code 0). The data
+// folder is made and used by its wide path; `settingsSavable` tells whether it took the tones
+// and can take the settings file.
 void InitAppState(App& app);
 // The start routine: state, windows, settings, update check, then the message loop; 0.
 int StartProgram(const StartRoutines& routines = {});

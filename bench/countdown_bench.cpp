@@ -71,16 +71,13 @@ Row Measure(App& app, int width, int height) {
     PresentComposition(window);
   });
   // From 02:00:00 the first tick sets all three boxes; the measured ones only the seconds.
-  app.File().Write("yszsjxs", "02");
-  app.File().Write("yszsjfz", "00");
-  app.File().Write("yszsjm", "00");
+  engine.SetPresets({"02", "00", "00"});
   engine.OnMainButtonDown(MainControl::ResetLink);
   engine.OnMainButtonDown(MainControl::StartButton);
   tick(&CountdownEngine::CountdownTick);
   row.countdownTick = MedianMs(kRuns, [&](int) { tick(&CountdownEngine::CountdownTick); });
 
-  app.File().Write("yszsjxs", "00");
-  app.File().Write("yszsjm", "01");
+  engine.SetPresets({"00", "00", "01"});
   engine.OnMainButtonDown(MainControl::ResetLink);
   engine.OnMainButtonDown(MainControl::StartButton);
   tick(&CountdownEngine::CountdownTick);  // the end

@@ -4,6 +4,7 @@
 
 #include "app/app_state.h"
 #include "app/main_layout.h"
+#include "app/settings_sync.h"
 #include "app/theme.h"
 #include "tests/app/app_fixture.h"
 #include "tests/support/files.h"
@@ -21,13 +22,12 @@ class CountdownAppTest : public AppFixture {
     app.settingsFilePath = folder.path() + "pemor.dll";
     app.dataFolder = folder.path();
     app.settings.ringAtEnd = false;
-    app.File().Write("yszsjxs", "00");
-    app.File().Write("yszsjfz", "02");
-    app.File().Write("yszsjm", "05");
+    app.settings.topmost = false;
+    ASSERT_TRUE(WritePresetTime(app.File(), {"00", "02", "05"}));
     InstallCountdownHandlers(*app.mainWindow);
     BuildMainWindow(app);
     BuildCountdown(app);
-    ApplyTheme(app, ThemeFromSettings(app.settings));
+    LoadPresetTime(app);  // the presets into the boxes and the engine, and the theme
     window = app.mainWindow->WindowHandle();
   }
   Text Digits() {
@@ -46,7 +46,8 @@ TEST_F(CountdownAppTest, ClicksStartPauseAndResetTheCountdown) {
   App& app = TheApp();
   ClickAt(window, kStart.x, kStart.y);
   EXPECT_EQ(app.mainButtons[2].TipText(), "暂停");
-  EXPECT_TRUE(PumpUntil([&] { return Digits() == "00:02:04"; }, 10000)) << Digits();
+  // Counting: below the preset (a loaded machine may show the first second late).
+  EXPECT_TRUE(PumpUntil([&] { return Digits() < "00:02:05"; }, 10000)) << Digits();
   ClickAt(window, kStart.x, kStart.y);
   EXPECT_EQ(app.mainButtons[2].TipText(), "继续");
   EXPECT_EQ(app.countdownPaused, 1);

@@ -15,10 +15,13 @@ class CountdownEngineTest : public ::testing::Test {
  protected:
   CountdownEngineTest() { SetPresets("00", "00", "03"); }
 
+  // The presets as start-up leaves them: in the file, in the engine and in the boxes.
   void SetPresets(const Text& h, const Text& m, const Text& s) {
-    presets.Write(kPresetHoursSection, h);
-    presets.Write(kPresetMinutesSection, m);
-    presets.Write(kPresetSecondsSection, s);
+    EXPECT_TRUE(WritePresetTime(presets, {h, m, s}));
+    engine.SetPresets({h, m, s});
+    view.hours = h;
+    view.minutes = m;
+    view.seconds = s;
   }
 
   void Press(MainControl control) { engine.OnMainButtonDown(control); }
@@ -72,7 +75,7 @@ TEST_F(CountdownEngineTest, AStartRunsThreeSecondsRingsTurnsRedAndCountsUp) {
   EXPECT_EQ(view.tipText, "暂停");
   EXPECT_TRUE(view.pauseFace);
   EXPECT_EQ(timers.Period(MainWindowTimer::Countdown), 1000u);
-  EXPECT_EQ(view.Digits(), (DigitTexts{"00", "00", "60"})) << "kept until the first tick";
+  EXPECT_EQ(view.Digits(), (DigitTexts{"00", "00", "03"})) << "kept until the first tick";
 
   const std::vector<DigitTexts> shown = Ticks(3);
   ASSERT_EQ(shown.size(), 3u);
@@ -212,10 +215,53 @@ TEST_F(CountdownEngineTest, ResetFromEveryStateBringsThePresetsBackInTheNormalCo
   }
 }
 
-TEST_F(CountdownEngineTest, ResetShowsAMissingPresetAsAnEmptyBox) {
-  SetPresets("", "", "");  // an empty value counts as missing
+TEST_F(CountdownEngineTest, AStartCountsFromWhatTheBoxesShowNotFromTheFile) {
+  SetPresets("00", "01", "00");
+  view.minutes = "00";  // typed over, not confirmed
+  view.seconds = "05";
+  Press(MainControl::StartButton);
+  Ticks(1);
+  EXPECT_EQ(view.Digits(), (DigitTexts{"00", "00", "04"}));
+  EXPECT_EQ(presets.Read(kPresetSecondsSection), "00") << "typing alone saves nothing";
+}
+
+TEST_F(CountdownEngineTest, AfterAnEndAStartCountsThePresetNotTheTimeSinceTheEnd) {
+  SetPresets("00", "00", "02");
+  Press(MainControl::StartButton);
+  Ticks(2);
+  ASSERT_TRUE(engine.Finished());
+  Ticks(5);
+  EXPECT_EQ(view.Digits(), (DigitTexts{"00", "00", "05"})) << "counting up";
+  Press(MainControl::StartButton);
+  Ticks(1);
+  EXPECT_EQ(view.Digits(), (DigitTexts{"00", "00", "01"}));
+  EXPECT_FALSE(view.red);
+}
+
+TEST_F(CountdownEngineTest, ResetAndStartNeverReadTheFile) {
+  SetPresets("00", "00", "07");
+  // The file goes away: a folder stands where it was.
+  DeleteFileW(presets.Path().c_str());
+  CreateDirectoryW(presets.Path().c_str(), nullptr);
+  Press(MainControl::StartButton);
+  Ticks(1);
+  EXPECT_EQ(view.Digits(), (DigitTexts{"00", "00", "06"}));
   Press(MainControl::ResetLink);
-  EXPECT_EQ(view.Digits(), (DigitTexts{"", "", ""}));
+  EXPECT_EQ(view.Digits(), (DigitTexts{"00", "00", "07"}));
+}
+
+TEST_F(CountdownEngineTest, AChangeTheFileCannotTakeSaysSoAndStillHoldsForThisRun) {
+  SetPresets("00", "00", "03");
+  DeleteFileW(presets.Path().c_str());
+  CreateDirectoryW(presets.Path().c_str(), nullptr);
+  view.seconds = "09";
+  view.changeTimeVisible = true;
+  Press(MainControl::ChangeTimeButton);
+  ASSERT_EQ(view.notices.size(), 1u);
+  EXPECT_EQ(view.notices[0], kSettingsNotSavedNotice);
+  EXPECT_NE(view.notices[0], kTimeChangedNotice);
+  Press(MainControl::ResetLink);
+  EXPECT_EQ(view.Digits(), (DigitTexts{"00", "00", "09"}));
 }
 
 TEST_F(CountdownEngineTest, PresetsOfZeroEndAtTheFirstTickShowingTheSecondThatPassed) {
@@ -468,11 +514,12 @@ TEST_F(CountdownEngineTest, DigitsTypedDuringTheCountUpAreReplacedAtTheNextTick)
 
 TEST_F(CountdownEngineTest, ATickSetsOnlyTheBoxesWhoseDigitsChange) {
   SetPresets("01", "00", "10");
+  view.digitSets = 0;
   Press(MainControl::StartButton);
-  Ticks(1);  // 01:00:09 after 00:00:60: the minutes stay
-  EXPECT_EQ(view.digitSets, 2);
+  Ticks(1);  // 01:00:09 after 01:00:10: the hours and minutes stay
+  EXPECT_EQ(view.digitSets, 1);
   Ticks(1);
-  EXPECT_EQ(view.digitSets, 3);
+  EXPECT_EQ(view.digitSets, 2);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "services/encoding.h"
 #include "tests/support/files.h"
 
 namespace tovik::test {
@@ -102,10 +103,12 @@ TEST_F(SettingsFileTest, NumbersReadTheWayAtoiDoes) {
 
 TEST_F(SettingsFileTest, PresetValuesThatAreMissingOrEmptyGetTheirDefaultsWritten) {
   const SettingsFile file = FileWith("[yszsjxs]\r\nzhi=02\r\n[yszsjm]\r\nzhi=\r\n");
-  const PresetTime preset = ReadPresetTime(file);
+  bool saved = false;
+  const PresetTime preset = ReadPresetTime(file, &saved);
+  EXPECT_TRUE(saved);
   EXPECT_EQ(preset.hours, "02");
-  EXPECT_EQ(preset.minutes, "");  // missing: the box keeps its text
-  EXPECT_EQ(preset.seconds, "");  // present but empty: the same
+  EXPECT_EQ(preset.minutes, "00");  // missing: the default, shown as it counts
+  EXPECT_EQ(preset.seconds, "60");  // present but empty: the same
   EXPECT_EQ(file.Read("yszsjxs"), "02");
   EXPECT_EQ(file.Read("yszsjfz"), "00");
   EXPECT_EQ(file.Read("yszsjm"), "60");
@@ -143,7 +146,7 @@ TEST_F(SettingsFileTest, TitlesComeBackExactlyAsSaved) {
                           "a\"b", "  ", "\t制表\t", "普通标题", "\"只有开头"};
   for (const char* value : values) {
     const SettingsFile file(path());
-    WriteTitleLines(file, {value, value});
+    ASSERT_TRUE(WriteTitleLines(file, {value, value}));
     const TitleLines back = ReadTitleLines(file);
     EXPECT_EQ(back.first, value);
     EXPECT_EQ(back.second, value);
@@ -165,7 +168,7 @@ TEST_F(SettingsFileTest, SavedSettingsReadBackAndTheTopmostFlagIsLeftToItsOwnWri
   saved.hideTitlesOnLeave = true;
   saved.ringAtEnd = false;
   saved.topmost = false;
-  WriteSettings(file, saved);
+  ASSERT_TRUE(WriteSettings(file, saved));
   EXPECT_EQ(file.Read("ysz1"), "1056816");
   EXPECT_EQ(file.Read("mblxg"), "jia");
   EXPECT_EQ(file.Read("szxzk2"), "zhen");
@@ -184,9 +187,79 @@ TEST_F(SettingsFileTest, SavedSettingsReadBackAndTheTopmostFlagIsLeftToItsOwnWri
   EXPECT_EQ(back.hideControlsOnLeave, saved.hideControlsOnLeave);
   EXPECT_EQ(back.hideTitlesOnLeave, saved.hideTitlesOnLeave);
   EXPECT_EQ(back.ringAtEnd, saved.ringAtEnd);
-  WriteTopmost(file, false);
+  ASSERT_TRUE(WriteTopmost(file, false));
   EXPECT_EQ(file.Read("ckzs"), "jia");
   EXPECT_FALSE(ReadSettings(file, kTheme, "").topmost);
+}
+
+TEST_F(SettingsFileTest, TheProfileFunctionsReadWhatTheFileWrites) {
+  const SettingsFile file(path());
+  const Text longTitle = [] {
+    Text t;
+    for (int i = 0; i < 100; ++i) t += "标题";
+    return t;
+  }();
+  ASSERT_TRUE(file.Write({{"btwb1", " 前后空格 "}, {"mp3lj", "C:\\铃声\\歌.mp3"}, {"cktmd", "90"}}));
+  ASSERT_TRUE(file.Write("BTWB2", longTitle));  // names match without regard to case
+  const struct {
+    const char* section;
+    Text value;
+  } expected[] = {{"btwb1", " 前后空格 "}, {"mp3lj", "C:\\铃声\\歌.mp3"}, {"cktmd", "90"},
+                  {"btwb2", longTitle}};
+  for (const auto& e : expected) {
+    Text value(4096, '\0');
+    value.resize(GetPrivateProfileStringA(e.section, "zhi", "", value.data(), 4096,
+                                          path().c_str()));
+    EXPECT_EQ(value, e.value) << e.section;
+    EXPECT_EQ(file.Read(e.section), e.value) << e.section;
+  }
+}
+
+TEST_F(SettingsFileTest, ValuesOfAnyLengthComeBackByteForByte) {
+  const SettingsFile file(path());
+  Text title;
+  for (int i = 0; i < 20000; ++i) title += i % 7 == 0 ? "a" : "倒";  // far past 10,240 bytes
+  ASSERT_TRUE(WriteTitleLines(file, {title, title + "]"}));
+  const TitleLines back = ReadTitleLines(file);
+  EXPECT_EQ(back.first, title);
+  EXPECT_EQ(back.second, title + "]");
+}
+
+TEST_F(SettingsFileTest, AWriteReplacesTheWholeFileAndLeavesNothingBeside) {
+  const SettingsFile file = FileWith("; kept\r\n[other]\r\nkey=value\r\n[cktmd]\r\nzhi=10\r\n");
+  ASSERT_TRUE(file.Write({{"cktmd", "90"}, {"ysz1", "1"}}));
+  EXPECT_EQ(ToText(ReadWholeFile(path())),
+            "; kept\r\n[other]\r\nkey=value\r\n[cktmd]\r\nzhi=90\r\n[ysz1]\r\nzhi=1\r\n");
+  EXPECT_FALSE(PathExists(path() + ".new"));
+}
+
+TEST_F(SettingsFileTest, AFileThatCannotBeWrittenSaysSoAndKeepsItsBytes) {
+  // A folder where the file should be, and a file that exists but cannot be opened.
+  CreateDirectoryA(path().c_str(), nullptr);
+  EXPECT_FALSE(SettingsFile(path()).Write("cktmd", "90"));
+  EXPECT_TRUE(IsDirectory(path()));
+  const Text locked = folder.path() + "locked.dll";
+  WriteWholeFile(locked, Text("[cktmd]\r\nzhi=10\r\n"));
+  const HANDLE holder = CreateFileA(locked.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+  EXPECT_FALSE(SettingsFile(locked).Write("cktmd", "90"));
+  CloseHandle(holder);
+  EXPECT_EQ(ToText(ReadWholeFile(locked)), "[cktmd]\r\nzhi=10\r\n");
+  bool saved = true;
+  ReadPresetTime(SettingsFile(folder.path() + "no such folder\\pemor.dll"), &saved);
+  EXPECT_FALSE(saved);
+}
+
+TEST_F(SettingsFileTest, AFolderNameOutsideTheCodePageIsReachedByItsWidePath) {
+  const std::wstring profile = ToWide(folder.path()) + L"Fran\u00e7ois J\u00f6rg\\";
+  ASSERT_TRUE(CreateDirectoryW(profile.c_str(), nullptr));
+  const SettingsFile file(profile + L"pemor.dll");
+  ASSERT_TRUE(file.Write("btwb1", "标题"));
+  EXPECT_EQ(file.Read("btwb1"), "标题");
+  EXPECT_NE(GetFileAttributesW((profile + L"pemor.dll").c_str()), INVALID_FILE_ATTRIBUTES);
+  DeleteFileW((profile + L"pemor.dll").c_str());
+  RemoveDirectoryW(profile.c_str());
 }
 
 }  // namespace

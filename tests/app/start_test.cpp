@@ -4,6 +4,9 @@
 
 #include "app/app_config.h"
 #include "app/app_state.h"
+#include "app/file_helpers.h"
+#include "assets/asset_names.h"
+#include "services/encoding.h"
 #include "services/resource_bytes.h"
 #include "tests/support/files.h"
 
@@ -11,10 +14,10 @@ namespace tovik::test {
 namespace {
 
 TEST(StartTest, TheDataFolderLiesUnderTheApplicationDataFolder) {
-  EXPECT_EQ(DataFolderFor("C:\\Users\\u\\AppData\\Roaming", "Tovik"),
-            "C:\\Users\\u\\AppData\\Roaming\\halvet\\Tovik\\");
-  EXPECT_EQ(DataFolderFor("C:\\Roaming\\", "Tovik"), "C:\\Roaming\\halvet\\Tovik\\");
-  EXPECT_EQ(DataFolderFor("", "Tovik"), "halvet\\Tovik\\");
+  EXPECT_EQ(DataFolderFor(L"C:\\Users\\Fran\u00e7ois\\AppData\\Roaming", L"Tovik"),
+            L"C:\\Users\\Fran\u00e7ois\\AppData\\Roaming\\halvet\\Tovik\\");
+  EXPECT_EQ(DataFolderFor(L"C:\\Roaming\\", L"Tovik"), L"C:\\Roaming\\halvet\\Tovik\\");
+  EXPECT_EQ(DataFolderFor(L"", L"Tovik"), L"halvet\\Tovik\\");
 }
 
 TEST(StartTest, TheFourTonesAreWrittenAsBuiltIn) {
@@ -27,7 +30,7 @@ TEST(StartTest, TheFourTonesAreWrittenAsBuiltIn) {
   EXPECT_STREQ(tones[2].fileName, "钢琴1.mp3");
   EXPECT_STREQ(tones[3].fileName, "钢琴2.mp3");
   WriteWholeFile(folder.path() + tones[3].fileName, "changed by the user");
-  WriteBuiltInTones(folder.path());
+  EXPECT_TRUE(WriteBuiltInTones(ToWide(folder.path())));
   for (int i = 0; i < count; ++i) {
     const Bytes expected = ResourceBytes(tones[i].resourceName);
     ASSERT_GT(expected.size(), 1000u);
@@ -45,10 +48,34 @@ TEST(StartTest, AnEntryNamedNewRingtoneStopsTheTones) {
       WriteWholeFile(entry, "");
     }
     WriteWholeFile(folder.path() + "钢琴2.mp3", "old");
-    WriteBuiltInTones(folder.path());
+    EXPECT_TRUE(WriteBuiltInTones(ToWide(folder.path())));
     EXPECT_EQ(GetFileAttributesA((folder.path() + "铃声.mp3").c_str()), INVALID_FILE_ATTRIBUTES);
     EXPECT_EQ(ToText(ReadWholeFile(folder.path() + "钢琴2.mp3")), "old");
   }
+}
+
+TEST(StartTest, TonesThatCannotBeWrittenAreReported) {
+  ScratchFolder folder;
+  // A folder where one tone's file should be, and a data folder that is not there at all.
+  CreateDirectoryA((folder.path() + "人声.mp3").c_str(), nullptr);
+  EXPECT_FALSE(WriteBuiltInTones(ToWide(folder.path())));
+  EXPECT_EQ(ReadWholeFile(folder.path() + "铃声.mp3"), ResourceBytes(asset::kBell));
+  EXPECT_FALSE(WriteBuiltInTones(ToWide(folder.path() + "missing\\")));
+}
+
+TEST(StartTest, AFolderOutsideTheCodePageIsMadeAndNamedForAnsiCalls) {
+  ScratchFolder folder;
+  const std::wstring data = ToWide(folder.path()) + L"J\u00f6rg\\halvet\\Tovik\\";
+  ASSERT_TRUE(MakeDirectoryPath(data));
+  EXPECT_TRUE(DirectoryExists(data));
+  EXPECT_TRUE(WriteBuiltInTones(data));
+  EXPECT_TRUE(CanReplaceDataFile(data + L"pemor.dll"));
+  // The ANSI name (a short name where the system keeps them) reaches the same files.
+  const Text ansi = AnsiPathFor(data);
+  EXPECT_EQ(ansi.find('?'), Text::npos) << ansi;
+  EXPECT_EQ(ReadWholeFile(ansi + "钢琴2.mp3"), ResourceBytes(asset::kPiano2));
+  // A name the code page spells stays as it is.
+  EXPECT_EQ(AnsiPathFor(ToWide(folder.path() + "中文\\")), folder.path() + "中文\\");
 }
 
 TEST(StartTest, OnlyAnAnnouncedDifferentVersionWithAnAddressStartsTheUpdater) {
