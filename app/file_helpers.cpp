@@ -28,14 +28,17 @@ bool ToAnsiExactly(const std::wstring& wide, Text* out) {
   return !usedDefault;
 }
 
-bool WriteAllAndFlush(HANDLE file, const Bytes& bytes) {
+bool WriteAll(HANDLE file, const Bytes& bytes) {
   DWORD written = 0;
-  if (!bytes.empty() && (!WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()),
-                                    &written, nullptr) ||
-                         written != bytes.size())) {
-    return false;
-  }
-  return FlushFileBuffers(file) != FALSE;
+  return bytes.empty() || (WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()),
+                                     &written, nullptr) &&
+                           written == bytes.size());
+}
+
+bool WriteFileAt(const std::wstring& path, const Bytes& bytes, bool flush) {
+  const KernelHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+  return file && WriteAll(file.get(), bytes) && (!flush || FlushFileBuffers(file.get()));
 }
 
 }  // namespace
@@ -102,14 +105,13 @@ bool ReadDataFile(const std::wstring& path, Bytes& out, bool* missing) {
 }
 
 bool WriteDataFile(const std::wstring& path, const Bytes& bytes) {
-  const KernelHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr));
-  return file && WriteAllAndFlush(file.get(), bytes);
+  return WriteFileAt(path, bytes, false);
 }
 
 bool ReplaceDataFile(const std::wstring& path, const Bytes& bytes) {
   const std::wstring fresh = path + kNewFileSuffix;
-  if (WriteDataFile(fresh, bytes) &&
+  // On the disk before it takes the old file's place.
+  if (WriteFileAt(fresh, bytes, true) &&
       MoveFileExW(fresh.c_str(), path.c_str(),
                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     return true;

@@ -24,7 +24,7 @@ std::wstring WithTrailingBackslash(const std::wstring& path);
 
 // The whole file; false when it cannot be read, with `missing` set when nothing is there.
 bool ReadDataFile(const std::wstring& path, Bytes& out, bool* missing = nullptr);
-// Creates or truncates the file and writes every byte to the disk; false on any failure.
+// Creates or truncates the file and writes every byte; false on any failure.
 bool WriteDataFile(const std::wstring& path, const Bytes& bytes);
 // Writes the bytes into a new file beside the file and puts it in the file's place in one
 // step, so the file is either the old one or the new one whole; false when it stays the old.

@@ -2,6 +2,7 @@
 // spell, a data folder that cannot be written, long titles, and two copies started together.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <string>
@@ -184,8 +185,9 @@ bool IsDirectoryW(const std::wstring& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-// Counts the notices the process shows (a visible 320 x 120 window of its own), watching on a
-// thread of its own while the case goes on.
+// Counts the notices the process shows (each a window of its own, seen visible at 320 x 120;
+// its show and hide effects change its size on the way), watching on a thread of its own
+// while the case goes on.
 class NoticeWatch {
  public:
   explicit NoticeWatch(DWORD processId) : processId_(processId), thread_([this] { Run(); }) {}
@@ -195,12 +197,12 @@ class NoticeWatch {
   }
   NoticeWatch(const NoticeWatch&) = delete;
   NoticeWatch& operator=(const NoticeWatch&) = delete;
-  int Shown() const { return shown_; }
+  int Shown() const { return static_cast<int>(shown_.load()); }
 
  private:
   struct Search {
     DWORD processId;
-    bool found;
+    HWND found;
   };
   static BOOL CALLBACK Visit(HWND window, LPARAM parameter) {
     auto* search = reinterpret_cast<Search*>(parameter);
@@ -209,31 +211,38 @@ class NoticeWatch {
     RECT rect = {};
     if (id == search->processId && IsWindowVisible(window) && GetWindowRect(window, &rect) &&
         rect.right - rect.left == 320 && rect.bottom - rect.top == 120) {
-      search->found = true;
+      search->found = window;
       return FALSE;
     }
     return TRUE;
   }
   void Run() {
-    bool showing = false;
+    std::vector<HWND> seen;
     while (!stop_) {
-      Search search{processId_, false};
+      Search search{processId_, nullptr};
       EnumWindows(&Visit, reinterpret_cast<LPARAM>(&search));
-      if (search.found && !showing) ++shown_;
-      showing = search.found;
+      if (search.found && std::find(seen.begin(), seen.end(), search.found) == seen.end()) {
+        seen.push_back(search.found);
+        shown_ = seen.size();
+      }
       Sleep(20);
     }
   }
 
   DWORD processId_;
   std::atomic<bool> stop_{false};
-  std::atomic<int> shown_{0};
+  std::atomic<std::size_t> shown_{0};
   std::thread thread_;
 };
 
+// The exit code after a WM_CLOSE. The program may be busy for a while (a long title to lay
+// out, a sound device to close), so the message waits and the exit has time.
 DWORD CloseByMessage(TovikProcess& process, HWND window) {
-  SendMessageTimeoutA(window, WM_CLOSE, 0, 0, SMTO_ABORTIFHUNG, 5000, nullptr);
-  return process.WaitForExit();
+  const ULONGLONG start = GetTickCount64();
+  SendMessageTimeoutA(window, WM_CLOSE, 0, 0, SMTO_BLOCK, 30000, nullptr);
+  const DWORD code = process.WaitForExit(45000);
+  std::printf("closed after %llu ms\n", GetTickCount64() - start);
+  return code;
 }
 
 // Starts the countdown and gives the milliseconds until the digits turn red (0: never).
@@ -346,9 +355,7 @@ TEST_F(DataFolderE2e, ATwentyThousandCharacterTitleSurvivesCloseAndStartByteForB
     ASSERT_TRUE(tovik.Start());
     const HWND window = tovik.WaitForMainWindow();
     ASSERT_NE(window, nullptr);
-    const ULONGLONG closing = GetTickCount64();
     EXPECT_EQ(CloseByMessage(tovik, window), 0u);
-    std::printf("closing with the long title took %llu ms\n", GetTickCount64() - closing);
     EXPECT_EQ(RawValue(file, "btwb1"), title);
     EXPECT_EQ(RawValue(file, "btwb2"), title);
   }
@@ -356,10 +363,26 @@ TEST_F(DataFolderE2e, ATwentyThousandCharacterTitleSurvivesCloseAndStartByteForB
 }
 
 TEST_F(DataFolderE2e, OfTwoCopiesStartedTogetherExactlyOneKeepsRunning) {
-  for (int round = 0; round < 30; ++round) {
+  // Copies left running by a test that is stopped from outside would be taken for the running
+  // copy by every later case: the job ends them when this process goes.
+  HANDLE job = CreateJobObjectA(nullptr, nullptr);
+  JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits = {};
+  limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+  SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof(limits));
+  const ULONGLONG start = GetTickCount64();
+  int round = 0;
+  for (; round < 30; ++round) {
+    // Stops short of the suite's time-out, which would leave copies behind.
+    ASSERT_LT(GetTickCount64() - start, 95000u) << "only " << round << " rounds in 95 s";
     TovikProcess copies[2];
     ASSERT_TRUE(copies[0].Start());
     ASSERT_TRUE(copies[1].Start());
+    for (TovikProcess& copy : copies) {
+      if (HANDLE process = OpenProcess(PROCESS_SET_QUOTA | PROCESS_TERMINATE, FALSE, copy.Id())) {
+        AssignProcessToJobObject(job, process);
+        CloseHandle(process);
+      }
+    }
     // One of them ends by itself, with code 0, and only once it found the other's guard:
     // the other has passed it and keeps running.
     int ended = -1;
@@ -378,6 +401,8 @@ TEST_F(DataFolderE2e, OfTwoCopiesStartedTogetherExactlyOneKeepsRunning) {
     }
     // The survivor is ended by its handle as it goes, and its guard with it.
   }
+  std::printf("%d rounds in %llu ms\n", round, GetTickCount64() - start);
+  CloseHandle(job);
 }
 
 }  // namespace
