@@ -1,13 +1,12 @@
 #include "ui/controls/memory_dc_image.h"
 
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <utility>
 
 #include "graphics/canvas.h"
 #include "graphics/image_holder.h"
 #include "graphics/world_rotation.h"
+#include "services/file_bytes.h"
 #include "ui/render/dc_blend.h"
 
 namespace tovik {
@@ -47,9 +46,9 @@ std::int32_t MemoryDcImage::LoadImage(const Bytes& bytes, float angle) {
 
 std::int32_t MemoryDcImage::LoadImageFile(const Text& fileName, float angle) {
   Free();
-  std::ifstream file(fileName, std::ios::binary);
-  if (!file) return 0;
-  const Bytes bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  // Through the file helpers, not a file stream: streams link the whole locale library in.
+  Bytes bytes;
+  if (!ReadFileBytes(fileName, bytes)) return 0;
   return LoadImage(bytes, angle);
 }
 
