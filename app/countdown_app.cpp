@@ -119,8 +119,8 @@ CountdownRuntime::~CountdownRuntime() { sound_.MciClose(); }
 void BuildCountdown(App& app, SoundDevice& device) {
   app.countdown =
       std::make_shared<CountdownRuntime>(app, app.mainWindow->WindowHandle(), device);
-  // The settings window's preview plays through the same sound, so the end check, the default
-  // tone and both texts follow it wherever it was started.
+  // The settings window's preview plays through the same sound, so the end check and both
+  // texts follow it wherever it was started.
   app.countdown->View().SetPreviewTextRoutine([](const Text& text) {
     App& a = TheApp();
     a.settingsButtons[static_cast<int>(SettingsButton::Preview)].Caption(text);
