@@ -108,18 +108,19 @@ Text AppCountdownView::RingtonePath() { return app_.ringtonePath; }
 
 void AppCountdownView::Delay(int ms) { SleepPumpingMessages(ms); }
 
-CountdownRuntime::CountdownRuntime(App& app, HWND mainWindow)
+CountdownRuntime::CountdownRuntime(App& app, HWND mainWindow, SoundDevice& device)
     : timers_(mainWindow, {OnCountdownTimer, OnCountUpTimer, OnRingtoneTimer}),
       view_(app),
-      sound_(SystemSoundDevice(), app.appName, app.dataFolder + kDefaultRingtoneName),
+      sound_(device, app.appName, app.dataFolder + kDefaultRingtoneName),
       engine_({clock_, timers_, view_, sound_, app.File()}) {}
 
 CountdownRuntime::~CountdownRuntime() { sound_.MciClose(); }
 
-void BuildCountdown(App& app) {
-  app.countdown = std::make_shared<CountdownRuntime>(app, app.mainWindow->WindowHandle());
-  // The settings window's preview plays through the same sound, so the end check, the default
-  // tone and both texts follow it wherever it was started.
+void BuildCountdown(App& app, SoundDevice& device) {
+  app.countdown =
+      std::make_shared<CountdownRuntime>(app, app.mainWindow->WindowHandle(), device);
+  // The settings window's preview plays through the same sound, so the end check and both
+  // texts follow it wherever it was started.
   app.countdown->View().SetPreviewTextRoutine([](const Text& text) {
     App& a = TheApp();
     a.settingsButtons[static_cast<int>(SettingsButton::Preview)].Caption(text);
@@ -128,8 +129,17 @@ void BuildCountdown(App& app) {
   routines.playRingtone = [](App& a) {
     if (a.countdown) a.countdown->Engine().PlayReminder();
   };
+  // The window's close and ringtone choice stop the sound but leave the link's text; the
+  // preview sets the link through the engine, which answers the link's next press by it.
   routines.stopRingtone = [](App& a) {
-    if (a.countdown) a.countdown->Engine().StopReminder();
+    if (a.countdown) a.countdown->Engine().StopSound();
+  };
+  routines.setReminderLinkText = [](App& a, const Text& text) {
+    if (a.countdown) {
+      a.countdown->Engine().ShowReminderLinkText(text);
+    } else {
+      SetReminderLinkText(a, text);
+    }
   };
   app.settingsWindow->SetRoutines(routines);
 }

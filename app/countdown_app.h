@@ -52,7 +52,7 @@ class AppCountdownView : public CountdownView {
 
 class CountdownRuntime {
  public:
-  CountdownRuntime(App& app, HWND mainWindow);
+  CountdownRuntime(App& app, HWND mainWindow, SoundDevice& device);
   ~CountdownRuntime();
   CountdownRuntime(const CountdownRuntime&) = delete;
   CountdownRuntime& operator=(const CountdownRuntime&) = delete;
@@ -71,8 +71,9 @@ class CountdownRuntime {
 // Gives the window the countdown's handlers, which BuildMainWindow registers on it, its
 // buttons, links and digit boxes.
 void InstallCountdownHandlers(MainWindow& window);
-// The engine for the built main window.
-void BuildCountdown(App& app);
+// The engine for the built main window, playing through `device`, and the settings window's
+// sound routines wired to it.
+void BuildCountdown(App& app, SoundDevice& device = SystemSoundDevice());
 
 LRESULT CALLBACK OnMainButtonDown(HWND window, INT_PTR index, int x, int y, int keys);
 LRESULT CALLBACK OnTimeDigitFocus(HWND window, INT_PTR index);

@@ -180,7 +180,7 @@ void CountdownEngine::EndCountdown() {
   state_ = CountdownPhase::Stopped;
   s_.view.SetStartButton(state_);
   s_.timers.KillWindowTimer(MainWindowTimer::Countdown);
-  if (s_.view.RingAtEnd()) PlayReminder();
+  if (s_.view.RingAtEnd()) PlayReminder({.neverSilent = true});
   const std::uint64_t epoch = epoch_;
   s_.view.Delay(kEndDelayMs);
   if (epoch != epoch_) return;  // a start or reset came first
@@ -203,8 +203,8 @@ void CountdownEngine::CountUpTick() {
   ticking_ = false;
 }
 
-void CountdownEngine::PlayReminder() {
-  s_.sound.MciPlay(s_.view.RingtonePath());
+void CountdownEngine::PlayReminder(const PlayOptions& options) {
+  s_.sound.MciPlay(s_.view.RingtonePath(), options);
   s_.timers.SetWindowTimer(MainWindowTimer::RingtoneEnd, kRingtoneCheckMs);
   linkSaysStop_ = true;
   s_.view.SetPreviewButtonText(kStopSoundText);
@@ -217,6 +217,16 @@ void CountdownEngine::StopReminder() {
   linkSaysStop_ = false;
   s_.view.SetReminderLinkText(kReminderText);
   s_.view.SetPreviewButtonText(kPreviewText);
+}
+
+void CountdownEngine::StopSound() {
+  s_.sound.MciClose();
+  s_.timers.KillWindowTimer(MainWindowTimer::RingtoneEnd);
+}
+
+void CountdownEngine::ShowReminderLinkText(const Text& text) {
+  linkSaysStop_ = text == kStopSoundText;
+  s_.view.SetReminderLinkText(text);
 }
 
 void CountdownEngine::CheckRingtoneEnd() {

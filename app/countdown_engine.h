@@ -119,8 +119,12 @@ class CountdownEngine {
   void ValidateTimeInput(DigitBox box);
 
   // The sound with both its texts, as the reminder link and the preview button use them.
-  void PlayReminder();
+  void PlayReminder(const PlayOptions& options = {});
   void StopReminder();
+  // Stops the sound and its end check; both texts stay as they read.
+  void StopSound();
+  // The reminder link's text, set from elsewhere (the settings window's preview).
+  void ShowReminderLinkText(const Text& text);
 
   CountdownPhase State() const { return state_; }
   bool Paused() const { return paused_; }

@@ -3,6 +3,8 @@
 #include <windows.h>
 #include <mmsystem.h>
 
+#include <cstdlib>
+
 namespace tovik {
 namespace {
 
@@ -31,6 +33,18 @@ Text MciSoundDevice::Mode(const Text& alias) {
   return mode;
 }
 
+long MciSoundDevice::Position(const Text& alias) {
+  Text answer;
+  SendCommand("status " + alias + " position", &answer);
+  return std::strtol(answer.c_str(), nullptr, 10);
+}
+
+long MciSoundDevice::Length(const Text& alias) {
+  Text answer;
+  SendCommand("status " + alias + " length", &answer);
+  return std::strtol(answer.c_str(), nullptr, 10);
+}
+
 bool MciSoundDevice::Close(const Text& alias) { return SendCommand("close " + alias); }
 
 void MciSoundDevice::Alert() { MessageBeep(MB_ICONEXCLAMATION); }
@@ -51,22 +65,54 @@ bool ReminderSound::OpenAndPlay(const Text& path) {
   return false;
 }
 
-bool ReminderSound::MciPlay(const Text& path) {
+bool ReminderSound::MciPlay(const Text& path, const PlayOptions& options) {
   device_.Close(alias_);
-  if (OpenAndPlay(path)) return true;
-  if (path != fallbackPath_ && OpenAndPlay(fallbackPath_)) return true;
+  playing_ = Playing::Nothing;
+  playingPath_ = path;
+  firstCheck_ = true;
+  if (OpenAndPlay(path)) {
+    playing_ = options.neverSilent ? Playing::ChosenAtEnd : Playing::OnDemand;
+    return true;
+  }
+  return options.neverSilent && PlayFallback(path);
+}
+
+bool ReminderSound::PlayFallback(const Text& failedPath) {
+  if (failedPath != fallbackPath_ && OpenAndPlay(fallbackPath_)) {
+    playing_ = Playing::FallbackAtEnd;
+    playingPath_ = fallbackPath_;
+    firstCheck_ = true;
+    return true;
+  }
+  playing_ = Playing::Nothing;
   device_.Alert();
   return false;
 }
 
-bool ReminderSound::MciClose() { return device_.Close(alias_); }
+bool ReminderSound::MciClose() {
+  playing_ = Playing::Nothing;
+  return device_.Close(alias_);
+}
+
+bool ReminderSound::PlayedNothing(bool firstCheck) {
+  return device_.Length(alias_) == 0 || (firstCheck && device_.Position(alias_) == 0);
+}
 
 bool ReminderSound::PlaybackEnded() {
+  const bool firstCheck = firstCheck_;
+  firstCheck_ = false;
   const Text mode = device_.Mode(alias_);
-  if (mode.empty()) return true;
+  if (mode.empty()) {
+    playing_ = Playing::Nothing;
+    return true;
+  }
   if (mode != kStoppedMode) return false;
+  const bool atEnd = playing_ == Playing::ChosenAtEnd || playing_ == Playing::FallbackAtEnd;
+  const bool silent = atEnd && PlayedNothing(firstCheck);
   device_.Close(alias_);
-  return true;
+  playing_ = Playing::Nothing;
+  if (!silent) return true;
+  return !PlayFallback(playingPath_);
 }
 
 }  // namespace tovik

@@ -123,9 +123,12 @@ class RecordingView : public CountdownView {
   ManualClock& clock_;
 };
 
-// Records every command; files in `unplayable` cannot be opened, `playFails` refuses every play.
+// Records every command; files in `unplayable` cannot be opened, `playFails` refuses every play,
+// files in `undecodable` open and play but stop at once with no length (a damaged file).
 class RecordingSoundDevice : public SoundDevice {
  public:
+  static constexpr long kLength = 3000;
+
   bool Open(const Text& path, const Text& alias) override {
     log.push_back("open " + path + " " + alias);
     if (unplayable.count(path) || open.count(alias)) return false;
@@ -135,7 +138,7 @@ class RecordingSoundDevice : public SoundDevice {
   bool Play(const Text& alias) override {
     log.push_back("play " + alias);
     if (playFails || !open.count(alias)) return false;
-    modes[alias] = "playing";
+    modes[alias] = undecodable.count(open[alias]) ? "stopped" : "playing";
     return true;
   }
   Text Mode(const Text& alias) override {
@@ -143,15 +146,29 @@ class RecordingSoundDevice : public SoundDevice {
     auto it = modes.find(alias);
     return it == modes.end() ? "stopped" : it->second;
   }
+  long Position(const Text& alias) override {
+    auto it = positions.find(alias);
+    return open.count(alias) && it != positions.end() ? it->second : 0;
+  }
+  long Length(const Text& alias) override {
+    auto it = open.find(alias);
+    return it == open.end() || undecodable.count(it->second) ? 0 : kLength;
+  }
   bool Close(const Text& alias) override {
     log.push_back("close " + alias);
     modes.erase(alias);
+    positions.erase(alias);
     return open.erase(alias) > 0;
   }
   void Alert() override { log.push_back("alert"); }
 
-  // The file plays to its end.
-  void Finish(const Text& alias) { modes[alias] = "stopped"; }
+  // The file plays on to `position`.
+  void PlayTo(const Text& alias, long position) { positions[alias] = position; }
+  // The file plays to its end, where the position reads `position` (0 on some drivers).
+  void Finish(const Text& alias, long position = kLength) {
+    modes[alias] = "stopped";
+    positions[alias] = position;
+  }
   Text PlayingPath(const Text& alias) const {
     auto it = open.find(alias);
     return it == open.end() ? "" : it->second;
@@ -159,9 +176,11 @@ class RecordingSoundDevice : public SoundDevice {
 
   std::vector<Text> log;
   std::set<Text> unplayable;
+  std::set<Text> undecodable;
   bool playFails = false;
   std::map<Text, Text> open;  // alias -> path
   std::map<Text, Text> modes;
+  std::map<Text, long> positions;
 };
 
 }  // namespace tovik::test

@@ -115,22 +115,28 @@ TEST_F(SettingsWindowTest, TheLeaveOptionsShowAndHideThePanelsAtOnce) {
   EXPECT_TRUE(Calls().notices.empty());
 }
 
-TEST_F(SettingsWindowTest, TheMenuPicksABuiltInTone) {
+TEST_F(SettingsWindowTest, TheMenuPicksABuiltInToneAndStopsThePreview) {
   BuildWith();
   const char* files[] = {"铃声.mp3", "人声.mp3", "钢琴1.mp3", "钢琴2.mp3"};
   for (int item = 1; item <= 4; ++item) {
     SCOPED_TRACE(item);
-    button(SettingsButton::Preview).Caption(Text("停止"));
-    const int stops = Calls().stops;
+    Press(SettingsButton::Preview);
+    ASSERT_EQ(sound.PlayingPath(kAlias), app().ringtonePath);
     Choose(static_cast<RingtoneMenuItem>(item));
     EXPECT_EQ(app().ringtonePath, folder.path() + files[item - 1]);
     EXPECT_EQ(app().settingsEditors[2].Caption(), files[item - 1]);
-    EXPECT_EQ(Calls().stops, stops + 1);
-    EXPECT_EQ(button(SettingsButton::Preview).Caption(), "试听");
+    EXPECT_TRUE(sound.open.empty());
+    EXPECT_EQ(PreviewText(), "试听");
+    // The link on the main window keeps its text until it is pressed.
+    EXPECT_EQ(LinkText(), "停止");
   }
-  // The link on the main window is left to the sound's own end check.
-  EXPECT_TRUE(Calls().linkTexts.empty());
   EXPECT_TRUE(Calls().dialogs.empty());
+  // Pressed, the link reading "停止" only puts both texts back.
+  const long plays = Plays();
+  app().countdown->Engine().OnMainButtonDown(MainControl::ReminderLink);
+  EXPECT_EQ(Plays(), plays);
+  EXPECT_EQ(LinkText(), "提醒");
+  EXPECT_EQ(PreviewText(), "试听");
 }
 
 TEST_F(SettingsWindowTest, ImportTakesTheChosenFileAndKeepsTheOldOneOnCancel) {
@@ -159,42 +165,93 @@ TEST_F(SettingsWindowTest, ImportTakesTheChosenFileAndKeepsTheOldOneOnCancel) {
 TEST_F(SettingsWindowTest, TheSeparatorAndOtherMenusChangeNothing) {
   BuildWith();
   const Text before = app().ringtonePath;
-  Choose(RingtoneMenuItem::Separator);
-  EXPECT_EQ(app().ringtonePath, before);
+  Press(SettingsButton::Preview);
   OnRingtoneMenu(settingsHandle(), static_cast<INT_PTR>(RingtoneMenuItem::Bell));
   EXPECT_EQ(app().ringtonePath, before);
-  EXPECT_EQ(Calls().stops, 1);  // only the separator's click stopped the sound
+  EXPECT_EQ(sound.PlayingPath(kAlias), before) << "another menu's click stops nothing";
+  Choose(RingtoneMenuItem::Separator);
+  EXPECT_EQ(app().ringtonePath, before);
+  EXPECT_TRUE(sound.open.empty()) << "the separator's click stopped the sound";
 }
 
 TEST_F(SettingsWindowTest, PreviewStartsAndStopsMirroredOnTheMainLink) {
   BuildWith();
-  PushButton& preview = button(SettingsButton::Preview);
   EXPECT_NE(Press(SettingsButton::Preview), 0);
-  EXPECT_EQ(Calls().plays, 1);
-  EXPECT_EQ(preview.Caption(), "停止");
+  EXPECT_EQ(sound.PlayingPath(kAlias), app().ringtonePath);
+  EXPECT_EQ(PreviewText(), "停止");
+  EXPECT_EQ(LinkText(), "停止");
   Press(SettingsButton::Preview);
-  EXPECT_EQ(Calls().plays, 1);
-  EXPECT_EQ(Calls().stops, 1);
-  EXPECT_EQ(preview.Caption(), "试听");
-  EXPECT_EQ(Calls().linkTexts, (std::vector<Text>{"停止", "提醒"}));
+  EXPECT_EQ(Plays(), 1);
+  EXPECT_TRUE(sound.open.empty());
+  EXPECT_EQ(PreviewText(), "试听");
+  EXPECT_EQ(LinkText(), "提醒");
+  // The link, put back by the preview, plays at its next press.
+  app().countdown->Engine().OnMainButtonDown(MainControl::ReminderLink);
+  EXPECT_EQ(Plays(), 2);
+  EXPECT_EQ(PreviewText(), "停止");
+  EXPECT_EQ(LinkText(), "停止");
+}
+
+TEST_F(SettingsWindowTest, ThePreviewEndsOnItsOwnWithBothTexts) {
+  BuildWith();
+  Press(SettingsButton::Preview);
+  OnRingtoneTimer(app().mainWindow->WindowHandle(), WM_TIMER, 3, 0);
+  EXPECT_EQ(PreviewText(), "停止") << "still playing";
+  sound.Finish(kAlias);
+  OnRingtoneTimer(app().mainWindow->WindowHandle(), WM_TIMER, 3, 0);
+  EXPECT_EQ(PreviewText(), "试听");
+  EXPECT_EQ(LinkText(), "提醒");
+  EXPECT_TRUE(sound.open.empty());
+}
+
+// A broken ringtone is heard to be broken: nothing sounds, not even the built-in tone, and the
+// texts go back at the first end check.
+TEST_F(SettingsWindowTest, PreviewOfABrokenRingtoneIsSilentAndGoesBackAtTheFirstCheck) {
+  const struct {
+    const char* name;
+    bool missing;
+  } cases[] = {{"missing", true}, {"plays nothing", false}};
+  BuildWith();
+  app().ringtonePath = folder.path() + "broken.mp3";
+  const Text fallback = folder.path() + "钢琴2.mp3";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    sound.log.clear();
+    sound.unplayable.clear();
+    sound.undecodable.clear();
+    (c.missing ? sound.unplayable : sound.undecodable).insert(app().ringtonePath);
+    Press(SettingsButton::Preview);
+    EXPECT_EQ(PreviewText(), "停止");
+    EXPECT_EQ(LinkText(), "停止");
+    OnRingtoneTimer(app().mainWindow->WindowHandle(), WM_TIMER, 3, 0);
+    EXPECT_EQ(PreviewText(), "试听");
+    EXPECT_EQ(LinkText(), "提醒");
+    EXPECT_TRUE(sound.open.empty());
+    for (const Text& command : sound.log) {
+      EXPECT_EQ(command.find(fallback), Text::npos) << command;
+      EXPECT_NE(command, "alert");
+    }
+  }
 }
 
 TEST_F(SettingsWindowTest, PreviewWhileTheEndRingsOnlyStopsIt) {
   BuildWith();
-  button(SettingsButton::Preview).Caption(Text("停止"));  // the countdown's ringing
+  app().countdown->Engine().PlayReminder({.neverSilent = true});  // the countdown's ringing
+  ASSERT_EQ(PreviewText(), "停止");
   Press(SettingsButton::Preview);
-  EXPECT_EQ(Calls().plays, 0);
-  EXPECT_EQ(Calls().stops, 1);
-  EXPECT_EQ(button(SettingsButton::Preview).Caption(), "试听");
+  EXPECT_EQ(Plays(), 1);
+  EXPECT_TRUE(sound.open.empty());
+  EXPECT_EQ(PreviewText(), "试听");
+  EXPECT_EQ(LinkText(), "提醒");
 }
 
 TEST_F(SettingsWindowTest, PreviewWithAnEmptyNameDoesNothing) {
   BuildWith();
   app().settingsEditors[2].Caption(Text(""));
   Press(SettingsButton::Preview);
-  EXPECT_EQ(Calls().plays, 0);
-  EXPECT_EQ(button(SettingsButton::Preview).Caption(), "试听");
-  EXPECT_TRUE(Calls().linkTexts.empty());
+  EXPECT_EQ(Plays(), 0);
+  EXPECT_EQ(PreviewText(), "试听");
+  EXPECT_EQ(LinkText(), "提醒");
 }
 
 TEST_F(SettingsWindowTest, CloseHidesStopsTheSoundAndSavesNothing) {
@@ -205,9 +262,14 @@ TEST_F(SettingsWindowTest, CloseHidesStopsTheSoundAndSavesNothing) {
   EXPECT_NE(Press(SettingsButton::Close), 0);
   EXPECT_FALSE(IsWindowVisible(settingsHandle()));
   EXPECT_TRUE(IsWindow(settingsHandle()));
-  EXPECT_EQ(Calls().stops, 1);
-  EXPECT_EQ(button(SettingsButton::Preview).Caption(), "停止");
-  EXPECT_EQ(Calls().linkTexts, (std::vector<Text>{"停止"}));
+  EXPECT_TRUE(sound.open.empty());
+  // Both texts keep "停止" until one of them is pressed; that press only stops.
+  EXPECT_EQ(PreviewText(), "停止");
+  EXPECT_EQ(LinkText(), "停止");
+  Press(SettingsButton::Preview);
+  EXPECT_EQ(Plays(), 1);
+  EXPECT_EQ(PreviewText(), "试听");
+  EXPECT_EQ(LinkText(), "提醒");
   EXPECT_FALSE(FileHas("cktmd"));
   EXPECT_EQ(app().settingsSliders[1].Position(), 33);
 }
@@ -220,7 +282,10 @@ TEST_F(SettingsWindowTest, ResetAllFromAWhiteThemeKeepsTheTopmostBox) {
   App& a = app();
   ASSERT_EQ(a.themeColor, 0xFFFFFFu);
   const Bytes fileBefore = ReadWholeFile(a.settingsFilePath);
+  Press(SettingsButton::Preview);
+  const Text playing = a.ringtonePath;
   Press(SettingsButton::ResetAll);
+  EXPECT_EQ(sound.PlayingPath(kAlias), playing) << "a playing sound is left as it is";
   EXPECT_EQ(a.themeColor, 0xF58453u);
   EXPECT_EQ(a.ringtonePath, folder.path() + "钢琴1.mp3");
   EXPECT_EQ(a.settingsEditors[2].Caption(), "钢琴1.mp3");
@@ -238,7 +303,6 @@ TEST_F(SettingsWindowTest, ResetAllFromAWhiteThemeKeepsTheTopmostBox) {
   EXPECT_EQ(a.mainWindow->BackgroundAlpha(), 200);
   EXPECT_EQ(button(SettingsButton::ResetAll).Font().color, 0xF58453u);
   EXPECT_EQ(ReadWholeFile(a.settingsFilePath), fileBefore);
-  EXPECT_EQ(Calls().stops, 0);
 }
 
 TEST_F(SettingsWindowTest, ThePopupOpensOnTheNameBoxAndTheChangeButton) {

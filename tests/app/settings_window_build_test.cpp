@@ -221,7 +221,7 @@ TEST_F(SettingsWindowTest, ABuildAfterTheWindowWasDestroyedReloadsTheFile) {
   EXPECT_EQ(app().settingsMenus[1].ItemCount(), 6);
   // The handlers find the new controls.
   EXPECT_NE(Press(SettingsButton::Preview), 0);
-  EXPECT_EQ(Calls().plays, 1);
+  EXPECT_EQ(Plays(), 1);
 }
 
 TEST_F(SettingsWindowTest, ReleasingTheGlobalsWithTheWindowOpenLeavesNoWindow) {

@@ -1,5 +1,6 @@
-// A program state with the main window and the settings window built on a scratch data folder,
-// and routines that record what the settings window asks of the world outside it.
+// A program state with the main window, the settings window and the countdown built on a
+// scratch data folder, as the program wires them, with the sound played through a recording
+// device; the other routines record what the settings window asks of the world outside it.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -7,9 +8,11 @@
 #include <vector>
 
 #include "app/app_state.h"
+#include "app/countdown_app.h"
 #include "app/main_window.h"
 #include "app/settings_sync.h"
 #include "app/settings_window.h"
+#include "tests/app/countdown_doubles.h"
 #include "tests/support/files.h"
 #include "ui/core/library_startup.h"
 #include "ui/core/window_registry.h"
@@ -17,9 +20,6 @@
 namespace tovik::test {
 
 struct SettingsCalls {
-  int plays = 0;
-  int stops = 0;
-  std::vector<Text> linkTexts;
   std::vector<bool> controlBar;
   std::vector<bool> titles;
   std::vector<Text> notices;
@@ -34,7 +34,8 @@ class SettingsWindowTest : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
-  // Writes the settings file, then builds both windows as the start routine does.
+  // Writes the settings file, then builds both windows and the countdown as the start routine
+  // does.
   void BuildWith(const Text& fileText = {});
   Text FileValue(const char* section) const;
   bool FileHas(const char* section) const { return !FileValue(section).empty(); }
@@ -45,6 +46,9 @@ class SettingsWindowTest : public ::testing::Test {
     return app().settingsButtons[static_cast<int>(which)];
   }
   HWND settingsHandle() { return app().settingsWindow->WindowHandle(); }
+  Text PreviewText() { return button(SettingsButton::Preview).Caption(); }
+  Text LinkText() { return app().mainLinkLabels[2].Caption(); }
+  long Plays() const { return std::count(sound.log.begin(), sound.log.end(), "play Tovik"); }
   // Presses a settings button as the library reports it.
   LRESULT Press(SettingsButton which);
   // Clicks a check box: flips it, then reports the click.
@@ -52,13 +56,11 @@ class SettingsWindowTest : public ::testing::Test {
   void Choose(RingtoneMenuItem item);
 
   ScratchFolder folder;
+  RecordingSoundDevice sound;
 };
 
 namespace settings_fixture {
 
-inline void RecordPlay(App&) { ++Calls().plays; }
-inline void RecordStop(App&) { ++Calls().stops; }
-inline void RecordLink(App&, const Text& text) { Calls().linkTexts.push_back(text); }
 inline void RecordControlBar(App&, bool show) { Calls().controlBar.push_back(show); }
 inline void RecordTitles(App&, bool show) { Calls().titles.push_back(show); }
 inline void RecordNotice(const Text& text) { Calls().notices.push_back(text); }
@@ -86,10 +88,7 @@ inline void SettingsWindowTest::SetUp() {
   a.themeColor = 0xF58453;
   a.shadowColor = 0x606060;
   a.uiFontName = "宋体";
-  a.settingsWindow->SetRoutines({.playRingtone = &settings_fixture::RecordPlay,
-                                 .stopRingtone = &settings_fixture::RecordStop,
-                                 .setReminderLinkText = &settings_fixture::RecordLink,
-                                 .showControlBar = &settings_fixture::RecordControlBar,
+  a.settingsWindow->SetRoutines({.showControlBar = &settings_fixture::RecordControlBar,
                                  .showTitles = &settings_fixture::RecordTitles,
                                  .showNotice = &settings_fixture::RecordNotice,
                                  .chooseFile = &settings_fixture::AnswerDialog});
@@ -104,6 +103,7 @@ inline void SettingsWindowTest::BuildWith(const Text& fileText) {
   if (!fileText.empty()) WriteWholeFile(app().settingsFilePath, fileText);
   BuildSettingsWindow(app());
   BuildMainWindow(app());
+  BuildCountdown(app(), sound);
   LoadPresetTime(app());
 }
 
