@@ -1,5 +1,3 @@
-#include <cstdlib>
-
 #include "app/app_state.h"
 #include "app/main_window.h"
 #include "app/settings_sync.h"
@@ -27,6 +25,9 @@ LRESULT MainWindow::HandleMessage(HWND window, UINT message, WPARAM wParam, LPAR
     case WM_ENDSESSION:
       if (wParam && routines_.exit) routines_.exit();
       return 0;
+    case WM_DESTROY:
+      if (routines_.destroyed) routines_.destroyed();
+      break;
     default:
       break;
   }
@@ -125,7 +126,7 @@ void SaveSettingsAndExit() {
   SaveSettings(app);
   app.mainWindow->Visible(0);
   WriteTitleLines(app.File(), CurrentTitleLines(app));
-  std::exit(0);
+  PostQuitMessage(0);
 }
 
 void SetTopmost(HWND window, bool on) {

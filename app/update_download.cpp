@@ -21,6 +21,13 @@ bool QueryNumber(HINTERNET request, DWORD query, DWORD* value) {
   return HttpQueryInfoA(request, query | HTTP_QUERY_FLAG_NUMBER, value, &size, nullptr) != FALSE;
 }
 
+void SetTimeouts(HINTERNET handle, DWORD milliseconds) {
+  for (const DWORD option : {INTERNET_OPTION_CONNECT_TIMEOUT, INTERNET_OPTION_SEND_TIMEOUT,
+                             INTERNET_OPTION_RECEIVE_TIMEOUT}) {
+    InternetSetOptionA(handle, option, &milliseconds, sizeof milliseconds);
+  }
+}
+
 bool WriteAll(HANDLE file, const char* bytes, DWORD count) {
   DWORD written = 0;
   return WriteFile(file, bytes, count, &written, nullptr) && written == count;
@@ -60,7 +67,15 @@ int ProgressPercent(const DownloadProgress& progress) {
   return static_cast<int>(static_cast<double>(progress.received) * 100.0 / progress.total);
 }
 
-int DownloadFile(const Text& address, const Text& path, const DownloadProgressCallback& callback) {
+int DownloadFile(const Text& address, const Text& path, const DownloadProgressCallback& callback,
+                 const DownloadLimits& limits) {
+  KernelHandle file;
+  // Every way out but success closes the file and deletes the download's target.
+  const auto fail = [&file, &path] {
+    file.Reset();
+    DeleteFileA(path.c_str());
+    return -1;
+  };
   DWORD state = 0;
   InternetGetConnectedState(&state, 0);
   const Text agent = "Agent" + std::to_string(GetTickCount());
@@ -68,41 +83,49 @@ int DownloadFile(const Text& address, const Text& path, const DownloadProgressCa
                                        (state & INTERNET_CONNECTION_PROXY) ? INTERNET_OPEN_TYPE_PRECONFIG
                                                                            : kPreconfigNoAutoProxy,
                                        nullptr, nullptr, 0));
-  if (!session) return -1;
+  if (!session) return fail();
+  SetTimeouts(session.get(), limits.receiveTimeoutMs);
   const Text url = DownloadAddress(address);
   const Text headers = DownloadRequestHeaders();
   InternetHandle request(InternetOpenUrlA(
       session.get(), url.c_str(), headers.c_str(), static_cast<DWORD>(headers.size()),
       INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_PRAGMA_NOCACHE, 0));
-  if (!request) return -1;
+  if (!request) return fail();
+  SetTimeouts(request.get(), limits.receiveTimeoutMs);
   DWORD status = 0;
-  if (!QueryNumber(request.get(), HTTP_QUERY_STATUS_CODE, &status) || status != 200) return -1;
+  if (!QueryNumber(request.get(), HTTP_QUERY_STATUS_CODE, &status) || status != 200) return fail();
+  // A program file has a known size: a reply that does not say it, or says more than any
+  // program of ours can be, is refused before anything is written.
   DWORD announced = 0;
-  const bool lengthGiven = QueryNumber(request.get(), HTTP_QUERY_CONTENT_LENGTH, &announced);
+  if (!QueryNumber(request.get(), HTTP_QUERY_CONTENT_LENGTH, &announced) ||
+      announced > limits.maxBytes) {
+    return fail();
+  }
 
-  KernelHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file) return -1;
+  // Others may delete it while it is open: a cancelled download is then removed at its close.
+  file = KernelHandle(CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr,
+                                  CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return fail();
   DownloadProgress progress;
-  progress.total = lengthGiven ? static_cast<std::int32_t>(announced) : 0;
+  progress.total = static_cast<std::int32_t>(announced);
   progress.elapsed = 10;
   const DWORD start = GetTickCount();
   std::uint64_t received = 0;
   std::string buffer(kBlockBytes, '\0');
   for (;;) {
     DWORD read = 0;
-    if (!InternetReadFile(request.get(), buffer.data(), kBlockBytes, &read)) return -1;
+    if (!InternetReadFile(request.get(), buffer.data(), kBlockBytes, &read)) return fail();
     if (read == 0) break;
-    if (!WriteAll(file.get(), buffer.data(), read)) return -1;
     received += read;
     // More than announced can only be a broken or hostile reply.
-    if (lengthGiven && received > announced) return -1;
+    if (received > announced) return fail();
+    if (!WriteAll(file.get(), buffer.data(), read)) return fail();
     progress.received = static_cast<std::int32_t>(received);
     const DWORD elapsed = GetTickCount() - start;
     progress.elapsed = elapsed == 0 ? 10 : static_cast<std::int32_t>(elapsed);
-    if (callback) callback(progress);
+    if (callback && !callback(progress)) return fail();
   }
-  if (lengthGiven && received != announced) return -1;
+  if (received != announced) return fail();
   return 0;
 }
 
