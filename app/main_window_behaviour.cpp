@@ -122,11 +122,13 @@ void SaveSettingsAndTitles(App& app) {
 }
 
 void SaveSettingsAndExit() {
+  // Asked first: should saving fault inside a message another program sent (where the system
+  // swallows the fault), the program still ends instead of living on without its window.
+  PostQuitMessage(0);
   App& app = TheApp();
   SaveSettings(app);
   app.mainWindow->Visible(0);
   WriteTitleLines(app.File(), CurrentTitleLines(app));
-  PostQuitMessage(0);
 }
 
 void SetTopmost(HWND window, bool on) {

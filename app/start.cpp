@@ -126,6 +126,9 @@ int ProgramEntry() {
   std::atexit(&FreeAllGlobals);
   InitUiLibrary();
   StartProgram({.updateCheck = &FetchUpdateReply, .runUpdater = &RunUpdaterAtStart});
+  // Released here, while every static object of the libraries still lives: those built after
+  // the exit routine was registered are destroyed before it would run. It then finds nothing.
+  FreeAllGlobals();
   return 0;
 }
 

@@ -1,36 +1,52 @@
 #include "app/update_download.h"
 
 #include <windows.h>
-#include <wininet.h>
+#include <winhttp.h>
 
 #include <string>
 
 #include "app/kernel_handle.h"
+#include "services/closing_handle.h"
 #include "services/encoding.h"
-#include "services/internet_handle.h"
 #include "services/script_host.h"
 
 namespace tovik {
 namespace {
 
 constexpr DWORD kBlockBytes = 16384;
-constexpr DWORD kPreconfigNoAutoProxy = 4;
+
+void CloseRequestHandle(HINTERNET handle) { WinHttpCloseHandle(handle); }
+using RequestHandle = ClosingHandle<HINTERNET, &CloseRequestHandle>;
 
 bool QueryNumber(HINTERNET request, DWORD query, DWORD* value) {
   DWORD size = sizeof *value;
-  return HttpQueryInfoA(request, query | HTTP_QUERY_FLAG_NUMBER, value, &size, nullptr) != FALSE;
-}
-
-void SetTimeouts(HINTERNET handle, DWORD milliseconds) {
-  for (const DWORD option : {INTERNET_OPTION_CONNECT_TIMEOUT, INTERNET_OPTION_SEND_TIMEOUT,
-                             INTERNET_OPTION_RECEIVE_TIMEOUT}) {
-    InternetSetOptionA(handle, option, &milliseconds, sizeof milliseconds);
-  }
+  return WinHttpQueryHeaders(request, query | WINHTTP_QUERY_FLAG_NUMBER, WINHTTP_HEADER_NAME_BY_INDEX,
+                             value, &size, WINHTTP_NO_HEADER_INDEX) != FALSE;
 }
 
 bool WriteAll(HANDLE file, const char* bytes, DWORD count) {
   DWORD written = 0;
   return WriteFile(file, bytes, count, &written, nullptr) && written == count;
+}
+
+// A session that goes through the proxy the user set for the browser, as the system's own
+// downloads do; without one it connects directly.
+RequestHandle OpenSession(const std::wstring& agent) {
+  WINHTTP_CURRENT_USER_IE_PROXY_CONFIG proxy = {};
+  const bool configured = WinHttpGetIEProxyConfigForCurrentUser(&proxy) != FALSE;
+  RequestHandle session;
+  if (configured && proxy.lpszProxy && *proxy.lpszProxy) {
+    session.reset(WinHttpOpen(agent.c_str(), WINHTTP_ACCESS_TYPE_NAMED_PROXY, proxy.lpszProxy,
+                              proxy.lpszProxyBypass ? proxy.lpszProxyBypass : WINHTTP_NO_PROXY_BYPASS,
+                              0));
+  } else {
+    session.reset(WinHttpOpen(agent.c_str(), WINHTTP_ACCESS_TYPE_NO_PROXY, WINHTTP_NO_PROXY_NAME,
+                              WINHTTP_NO_PROXY_BYPASS, 0));
+  }
+  for (LPWSTR text : {proxy.lpszAutoConfigUrl, proxy.lpszProxy, proxy.lpszProxyBypass}) {
+    if (text) GlobalFree(text);
+  }
+  return session;
 }
 
 }  // namespace
@@ -76,28 +92,45 @@ int DownloadFile(const Text& address, const Text& path, const DownloadProgressCa
     DeleteFileA(path.c_str());
     return -1;
   };
-  DWORD state = 0;
-  InternetGetConnectedState(&state, 0);
-  const Text agent = "Agent" + std::to_string(GetTickCount());
-  InternetHandle session(InternetOpenA(agent.c_str(),
-                                       (state & INTERNET_CONNECTION_PROXY) ? INTERNET_OPEN_TYPE_PRECONFIG
-                                                                           : kPreconfigNoAutoProxy,
-                                       nullptr, nullptr, 0));
+  const std::wstring url = ToWide(DownloadAddress(address));
+  URL_COMPONENTS parts = {};
+  parts.dwStructSize = sizeof parts;
+  parts.dwSchemeLength = parts.dwHostNameLength = parts.dwUrlPathLength = parts.dwExtraInfoLength =
+      static_cast<DWORD>(-1);
+  if (!WinHttpCrackUrl(url.c_str(), 0, 0, &parts)) return fail();
+  const std::wstring host(parts.lpszHostName, parts.dwHostNameLength);
+  const std::wstring object = std::wstring(parts.lpszUrlPath, parts.dwUrlPathLength) +
+                              std::wstring(parts.lpszExtraInfo, parts.dwExtraInfoLength);
+
+  const RequestHandle session = OpenSession(ToWide("Agent" + std::to_string(GetTickCount())));
   if (!session) return fail();
-  SetTimeouts(session.get(), limits.receiveTimeoutMs);
-  const Text url = DownloadAddress(address);
-  const Text headers = DownloadRequestHeaders();
-  InternetHandle request(InternetOpenUrlA(
-      session.get(), url.c_str(), headers.c_str(), static_cast<DWORD>(headers.size()),
-      INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_PRAGMA_NOCACHE, 0));
+  // WinHTTP's reads honour these: no byte for this long fails the read, so a stalled server
+  // cannot hold the download (and its thread) for longer.
+  const int timeout = static_cast<int>(limits.receiveTimeoutMs);
+  WinHttpSetTimeouts(session.get(), timeout, timeout, timeout, timeout);
+  const RequestHandle connection(WinHttpConnect(session.get(), host.c_str(), parts.nPort, 0));
+  if (!connection) return fail();
+  const DWORD secure = parts.nScheme == INTERNET_SCHEME_HTTPS ? WINHTTP_FLAG_SECURE : 0;
+  const RequestHandle request(WinHttpOpenRequest(connection.get(), L"GET", object.c_str(), nullptr,
+                                                 WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES,
+                                                 WINHTTP_FLAG_REFRESH | secure));
   if (!request) return fail();
-  SetTimeouts(request.get(), limits.receiveTimeoutMs);
+  const std::wstring headers = ToWide(DownloadRequestHeaders());
+  WinHttpAddRequestHeaders(request.get(), headers.c_str(), static_cast<DWORD>(headers.size()),
+                           WINHTTP_ADDREQ_FLAG_ADD | WINHTTP_ADDREQ_FLAG_REPLACE);
+  if (!WinHttpSendRequest(request.get(), WINHTTP_NO_ADDITIONAL_HEADERS, 0, WINHTTP_NO_REQUEST_DATA,
+                          0, 0, 0) ||
+      !WinHttpReceiveResponse(request.get(), nullptr)) {
+    return fail();
+  }
   DWORD status = 0;
-  if (!QueryNumber(request.get(), HTTP_QUERY_STATUS_CODE, &status) || status != 200) return fail();
+  if (!QueryNumber(request.get(), WINHTTP_QUERY_STATUS_CODE, &status) || status != 200) {
+    return fail();
+  }
   // A program file has a known size: a reply that does not say it, or says more than any
   // program of ours can be, is refused before anything is written.
   DWORD announced = 0;
-  if (!QueryNumber(request.get(), HTTP_QUERY_CONTENT_LENGTH, &announced) ||
+  if (!QueryNumber(request.get(), WINHTTP_QUERY_CONTENT_LENGTH, &announced) ||
       announced > limits.maxBytes) {
     return fail();
   }
@@ -114,7 +147,7 @@ int DownloadFile(const Text& address, const Text& path, const DownloadProgressCa
   std::string buffer(kBlockBytes, '\0');
   for (;;) {
     DWORD read = 0;
-    if (!InternetReadFile(request.get(), buffer.data(), kBlockBytes, &read)) return fail();
+    if (!WinHttpReadData(request.get(), buffer.data(), kBlockBytes, &read)) return fail();
     if (read == 0) break;
     received += read;
     // More than announced can only be a broken or hostile reply.

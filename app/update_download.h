@@ -1,10 +1,13 @@
-// The download of a new program file over WinINet, and what it needs of the address.
+// The download of a new program file over WinHTTP, and what it needs of the address.
 //
 // Design
 // - A download counts only when the reply is 200, announces its length (Content-Length, at
 //   most DownloadLimits::maxBytes) and exactly that many bytes arrived: an error page, a
 //   cut-off body or an endless stream never becomes "the program".
 // - No byte for DownloadLimits::receiveTimeoutMs fails it, so a stalled server cannot hold it.
+//   WinHTTP, not WinINet: a blocking WinINet read ignores its receive time-out under Wine and
+//   cannot be cancelled, which the tests could then not show.
+// - The user's browser proxy is used when one is set, as before.
 // - Whatever fails, the partial file is deleted before the call returns.
 // - No Accept-Encoding is sent, so the bytes on the wire are the file's own bytes.
 // - It runs on any thread: progress goes to a typed callback after every block, whose false

@@ -98,9 +98,16 @@ TEST(UpdateDownloadTest, TheDefaultLimitsAre30SecondsAnd64MiB) {
   EXPECT_TRUE(Missing(path));
 }
 
-TEST(UpdateDownloadTest, ACancelledDownloadFailsAndLeavesNoFile) {
+TEST(UpdateDownloadTest, AStalledOrCancelledDownloadFailsAndLeavesNoFile) {
   ScratchFolder folder;
   const Text path = folder.path() + "KORVEXA.exe.tmp";
+  // 16 of an announced 1,000,000 bytes, then nothing for 60 s: the receive time-out ends it.
+  const ULONGLONG start = GetTickCount64();
+  EXPECT_EQ(DownloadFile(HttpTestServerUrl("/stall/1000000/" + std::string(32, 'a')), path,
+                         [](const DownloadProgress&) { return true; }, {.receiveTimeoutMs = 1000}),
+            -1);
+  EXPECT_LT(GetTickCount64() - start, 30000u) << "the server holds the connection for 60 s";
+  EXPECT_TRUE(Missing(path));
   // The callback's false stops it after the block that called it.
   int calls = 0;
   EXPECT_EQ(DownloadFile(HttpTestServerUrl("/zeros/100000"), path,
@@ -299,13 +306,17 @@ TEST_F(UpdaterTest, TheCloseButtonCancelsTheDownloadAndGivesTheTimerBack) {
   routines.endProgram = [] { FAIL() << "the program must go on"; };
   // The UI thread is in the updater's wait from here: the clicks come as its messages.
   const HWND main = app.mainWindow->WindowHandle();
+  std::atomic<bool> clicked{false};
   std::thread clicker([&] {
     WaitForSingleObject(held.started, 60000);
     const HWND updater = app.updaterWindow->WindowHandle();
     ClickAt(updater, 100, 100);  // not the button: nothing happens
     ClickAt(updater, 370, 20);
+    clicked = true;
   });
   EXPECT_EQ(RunUpdater(app, routines), 0);
+  // The clicks are messages this thread answers: keep answering until the last one is done.
+  EXPECT_TRUE(PumpUntil([&] { return clicked.load(); }, 30000));
   clicker.join();
   EXPECT_TRUE(IsWindowVisible(main));
   EXPECT_TRUE(Missing(download_));

@@ -39,6 +39,17 @@ bool UpdaterGone() {
 // The close button's middle in client coordinates (as the close tests of the main window).
 constexpr POINT kCloseButton = {900 - 185 + 17 + 3 * 40 + 19, 14 + 11};
 
+// Clicks the close button until the program ends (the window tracks the real pointer, which
+// another click on the shared screen may have moved); its exit code.
+DWORD CloseByButton(TovikProcess& tovik, HWND window) {
+  DWORD code = STILL_ACTIVE;
+  for (int attempt = 0; attempt < 5 && code == STILL_ACTIVE; ++attempt) {
+    ClickAt(window, kCloseButton);
+    code = tovik.WaitForExit(3000);
+  }
+  return code == STILL_ACTIVE ? tovik.WaitForExit() : code;
+}
+
 // The service's answer: version 9.9 to be downloaded from `download`.
 std::string AnnounceNewer(const std::string& download) {
   return R"({"msg":{"app_bb":"9.9","app_nurl":")" + download + R"("}})";
@@ -165,13 +176,7 @@ TEST_F(RefusedUpdateCloseTest, TheCloseButtonEndsTheProgramEveryRound) {
     TovikProcess tovik;
     const HWND window = StartAndRefuse(tovik, test::UniqueTag("e2e-refused-button"));
     ASSERT_NE(window, nullptr) << "round " << round;
-    DWORD code = STILL_ACTIVE;
-    for (int attempt = 0; attempt < 5 && code == STILL_ACTIVE; ++attempt) {
-      ClickAt(window, kCloseButton);
-      code = tovik.WaitForExit(3000);
-    }
-    if (code == STILL_ACTIVE) code = tovik.WaitForExit();
-    ASSERT_EQ(code, 0u) << "round " << round;
+    ASSERT_EQ(CloseByButton(tovik, window), 0u) << "round " << round;
     EXPECT_EQ(IniValue(appData.SettingsFile(), "cktmd"), "200") << "round " << round;
   }
   ExpectNextStartShowsTheMainWindow();
@@ -231,8 +236,7 @@ TEST_F(UpdateE2eTest, AStalledDownloadFailsWithinItsTimeOutAndTheTimerWorks) {
   EXPECT_LT(GetTickCount64() - asked, 55000u);
   EXPECT_FALSE(PathExists(ProgramFolder() + "KORVEXA.exe.tmp"));
   EXPECT_TRUE(SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 2000, &answer));
-  ClickAt(window, kCloseButton);
-  EXPECT_EQ(tovik.WaitForExit(), 0u);
+  EXPECT_EQ(CloseByButton(tovik, window), 0u);
 }
 
 TEST_F(UpdateE2eTest, AnOversizedOrLengthlessDownloadIsRefusedAndLeavesNoFile) {
