@@ -162,6 +162,9 @@ class RefusedUpdateCloseTest : public UpdateE2eTest {
     return back ? window : nullptr;
   }
   void ExpectNextStartShowsTheMainWindow() {
+    const std::string tag = test::UniqueTag("e2e-next-start");
+    UpdateServiceAddress service(test::HttpTestServerUrl(
+        "/t/" + tag + test::CannedReplyPath(200, R"({"msg":{"app_bb":"2.3","app_nurl":""}})")));
     TovikProcess next;
     ASSERT_TRUE(next.Start());
     const HWND window = next.WaitForMainWindow();
