@@ -112,6 +112,7 @@ struct App {
   Array<PushButton> updaterButtons = MakeGlobalArray<PushButton>(1);
   OwnedGlobal<ProgressBar> updaterProgress;
   std::function<void()> updaterEndProgram;  // empty: the process ends itself
+  std::function<void()> updaterCancel;      // set while a download runs: cancels it
   Text updateUrl;
   std::function<void(const Text&)> urlOpener;  // empty: the shell opens addresses
 

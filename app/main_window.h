@@ -11,8 +11,9 @@
 //   MainWindowRoutines::countdown, the start button's tip holds its state word.
 // - Closing: the caption's close button, WM_CLOSE (from anyone) and the system close command
 //   (Alt+F4, the taskbar) all call the window's exit routine, which saves and ends the process;
-//   WM_QUERYENDSESSION saves, WM_ENDSESSION saves and ends. So no close leaves a process
-//   running without its window, and nothing the user set is lost at logoff.
+//   WM_QUERYENDSESSION saves, WM_ENDSESSION saves and ends, and a main window destroyed any
+//   other way ends the message loop too. So no close leaves a process running without its
+//   window, and nothing the user set is lost at logoff.
 #pragma once
 
 #include <windows.h>
@@ -54,6 +55,7 @@ struct MainWindowRoutines {
   void (*saveSession)() = nullptr;   // the session is ending: save what would be lost
   void (*buildSettings)() = nullptr;  // builds the settings window anew, loading the file
   void (*showAbout)() = nullptr;
+  void (*destroyed)() = nullptr;     // the window is gone, however that came about
   CountdownHandlers countdown = {};  // read when the window is built
 };
 
@@ -85,8 +87,11 @@ void SetMainTextFonts(App& app, int width, int height, COLORREF digitColor);
 LRESULT CALLBACK LayoutMainWindow(HWND window, int width, int height);
 // The main menu's item handler.
 void CALLBACK OnMainMenu(HWND menu, INT_PTR item);
-// Saves the settings and the title lines, hides the main window and ends the process (0).
-[[noreturn]] void SaveSettingsAndExit();
+// Saves the settings and the title lines, hides the main window and asks the message loop to
+// end (WM_QUIT), after which the program returns from its entry with 0 and the exit routine
+// releases the globals. Nothing is released inside a window procedure: a fault there during a
+// message sent by another program would be swallowed and leave a process without a window.
+void SaveSettingsAndExit();
 // Writes what SaveSettingsAndExit writes, without ending anything.
 void SaveSettingsAndTitles(App& app);
 // Topmost on (brought to the foreground first) or off.

@@ -1,5 +1,3 @@
-#include <cstdlib>
-
 #include "app/app_state.h"
 #include "app/main_window.h"
 #include "app/settings_sync.h"
@@ -27,6 +25,9 @@ LRESULT MainWindow::HandleMessage(HWND window, UINT message, WPARAM wParam, LPAR
     case WM_ENDSESSION:
       if (wParam && routines_.exit) routines_.exit();
       return 0;
+    case WM_DESTROY:
+      if (routines_.destroyed) routines_.destroyed();
+      break;
     default:
       break;
   }
@@ -121,11 +122,13 @@ void SaveSettingsAndTitles(App& app) { SaveSettingsWithTitles(app, CurrentTitleL
 // failure is not shown, as the program is ending; the user was told at start or at the first
 // failed save.
 void SaveSettingsAndExit() {
+  // Asked first: should saving fault inside a message another program sent (where the system
+  // swallows the fault), the program still ends instead of living on without its window.
+  PostQuitMessage(0);
   App& app = TheApp();
   const TitleLines titles = CurrentTitleLines(app);
   app.mainWindow->Visible(0);
   SaveSettingsWithTitles(app, titles);
-  std::exit(0);
 }
 
 void SetTopmost(HWND window, bool on) {

@@ -19,6 +19,21 @@ int WaitPumpingMessages(HANDLE handle, DWORD timeoutMs) {
   }
 }
 
+int QuitPending() {
+  MSG msg;
+  return PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE) ? 1 : 0;
+}
+
+int WaitPumpingMessagesUnlessQuitting(HANDLE handle) {
+  for (;;) {
+    if (QuitPending()) return 0;
+    const DWORD result = MsgWaitForMultipleObjects(1, &handle, FALSE, INFINITE, QS_ALLINPUT);
+    if (result == WAIT_FAILED) return 0;
+    PumpPendingMessages();
+    if (result == WAIT_OBJECT_0) return 1;
+  }
+}
+
 void KillThread(HANDLE thread) {
   if (!thread) return;
   WaitPumpingMessages(thread, 0);

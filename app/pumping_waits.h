@@ -11,6 +11,13 @@ namespace tovik {
 // on (so an invalid handle cannot spin forever).
 int WaitPumpingMessages(HANDLE handle, DWORD timeoutMs = 0);
 
+// 1 when a WM_QUIT waits in this thread's queue: the program is ending.
+int QuitPending();
+
+// As WaitPumpingMessages without a time-out, but gives up (0) as soon as a WM_QUIT waits, so a
+// program that is ending is not held up by what it waits for; the WM_QUIT stays queued.
+int WaitPumpingMessagesUnlessQuitting(HANDLE handle);
+
 // Waits for the thread to end (processing messages) and closes its handle. A thread is never
 // terminated: that would leave whatever it held (locks, heap) broken for the rest of the run.
 void KillThread(HANDLE thread);

@@ -34,6 +34,16 @@ constexpr char kToneSuppressor[] = "新_铃声mp3";
 // Names written in this program's own GBK texts.
 std::wstring GbkName(const char* name) { return ToWide(name, kCodePageGbk); }
 
+// Without its main window the program has nothing left to show: it must not live on holding
+// the single-instance guard.
+void EndMessageLoop() { PostQuitMessage(0); }
+
+void EndProgramWithMainWindow(MainWindow& main) {
+  MainWindowRoutines routines = main.Routines();
+  routines.destroyed = &EndMessageLoop;
+  main.SetRoutines(routines);
+}
+
 }  // namespace
 
 const BuiltInTone* BuiltInTones(int* count) {
@@ -66,7 +76,7 @@ std::wstring RoamingAppDataFolder() {
 
 int UpdateAnnounced(const App& app) {
   return app.serverReached == 1 && !app.latestVersion.empty() && !app.updateUrl.empty() &&
-                 app.latestVersion != app.appVersion
+                 IsNewerVersion(app.latestVersion, app.appVersion)
              ? 1
              : 0;
 }
@@ -102,14 +112,14 @@ int StartProgram(const StartRoutines& routines) {
   InitAppState(app);
   BuildSettingsWindow(app);
   InstallCountdownHandlers(*app.mainWindow);
+  EndProgramWithMainWindow(*app.mainWindow);
   BuildMainWindow(app);
   BuildCountdown(app);
   LoadPresetTime(app);
   if (!app.settingsSavable) ReportUnsavedSettings(app);
-  if (routines.updateCheck) {
-    KillThread(CreateThreadPlain(routines.updateCheck, nullptr, nullptr));
-  }
-  if (UpdateAnnounced(app) && routines.runUpdater) {
+  // A close or logoff during the check ends the program without waiting for the request.
+  const bool checked = routines.updateCheck && RunUpdateCheck(app, routines.updateCheck);
+  if (checked && UpdateAnnounced(app) && routines.runUpdater) {
     app.mainWindow->Visible(0);
     routines.runUpdater(app);
   }
@@ -131,7 +141,10 @@ int ProgramEntry() {
   InitAllGlobals();
   std::atexit(&FreeAllGlobals);
   InitUiLibrary();
-  StartProgram({.updateCheck = &CheckForUpdateThread, .runUpdater = &RunUpdaterAtStart});
+  StartProgram({.updateCheck = &FetchUpdateReply, .runUpdater = &RunUpdaterAtStart});
+  // Released here, while every static object of the libraries still lives: those built after
+  // the exit routine was registered are destroyed before it would run. It then finds nothing.
+  FreeAllGlobals();
   return 0;
 }
 

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "app/update_check.h"
 #include "services/bytes.h"
 
 namespace tovik {
@@ -31,12 +32,12 @@ std::wstring RoamingAppDataFolder();
 
 // What the start routine runs that belongs to later parts of the program; either may be null.
 struct StartRoutines {
-  LPTHREAD_START_ROUTINE updateCheck = nullptr;  // runs on a worker thread while windows work
+  UpdateReply (*updateCheck)(const Text& url) = nullptr;  // runs on a worker thread while windows work
   void (*runUpdater)(App& app) = nullptr;        // a newer version was announced
 };
 
 // 1 when the update check reached the service with a version and an address and the version
-// is not this program's own (any other text counts as newer).
+// is strictly newer than this program's own (IsNewerVersion).
 int UpdateAnnounced(const App& app);
 
 // Sets the start-up state; a second copy of the program ends in here (exit code 0). The data

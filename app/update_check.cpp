@@ -2,7 +2,10 @@
 
 #include <intrin.h>
 
+#include <vector>
+
 #include "app/app_state.h"
+#include "app/pumping_waits.h"
 #include "services/encoding.h"
 #include "services/http_winhttp.h"
 #include "services/json_object.h"
@@ -63,17 +66,75 @@ UpdateReply FetchUpdateReply(const Text& url) {
   return ParseUpdateReply(Utf8ToGbk(exchange.responseBody));
 }
 
-void CheckForUpdate() {
-  App& app = TheApp();
-  const UpdateReply reply = FetchUpdateReply(UpdateRequestUrl(app.apiBaseUrl, app.apiAppId));
+namespace {
+
+// The numbers of a dotted version; false for anything else (empty parts, signs, blanks).
+bool VersionParts(const Text& text, std::vector<std::uint32_t>* parts) {
+  parts->clear();
+  std::uint64_t value = 0;
+  bool digits = false;
+  for (const char c : text) {
+    if (c >= '0' && c <= '9') {
+      value = value * 10 + static_cast<std::uint64_t>(c - '0');
+      if (value > 0xFFFFFFFFu) return false;
+      digits = true;
+    } else if (c == '.' && digits) {
+      parts->push_back(static_cast<std::uint32_t>(value));
+      value = 0;
+      digits = false;
+    } else {
+      return false;
+    }
+  }
+  if (!digits) return false;
+  parts->push_back(static_cast<std::uint32_t>(value));
+  return true;
+}
+
+}  // namespace
+
+int IsNewerVersion(const Text& announced, const Text& running) {
+  std::vector<std::uint32_t> a;
+  std::vector<std::uint32_t> r;
+  if (!VersionParts(announced, &a) || !VersionParts(running, &r)) return 0;
+  const std::size_t count = a.size() > r.size() ? a.size() : r.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::uint32_t x = i < a.size() ? a[i] : 0;
+    const std::uint32_t y = i < r.size() ? r[i] : 0;
+    if (x != y) return x > y ? 1 : 0;
+  }
+  return 0;
+}
+
+void CheckForUpdate(UpdateCheck& check) { check.reply = check.fetch(check.url); }
+
+DWORD WINAPI CheckForUpdateThread(LPVOID parameter) {
+  const std::unique_ptr<std::shared_ptr<UpdateCheck>> check(
+      static_cast<std::shared_ptr<UpdateCheck>*>(parameter));
+  if (check && *check) CheckForUpdate(**check);
+  return 0;
+}
+
+RunningUpdateCheck StartUpdateCheck(const Text& url, UpdateReply (*fetch)(const Text& url)) {
+  RunningUpdateCheck running;
+  running.check = std::make_shared<UpdateCheck>();
+  running.check->url = url;
+  if (fetch) running.check->fetch = fetch;
+  auto* share = new std::shared_ptr<UpdateCheck>(running.check);
+  running.thread = KernelHandle(CreateThread(nullptr, 0, &CheckForUpdateThread, share, 0, nullptr));
+  if (!running.thread) delete share;
+  return running;
+}
+
+int RunUpdateCheck(App& app, UpdateReply (*fetch)(const Text& url)) {
+  const RunningUpdateCheck running =
+      StartUpdateCheck(UpdateRequestUrl(app.apiBaseUrl, app.apiAppId), fetch);
+  if (!running.thread || !WaitPumpingMessagesUnlessQuitting(running.thread.get())) return 0;
+  const UpdateReply& reply = running.check->reply;
   app.latestVersion = reply.latestVersion;
   app.updateUrl = reply.updateUrl;
   app.serverReached = reply.serverReached;
-}
-
-DWORD WINAPI CheckForUpdateThread(LPVOID) {
-  CheckForUpdate();
-  return 0;
+  return 1;
 }
 
 }  // namespace tovik

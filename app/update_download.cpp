@@ -1,29 +1,52 @@
 #include "app/update_download.h"
 
 #include <windows.h>
-#include <wininet.h>
+#include <winhttp.h>
 
 #include <string>
 
 #include "app/kernel_handle.h"
+#include "services/closing_handle.h"
 #include "services/encoding.h"
-#include "services/internet_handle.h"
 #include "services/script_host.h"
 
 namespace tovik {
 namespace {
 
 constexpr DWORD kBlockBytes = 16384;
-constexpr DWORD kPreconfigNoAutoProxy = 4;
+
+void CloseRequestHandle(HINTERNET handle) { WinHttpCloseHandle(handle); }
+using RequestHandle = ClosingHandle<HINTERNET, &CloseRequestHandle>;
 
 bool QueryNumber(HINTERNET request, DWORD query, DWORD* value) {
   DWORD size = sizeof *value;
-  return HttpQueryInfoA(request, query | HTTP_QUERY_FLAG_NUMBER, value, &size, nullptr) != FALSE;
+  return WinHttpQueryHeaders(request, query | WINHTTP_QUERY_FLAG_NUMBER, WINHTTP_HEADER_NAME_BY_INDEX,
+                             value, &size, WINHTTP_NO_HEADER_INDEX) != FALSE;
 }
 
 bool WriteAll(HANDLE file, const char* bytes, DWORD count) {
   DWORD written = 0;
   return WriteFile(file, bytes, count, &written, nullptr) && written == count;
+}
+
+// A session that goes through the proxy the user set for the browser, as the system's own
+// downloads do; without one it connects directly.
+RequestHandle OpenSession(const std::wstring& agent) {
+  WINHTTP_CURRENT_USER_IE_PROXY_CONFIG proxy = {};
+  const bool configured = WinHttpGetIEProxyConfigForCurrentUser(&proxy) != FALSE;
+  RequestHandle session;
+  if (configured && proxy.lpszProxy && *proxy.lpszProxy) {
+    session.reset(WinHttpOpen(agent.c_str(), WINHTTP_ACCESS_TYPE_NAMED_PROXY, proxy.lpszProxy,
+                              proxy.lpszProxyBypass ? proxy.lpszProxyBypass : WINHTTP_NO_PROXY_BYPASS,
+                              0));
+  } else {
+    session.reset(WinHttpOpen(agent.c_str(), WINHTTP_ACCESS_TYPE_NO_PROXY, WINHTTP_NO_PROXY_NAME,
+                              WINHTTP_NO_PROXY_BYPASS, 0));
+  }
+  for (LPWSTR text : {proxy.lpszAutoConfigUrl, proxy.lpszProxy, proxy.lpszProxyBypass}) {
+    if (text) GlobalFree(text);
+  }
+  return session;
 }
 
 }  // namespace
@@ -60,49 +83,82 @@ int ProgressPercent(const DownloadProgress& progress) {
   return static_cast<int>(static_cast<double>(progress.received) * 100.0 / progress.total);
 }
 
-int DownloadFile(const Text& address, const Text& path, const DownloadProgressCallback& callback) {
-  DWORD state = 0;
-  InternetGetConnectedState(&state, 0);
-  const Text agent = "Agent" + std::to_string(GetTickCount());
-  InternetHandle session(InternetOpenA(agent.c_str(),
-                                       (state & INTERNET_CONNECTION_PROXY) ? INTERNET_OPEN_TYPE_PRECONFIG
-                                                                           : kPreconfigNoAutoProxy,
-                                       nullptr, nullptr, 0));
-  if (!session) return -1;
-  const Text url = DownloadAddress(address);
-  const Text headers = DownloadRequestHeaders();
-  InternetHandle request(InternetOpenUrlA(
-      session.get(), url.c_str(), headers.c_str(), static_cast<DWORD>(headers.size()),
-      INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_PRAGMA_NOCACHE, 0));
-  if (!request) return -1;
-  DWORD status = 0;
-  if (!QueryNumber(request.get(), HTTP_QUERY_STATUS_CODE, &status) || status != 200) return -1;
-  DWORD announced = 0;
-  const bool lengthGiven = QueryNumber(request.get(), HTTP_QUERY_CONTENT_LENGTH, &announced);
+int DownloadFile(const Text& address, const Text& path, const DownloadProgressCallback& callback,
+                 const DownloadLimits& limits) {
+  KernelHandle file;
+  // Every way out but success closes the file and deletes the download's target.
+  const auto fail = [&file, &path] {
+    file.Reset();
+    DeleteFileA(path.c_str());
+    return -1;
+  };
+  const std::wstring url = ToWide(DownloadAddress(address));
+  URL_COMPONENTS parts = {};
+  parts.dwStructSize = sizeof parts;
+  parts.dwSchemeLength = parts.dwHostNameLength = parts.dwUrlPathLength = parts.dwExtraInfoLength =
+      static_cast<DWORD>(-1);
+  if (!WinHttpCrackUrl(url.c_str(), 0, 0, &parts)) return fail();
+  const std::wstring host(parts.lpszHostName, parts.dwHostNameLength);
+  const std::wstring object = std::wstring(parts.lpszUrlPath, parts.dwUrlPathLength) +
+                              std::wstring(parts.lpszExtraInfo, parts.dwExtraInfoLength);
 
-  KernelHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file) return -1;
+  const RequestHandle session = OpenSession(ToWide("Agent" + std::to_string(GetTickCount())));
+  if (!session) return fail();
+  // WinHTTP's reads honour these: no byte for this long fails the read, so a stalled server
+  // cannot hold the download (and its thread) for longer.
+  const int timeout = static_cast<int>(limits.receiveTimeoutMs);
+  WinHttpSetTimeouts(session.get(), timeout, timeout, timeout, timeout);
+  const RequestHandle connection(WinHttpConnect(session.get(), host.c_str(), parts.nPort, 0));
+  if (!connection) return fail();
+  const DWORD secure = parts.nScheme == INTERNET_SCHEME_HTTPS ? WINHTTP_FLAG_SECURE : 0;
+  const RequestHandle request(WinHttpOpenRequest(connection.get(), L"GET", object.c_str(), nullptr,
+                                                 WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES,
+                                                 WINHTTP_FLAG_REFRESH | secure));
+  if (!request) return fail();
+  const std::wstring headers = ToWide(DownloadRequestHeaders());
+  WinHttpAddRequestHeaders(request.get(), headers.c_str(), static_cast<DWORD>(headers.size()),
+                           WINHTTP_ADDREQ_FLAG_ADD | WINHTTP_ADDREQ_FLAG_REPLACE);
+  if (!WinHttpSendRequest(request.get(), WINHTTP_NO_ADDITIONAL_HEADERS, 0, WINHTTP_NO_REQUEST_DATA,
+                          0, 0, 0) ||
+      !WinHttpReceiveResponse(request.get(), nullptr)) {
+    return fail();
+  }
+  DWORD status = 0;
+  if (!QueryNumber(request.get(), WINHTTP_QUERY_STATUS_CODE, &status) || status != 200) {
+    return fail();
+  }
+  // A program file has a known size: a reply that does not say it, or says more than any
+  // program of ours can be, is refused before anything is written.
+  DWORD announced = 0;
+  if (!QueryNumber(request.get(), WINHTTP_QUERY_CONTENT_LENGTH, &announced) ||
+      announced > limits.maxBytes) {
+    return fail();
+  }
+
+  // Others may delete it while it is open: a cancelled download is then removed at its close.
+  file = KernelHandle(CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr,
+                                  CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return fail();
   DownloadProgress progress;
-  progress.total = lengthGiven ? static_cast<std::int32_t>(announced) : 0;
+  progress.total = static_cast<std::int32_t>(announced);
   progress.elapsed = 10;
   const DWORD start = GetTickCount();
   std::uint64_t received = 0;
   std::string buffer(kBlockBytes, '\0');
   for (;;) {
     DWORD read = 0;
-    if (!InternetReadFile(request.get(), buffer.data(), kBlockBytes, &read)) return -1;
+    if (!WinHttpReadData(request.get(), buffer.data(), kBlockBytes, &read)) return fail();
     if (read == 0) break;
-    if (!WriteAll(file.get(), buffer.data(), read)) return -1;
     received += read;
     // More than announced can only be a broken or hostile reply.
-    if (lengthGiven && received > announced) return -1;
+    if (received > announced) return fail();
+    if (!WriteAll(file.get(), buffer.data(), read)) return fail();
     progress.received = static_cast<std::int32_t>(received);
     const DWORD elapsed = GetTickCount() - start;
     progress.elapsed = elapsed == 0 ? 10 : static_cast<std::int32_t>(elapsed);
-    if (callback) callback(progress);
+    if (callback && !callback(progress)) return fail();
   }
-  if (lengthGiven && received != announced) return -1;
+  if (received != announced) return fail();
   return 0;
 }
 

@@ -28,8 +28,20 @@ bool SignatureVerifies(const std::wstring& path) {
   return result == ERROR_SUCCESS;
 }
 
-// The subject of the certificate that signed the file's embedded signature.
-Text SignerSubject(const std::wstring& path) {
+// The algorithm OID, its parameters and the key bits of a certificate's public key, as one
+// text: equal texts mean the same key.
+Text PublicKeyText(const CERT_PUBLIC_KEY_INFO& key) {
+  Text text = key.Algorithm.pszObjId ? key.Algorithm.pszObjId : "";
+  text.push_back('\0');
+  text.append(reinterpret_cast<const char*>(key.Algorithm.Parameters.pbData),
+              key.Algorithm.Parameters.cbData);
+  text.push_back('\0');
+  text.append(reinterpret_cast<const char*>(key.PublicKey.pbData), key.PublicKey.cbData);
+  return text;
+}
+
+// The public key of the certificate that made the file's embedded signature.
+Text SignerKey(const std::wstring& path) {
   HCERTSTORE store = nullptr;
   HCRYPTMSG message = nullptr;
   if (!CryptQueryObject(CERT_QUERY_OBJECT_FILE, path.c_str(),
@@ -37,7 +49,7 @@ Text SignerSubject(const std::wstring& path) {
                         0, nullptr, nullptr, nullptr, &store, &message, nullptr)) {
     return {};
   }
-  Text subject;
+  Text key;
   DWORD size = 0;
   if (CryptMsgGetParam(message, CMSG_SIGNER_INFO_PARAM, 0, nullptr, &size) && size > 0) {
     std::string buffer(size, '\0');
@@ -50,29 +62,30 @@ Text SignerSubject(const std::wstring& path) {
           CertFindCertificateInStore(store, X509_ASN_ENCODING | PKCS_7_ASN_ENCODING, 0,
                                      CERT_FIND_SUBJECT_CERT, &wanted, nullptr);
       if (certificate) {
-        const CERT_NAME_BLOB& name = certificate->pCertInfo->Subject;
-        subject.assign(reinterpret_cast<const char*>(name.pbData), name.cbData);
+        if (certificate->pCertInfo->SubjectPublicKeyInfo.PublicKey.cbData > 0) {
+          key = PublicKeyText(certificate->pCertInfo->SubjectPublicKeyInfo);
+        }
         CertFreeCertificateContext(certificate);
       }
     }
   }
   CryptMsgClose(message);
   CertCloseStore(store, 0);
-  return subject;
+  return key;
 }
 
 }  // namespace
 
-Text VerifiedSignerSubject(const Text& path) {
+Text VerifiedSignerKey(const Text& path) {
   const std::wstring wide = ToWide(path);
   if (!SignatureVerifies(wide)) return {};
-  return SignerSubject(wide);
+  return SignerKey(wide);
 }
 
 int VerifyUpdateFile(const Text& downloadPath, const Text& runningPath) {
-  const Text running = VerifiedSignerSubject(runningPath);
+  const Text running = VerifiedSignerKey(runningPath);
   if (running.empty()) return 0;
-  return VerifiedSignerSubject(downloadPath) == running ? 1 : 0;
+  return VerifiedSignerKey(downloadPath) == running ? 1 : 0;
 }
 
 Text RunningProgramPath() {

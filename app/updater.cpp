@@ -1,6 +1,12 @@
 #include "app/updater.h"
 
+#include <atomic>
+#include <memory>
+#include <string>
+
 #include "app/app_state.h"
+#include "app/kernel_handle.h"
+#include "app/pumping_waits.h"
 #include "app/update_verify.h"
 #include "assets/asset_names.h"
 #include "services/message_pump.h"
@@ -80,9 +86,77 @@ void EndProgram(const App& app) {
   }
 }
 
+// What the download's thread shares with the UI thread; each side keeps its own reference, so
+// a thread that is left behind (cancel, time-out, program end) writes only into this.
+struct DownloadJob {
+  Text address;
+  Text path;
+  DownloadLimits limits;
+  DownloadRoutine download;
+  std::atomic<std::int32_t> total{0};
+  std::atomic<std::int32_t> received{0};
+  std::atomic<ULONGLONG> lastActivity{0};
+  std::atomic<bool> cancelled{false};
+  std::atomic<int> result{-1};
+};
+
+DWORD WINAPI RunDownload(LPVOID parameter) {
+  const std::unique_ptr<std::shared_ptr<DownloadJob>> share(
+      static_cast<std::shared_ptr<DownloadJob>*>(parameter));
+  DownloadJob& job = **share;
+  const auto onProgress = [&job](const DownloadProgress& progress) {
+    job.total = progress.total;
+    job.received = progress.received;
+    job.lastActivity = GetTickCount64();
+    return !job.cancelled.load();
+  };
+  job.result = job.download(job.address, job.path, onProgress, job.limits);
+  return 0;
+}
+
+constexpr DWORD kProgressRefreshMs = 100;
+
+// Runs the job on its own thread while the UI thread processes messages and moves the bar.
+// The job's result, or -1 when it was cancelled, went a receive time-out without a byte or the
+// program is ending; the thread is then left to finish on its own.
+int DownloadOffTheUiThread(App& app, const std::shared_ptr<DownloadJob>& job) {
+  if (job->cancelled) return -1;  // closed before it began
+  job->lastActivity = GetTickCount64();
+  auto* share = new std::shared_ptr<DownloadJob>(job);
+  KernelHandle thread(CreateThread(nullptr, 0, &RunDownload, share, 0, nullptr));
+  if (!thread) {
+    delete share;
+    return -1;
+  }
+  std::int32_t shown = 0;  // the bar keeps its first value until bytes arrive
+  int result = -1;
+  for (;;) {
+    HANDLE handle = thread.get();
+    const DWORD wait =
+        MsgWaitForMultipleObjects(1, &handle, FALSE, kProgressRefreshMs, QS_ALLINPUT);
+    PumpPendingMessages();
+    const std::int32_t received = job->received;
+    if (received != shown) {
+      shown = received;
+      app.updaterProgress->Value(ProgressPercent({.total = job->total, .received = received}));
+    }
+    if (wait == WAIT_OBJECT_0) {
+      result = job->result;
+      break;
+    }
+    const bool stalled = GetTickCount64() - job->lastActivity > job->limits.receiveTimeoutMs;
+    if (wait == WAIT_FAILED || job->cancelled || stalled || QuitPending()) {
+      job->cancelled = true;
+      break;
+    }
+  }
+  return result;
+}
+
 // Back to the timer: no window of the updater, no download, the main window visible.
 int GiveUp(App& app, const Text& downloadPath) {
   app.updaterWindow->Shutdown();
+  // A download thread left behind still has the file open: it goes when that handle closes.
   DeleteFileA(downloadPath.c_str());
   app.mainWindow->Visible(1);
   return 0;
@@ -92,10 +166,24 @@ int GiveUp(App& app, const Text& downloadPath) {
 
 Text UpdaterCaption(const App& app) { return app.appName + "升级中.."; }
 Text UpdaterVersionLine(const App& app) { return "最新版本号：V" + app.latestVersion; }
+Text UpdaterFolderLockedText() { return "程序文件夹无法写入"; }
+
+int FolderIsWritable(const Text& folder) {
+  const Text probe = folder + "~tovik" + std::to_string(GetCurrentProcessId()) + "_" +
+                     std::to_string(GetTickCount64()) + ".tmp";
+  KernelHandle file(CreateFileA(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
+  return file ? 1 : 0;
+}
 
 LRESULT OnUpdaterButtonDown(HWND, INT_PTR index, int, int, int) {
   App& app = TheApp();
-  if (index == app.updaterButtons[1].ControlIndex()) EndProgram(app);
+  if (index != app.updaterButtons[1].ControlIndex()) return 1;
+  if (app.updaterCancel) {
+    app.updaterCancel();
+  } else {
+    app.updaterWindow->Shutdown();
+  }
   return 1;
 }
 
@@ -115,18 +203,31 @@ int RunUpdater(App& app, const UpdaterRoutines& routines) {
     return 0;
   }
   app.updaterEndProgram = routines.endProgram;
+  auto job = std::make_shared<DownloadJob>();
+  job->address = app.updateUrl;
+  job->path = downloadPath;
+  job->limits = routines.limits;
+  job->download = routines.download ? routines.download : DownloadRoutine(&DownloadFile);
+  // From the window's first message on, its close button cancels.
+  app.updaterCancel = [job] { job->cancelled = true; };
   ShowUpdaterWindow(app);
   PumpPendingMessages();
-  const auto onProgress = [&app](const DownloadProgress& progress) {
-    app.updaterProgress->Value(ProgressPercent(progress));
-    PumpPendingMessages();
-  };
-  if (routines.download(app.updateUrl, downloadPath, onProgress) != 0) {
-    return GiveUp(app, downloadPath);
+  if (!FolderIsWritable(script.folder)) {
+    // The new file could not be put in place: say why and keep the timer.
+    app.updaterCancel = nullptr;
+    app.updaterLabels[1].Caption("无法升级");
+    app.updaterLabels[2].Caption(UpdaterFolderLockedText());
+    app.mainWindow->Visible(1);
+    return 0;
   }
+  const int downloaded = DownloadOffTheUiThread(app, job);
+  app.updaterCancel = nullptr;
+  if (downloaded != 0) return GiveUp(app, downloadPath);
   const int verified = routines.verify ? routines.verify(downloadPath, programPath)
                                        : VerifyUpdateFile(downloadPath, programPath);
-  if (verified != 1 || !routines.startScript(script)) return GiveUp(app, downloadPath);
+  if (verified != 1 || QuitPending() || !routines.startScript(script)) {
+    return GiveUp(app, downloadPath);
+  }
   EndProgram(app);
   return 1;
 }

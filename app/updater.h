@@ -2,10 +2,14 @@
 // hands over to the script, or gives the user their timer back.
 //
 // Design
-// - Whatever fails (download, status, length, signature, a name the script refuses, the script
-//   not starting) ends the same way: the update window closes, the partial download is
-//   deleted and the main window shows again, as if no update existed. The check runs at every
-//   start, so a broken update must never lock the user out of the timer.
+// - The download runs on its own thread, which owns what it shares with the UI thread (a
+//   DownloadJob); the UI thread waits for it processing messages and moves the bar. The
+//   update window's close button cancels, and a program that is ending (WM_QUIT) does too.
+// - Whatever fails (a folder that cannot be written, download, status, length, time-out,
+//   signature, a name the script refuses, the script not starting) gives the main window
+//   back; the partial download is deleted. The check runs at every start, so a broken update
+//   must never lock the user out of the timer. Only an unwritable folder keeps the update
+//   window open, saying so, until its close button closes it.
 // - The outside world comes in through UpdaterRoutines, so tests replace the download, the
 //   verification, the script's start and the program's end.
 #pragma once
@@ -22,9 +26,12 @@ namespace tovik {
 
 struct App;
 
+using DownloadRoutine = std::function<int(const Text& address, const Text& path,
+                                          const DownloadProgressCallback&, const DownloadLimits&)>;
+
 struct UpdaterRoutines {
-  std::function<int(const Text& address, const Text& path, const DownloadProgressCallback&)>
-      download = &DownloadFile;
+  DownloadRoutine download = &DownloadFile;  // runs on the download's own thread
+  DownloadLimits limits;
   std::function<int(const Text& downloadPath, const Text& runningPath)> verify;  // default: signer
   std::function<bool(const UpdateScriptOptions&)> startScript = &StartUpdateScript;
   std::function<void()> endProgram;                                             // default: kill
@@ -35,7 +42,11 @@ struct UpdaterRoutines {
 Text UpdaterCaption(const App& app);
 // "最新版本号：V" + latestVersion.
 Text UpdaterVersionLine(const App& app);
-// The close button's handler: ends the program at once (the settings are not written).
+// What the update window says when the program's folder cannot be written.
+Text UpdaterFolderLockedText();
+// 1 when a new file can be created in the folder (a probe, deleted at once).
+int FolderIsWritable(const Text& folder);
+// The close button's handler: cancels a running download, else closes the update window.
 LRESULT OnUpdaterButtonDown(HWND window, INT_PTR index, int x, int y, int keys);
 // Shows the update window and downloads; ends the program when the hand-over starts, else
 // gives the main window back and returns 0.

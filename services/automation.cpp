@@ -1,13 +1,35 @@
 #include "services/automation.h"
 
 #include <cstdio>
+#include <type_traits>
 
 #include "services/encoding.h"
 
 namespace tovik {
 namespace {
 
-thread_local Text lastError;
+// Per-thread storage that needs no destructor: this toolchain's thread_local objects are
+// destroyed after their storage is freed at a thread's end, so a Text here freed a pointer read
+// from freed memory whenever a worker thread that had made an automation call ended.
+struct ErrorText {
+  char bytes[512];
+  std::size_t length;
+};
+static_assert(std::is_trivially_destructible_v<ErrorText>);
+thread_local ErrorText lastError;
+
+void StoreError(const Text& text) {
+  std::size_t length = 0;
+  // Whole characters only: a GBK lead byte is never kept without its trail byte.
+  while (length < text.size()) {
+    const bool lead = static_cast<unsigned char>(text[length]) >= 0x81 && length + 1 < text.size();
+    const std::size_t next = length + (lead ? 2 : 1);
+    if (next > sizeof lastError.bytes) break;
+    length = next;
+  }
+  text.copy(lastError.bytes, length);
+  lastError.length = length;
+}
 
 Text DescribeFailure(HRESULT result, const EXCEPINFO* exception) {
   Text text;
@@ -109,13 +131,13 @@ bool PutProperty(IDispatch* object, const wchar_t* name, const Variant& value) {
   return InvokeMember(object, name, DISPATCH_PROPERTYPUT, {value}, nullptr);
 }
 
-Text LastAutomationError() { return lastError; }
+Text LastAutomationError() { return Text(lastError.bytes, lastError.length); }
 
 void RecordAutomationOutcome(HRESULT result, const Text& description) {
   if (SUCCEEDED(result)) {
-    lastError.clear();
+    lastError.length = 0;
   } else {
-    lastError = description.empty() ? DescribeFailure(result, nullptr) : description;
+    StoreError(description.empty() ? DescribeFailure(result, nullptr) : description);
   }
 }
 

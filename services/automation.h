@@ -27,7 +27,8 @@ Variant GetProperty(IDispatch* object, const wchar_t* name,
                     const std::vector<Variant>& arguments = {});
 bool PutProperty(IDispatch* object, const wchar_t* name, const Variant& value);
 
-// Description of the last failed automation call on this thread; empty after a success.
+// Description of the last failed automation call on this thread (at most 512 bytes, whole
+// characters); empty after a success.
 Text LastAutomationError();
 // Records the outcome of a call made without these helpers (S_OK clears it).
 void RecordAutomationOutcome(HRESULT result, const Text& description = {});

@@ -29,6 +29,10 @@ Routes:
   /reply/<n>/<hex>/...   status n, body: the hex-decoded bytes (anything after them is ignored,
                          so a fixed path can follow); ?nolength=1 sends no Content-Length and
                          ends the body by closing the connection
+  /delay/<ms>/<path>     waits ms milliseconds (at most 30 s), then answers as <path>
+  /stall/<n>/<hex>       announces n body bytes, sends the hex-decoded bytes, then sends nothing
+                         for 60 s and closes the connection
+  /zeros/<n>             200 with n zero bytes (at most 80 MiB); ?nolength=1 as for /reply
 """
 import sys
 import threading
@@ -131,6 +135,15 @@ class Handler(BaseHTTPRequestHandler):
             tag, _, rest = path[3:].partition("/")
             self._record(tag, head, body)
             path = "/" + rest
+        if path.startswith("/delay/"):
+            ms, _, rest = path[len("/delay/"):].partition("/")
+            try:
+                time.sleep(min(int(ms), 30000) / 1000.0)
+            except ValueError:
+                return self._send(400, b"bad delay")
+            path = "/" + rest
+            if parts.query:
+                self.path = path + "?" + parts.query
         if path.startswith("/recorded/"):
             with records_lock:
                 entries = list(records.get(path[len("/recorded/"):], []))
@@ -192,6 +205,40 @@ class Handler(BaseHTTPRequestHandler):
             self.wfile.write(canned)
             self.wfile.flush()
             self.close_connection = True
+            return
+        if path.startswith("/stall/"):
+            fields = path[len("/stall/"):].split("/")
+            try:
+                announced = int(fields[0])
+                sent = bytes.fromhex(fields[1] if len(fields) > 1 else "")
+            except ValueError:
+                return self._send(400, b"bad stall route")
+            self.send_response(200)
+            self.send_header("Content-Type", "application/octet-stream")
+            self.send_header("Content-Length", str(announced))
+            self.end_headers()
+            self.wfile.write(sent)
+            self.wfile.flush()
+            time.sleep(60)
+            self.close_connection = True
+            return
+        if path.startswith("/zeros/"):
+            try:
+                count = min(int(path[len("/zeros/"):]), 80 * 1024 * 1024)
+            except ValueError:
+                return self._send(400, b"bad zeros route")
+            self.send_response(200)
+            self.send_header("Content-Type", "application/octet-stream")
+            if "nolength" in query:
+                self.send_header("Connection", "close")
+                self.close_connection = True
+            else:
+                self.send_header("Content-Length", str(count))
+            self.end_headers()
+            block = bytes(65536)
+            while count > 0:
+                self.wfile.write(block[:min(count, len(block))])
+                count -= min(count, len(block))
             return
         if path == "/bigheaders":
             filler = [("X-Filler-%02d" % i, "f" * 100) for i in range(60)]

@@ -52,7 +52,10 @@ tovik_env_start() {
   [[ -s $dir/display ]] || { tovik_env_log "Xvfb did not start"; return 1; }
   export DISPLAY=:$(tr -d '[:space:]' <"$dir/display")
 
-  export WINEPREFIX=$dir/prefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  # TOVIK_WINEDEBUG replaces Wine's debug channels, e.g. TOVIK_WINEDEBUG=warn+heap to have
+  # Wine check heap blocks and report corrupt ones.
+  export WINEPREFIX=$dir/prefix WINEARCH=win64 WINEDEBUG=${TOVIK_WINEDEBUG:--all}
+  export WINEDLLOVERRIDES="mscoree,mshtml="
   TOVIK_WINE=$(tovik_wine_binary wine64)
   TOVIK_WINESERVER=$(tovik_wine_binary wineserver)
   [[ -n $TOVIK_WINESERVER ]] || TOVIK_WINESERVER=$(tovik_wine_binary wineserver64)

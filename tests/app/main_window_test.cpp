@@ -13,6 +13,8 @@ int g_exits = 0;
 int g_saves = 0;
 void RecordExit() { ++g_exits; }
 void RecordSave() { ++g_saves; }
+int g_destroyed = 0;
+void RecordDestroyed() { ++g_destroyed; }
 
 class MainWindowTest : public AppWindowsTest {
  protected:
@@ -153,6 +155,18 @@ TEST_F(MainWindowTest, EveryWayOfClosingRunsTheExitRoutine) {
     }
     if (IsWindow(handle)) DestroyWindow(handle);
   }
+}
+
+TEST_F(MainWindowTest, AWindowDestroyedWithoutAnyCloseStillReportsItsEnd) {
+  g_exits = g_saves = g_destroyed = 0;
+  MainWindow window;
+  window.SetRoutines({.exit = &RecordExit, .saveSession = &RecordSave, .destroyed = &RecordDestroyed});
+  const HWND handle = window.Create({.width = 200, .height = 100, .visible = 0});
+  ASSERT_NE(handle, nullptr);
+  EXPECT_EQ(g_destroyed, 0);
+  DestroyWindow(handle);
+  EXPECT_EQ(g_destroyed, 1);
+  EXPECT_EQ(g_exits, 0) << "nothing is saved from a window already gone";
 }
 
 }  // namespace

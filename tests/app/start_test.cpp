@@ -78,15 +78,17 @@ TEST(StartTest, AFolderOutsideTheCodePageIsMadeAndNamedForAnsiCalls) {
   EXPECT_EQ(AnsiPathFor(ToWide(folder.path() + "中文\\")), folder.path() + "中文\\");
 }
 
-TEST(StartTest, OnlyAnAnnouncedDifferentVersionWithAnAddressStartsTheUpdater) {
+TEST(StartTest, OnlyAnAnnouncedNewerVersionWithAnAddressStartsTheUpdater) {
   const struct {
     int reached;
     const char* version;
     const char* url;
     int expected;
-  } cases[] = {{1, "2.4", "http://host/new.exe", 1}, {1, "1.0", "http://host/new.exe", 1},
+  } cases[] = {{1, "2.4", "http://host/new.exe", 1}, {1, "1.0", "http://host/new.exe", 0},
                {1, "2.3", "http://host/new.exe", 0}, {1, "", "http://host/new.exe", 0},
-               {1, "2.4", "", 0},                    {0, "2.4", "http://host/new.exe", 0}};
+               {1, "2.4", "", 0},                    {0, "2.4", "http://host/new.exe", 0},
+               {1, "2.10", "http://host/new.exe", 1}, {1, "2.2.9", "http://host/new.exe", 0},
+               {1, "2.3.0", "http://host/new.exe", 0}, {1, "V2.4", "http://host/new.exe", 0}};
   for (const auto& c : cases) {
     App app;
     app.appVersion = "2.3";

@@ -7,6 +7,7 @@
 
 #include "app/app_state.h"
 #include "app/start.h"
+#include "tests/support/gui.h"
 #include "tests/support/http_test_server.h"
 
 namespace tovik::test {
@@ -58,6 +59,23 @@ TEST(UpdateCheckTest, TheRequestCarriesTheAppIdAndAFreshSuffix) {
   EXPECT_EQ(suffixes.size(), 2u);
 }
 
+TEST(UpdateCheckTest, OnlyAStrictlyNewerDottedVersionIsNewer) {
+  const struct {
+    const char* announced;
+    const char* running;
+    int newer;
+  } cases[] = {
+      {"2.4", "2.3", 1},   {"2.10", "2.9", 1},  {"3", "2.3", 1},       {"2.3.1", "2.3", 1},
+      {"2.3", "2.3", 0},   {"2.3.0", "2.3", 0}, {"2.2", "2.3", 0},     {"1.99", "2.3", 0},
+      {"2.9", "2.10", 0},  {"", "2.3", 0},      {"V2.4", "2.3", 0},    {"2.4 ", "2.3", 0},
+      {" 2.4", "2.3", 0},  {"2..4", "2.3", 0},  {"2.4.", "2.3", 0},    {"-2.4", "2.3", 0},
+      {"2.4", "", 0},      {"99999999999.0", "2.3", 0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(IsNewerVersion(c.announced, c.running), c.newer) << c.announced << " vs " << c.running;
+  }
+}
+
 class UpdateCheckAppTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -68,7 +86,7 @@ class UpdateCheckAppTest : public ::testing::Test {
   void TearDown() override { FreeGlobals(); }
 };
 
-TEST_F(UpdateCheckAppTest, OnlyANewVersionWithAnAddressIsOffered) {
+TEST_F(UpdateCheckAppTest, OnlyANewerVersionWithAnAddressIsOffered) {
   const struct {
     const char* name;
     std::string base;
@@ -78,6 +96,8 @@ TEST_F(UpdateCheckAppTest, OnlyANewVersionWithAnAddressIsOffered) {
   } cases[] = {
       {"same version", CannedReplyPath(200, R"({"msg":{"app_bb":"2.3","app_nurl":"http://h/n.exe"}})"),
        "2.3", 1, 0},
+      {"older version", CannedReplyPath(200, R"({"msg":{"app_bb":"2.2","app_nurl":"http://h/n.exe"}})"),
+       "2.2", 1, 0},
       {"no address", CannedReplyPath(200, R"({"msg":{"app_bb":"2.4","app_nurl":""}})"), "2.4", 0, 0},
       {"no msg", CannedReplyPath(200, R"({"app_bb":"2.4","app_nurl":"http://h/n.exe"})"), "", 0, 0},
       {"malformed", CannedReplyPath(200, R"({"msg":{"app_bb":"2.4","app_nurl":"http://h/n.exe")"), "", 0, 0},
@@ -93,7 +113,7 @@ TEST_F(UpdateCheckAppTest, OnlyANewVersionWithAnAddressIsOffered) {
     app.apiBaseUrl = HttpTestServerUrl(c.base);
     app.latestVersion = "stale";
     app.updateUrl = "stale";
-    CheckForUpdate();
+    ASSERT_EQ(RunUpdateCheck(app), 1) << c.name;
     EXPECT_EQ(app.latestVersion, c.version) << c.name;
     EXPECT_EQ(app.serverReached, c.reached) << c.name;
     EXPECT_EQ(UpdateAnnounced(app), c.announced) << c.name;
@@ -104,24 +124,61 @@ TEST_F(UpdateCheckAppTest, ARefusedConnectionOffersNothing) {
   App& app = TheApp();
   app.apiBaseUrl = "http://127.0.0.1:1";
   app.serverReached = 1;
-  CheckForUpdate();
+  ASSERT_EQ(RunUpdateCheck(app), 1);
   EXPECT_EQ(app.serverReached, 0);
   EXPECT_EQ(app.latestVersion, "");
   EXPECT_EQ(app.updateUrl, "");
   EXPECT_EQ(UpdateAnnounced(app), 0);
 }
 
-TEST_F(UpdateCheckAppTest, TheThreadEntryRunsTheCheck) {
+TEST_F(UpdateCheckAppTest, TheThreadFillsOnlyItsOwnCheck) {
   App& app = TheApp();
-  app.apiBaseUrl = HttpTestServerUrl(
-      CannedReplyPath(200, R"({"msg":{"app_bb":"3.0","app_nurl":"http://h/%E4.exe"}})"));
-  HANDLE thread = CreateThread(nullptr, 0, &CheckForUpdateThread, nullptr, 0, nullptr);
-  ASSERT_NE(thread, nullptr);
-  ASSERT_EQ(WaitForSingleObject(thread, 60000), WAIT_OBJECT_0);
-  CloseHandle(thread);
-  EXPECT_EQ(app.latestVersion, "3.0");
-  EXPECT_EQ(app.updateUrl, "http://h/%E4.exe");
-  EXPECT_EQ(UpdateAnnounced(app), 1);
+  const RunningUpdateCheck running = StartUpdateCheck(HttpTestServerUrl(
+      CannedReplyPath(200, R"({"msg":{"app_bb":"3.0","app_nurl":"http://h/%E4.exe"}})")));
+  ASSERT_TRUE(running.thread);
+  ASSERT_EQ(WaitForSingleObject(running.thread.get(), 60000), WAIT_OBJECT_0);
+  EXPECT_EQ(running.check->reply.latestVersion, "3.0");
+  EXPECT_EQ(running.check->reply.updateUrl, "http://h/%E4.exe");
+  EXPECT_EQ(running.check->reply.serverReached, 1);
+  EXPECT_EQ(app.latestVersion, "");
+  EXPECT_EQ(app.serverReached, 0);
+}
+
+// A request the test holds until it lets it go.
+HANDLE g_answerNow = nullptr;
+LONG g_fetchesDone = 0;
+UpdateReply HeldFetch(const Text&) {
+  WaitForSingleObject(g_answerNow, 60000);
+  InterlockedIncrement(&g_fetchesDone);
+  return {.latestVersion = "9.9", .updateUrl = "http://h/n.exe", .serverReached = 1};
+}
+
+TEST_F(UpdateCheckAppTest, AProgramEndingDuringTheCheckNeitherWaitsNorIsWrittenInto) {
+  g_answerNow = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  g_fetchesDone = 0;
+  // The close arrives while the request is out: the wait gives up and leaves the WM_QUIT.
+  PostQuitMessage(0);
+  EXPECT_EQ(RunUpdateCheck(TheApp(), &HeldFetch), 0);
+  EXPECT_EQ(g_fetchesDone, 0);
+  MSG quit;
+  EXPECT_TRUE(PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+  EXPECT_EQ(TheApp().serverReached, 0);
+
+  // A check left running while the globals go and come back writes only into its own state.
+  RunningUpdateCheck running = StartUpdateCheck("http://h/", &HeldFetch);
+  ASSERT_TRUE(running.thread);
+  FreeGlobals();
+  InitGlobals();
+  TheApp().latestVersion = "fresh";
+  SetEvent(g_answerNow);
+  ASSERT_EQ(WaitForSingleObject(running.thread.get(), 60000), WAIT_OBJECT_0);
+  EXPECT_EQ(running.check->reply.latestVersion, "9.9");
+  EXPECT_EQ(TheApp().latestVersion, "fresh");
+  EXPECT_EQ(TheApp().updateUrl, "");
+  EXPECT_EQ(TheApp().serverReached, 0);
+  // The first check's thread ends too, on its own state.
+  EXPECT_TRUE(PumpUntil([] { return g_fetchesDone == 2; }, 60000));
+  CloseHandle(g_answerNow);
 }
 
 }  // namespace

@@ -31,6 +31,30 @@ std::vector<std::string> WaitForRequests(const std::string& tag, std::size_t cou
 
 bool MainWindowShown(HWND window) { return IsWindow(window) && IsWindowVisible(window); }
 
+bool UpdaterGone() {
+  const HWND updater = FindWindowA(nullptr, "Tovik升级中..");
+  return !updater || !IsWindowVisible(updater);
+}
+
+// The close button's middle in client coordinates (as the close tests of the main window).
+constexpr POINT kCloseButton = {900 - 185 + 17 + 3 * 40 + 19, 14 + 11};
+
+// Clicks the close button until the program ends (the window tracks the real pointer, which
+// another click on the shared screen may have moved); its exit code.
+DWORD CloseByButton(TovikProcess& tovik, HWND window) {
+  DWORD code = STILL_ACTIVE;
+  for (int attempt = 0; attempt < 5 && code == STILL_ACTIVE; ++attempt) {
+    ClickAt(window, kCloseButton);
+    code = tovik.WaitForExit(3000);
+  }
+  return code == STILL_ACTIVE ? tovik.WaitForExit() : code;
+}
+
+// The service's answer: version 9.9 to be downloaded from `download`.
+std::string AnnounceNewer(const std::string& download) {
+  return R"({"msg":{"app_bb":"9.9","app_nurl":")" + download + R"("}})";
+}
+
 class UpdateE2eTest : public ::testing::Test {
  protected:
   AppDataFolder appData;
@@ -43,6 +67,9 @@ TEST_F(UpdateE2eTest, AnswersWithoutAnUpdateLeaveTheMainWindowUp) {
     std::string body;
   } cases[] = {
       {"same version", 200, R"({"msg":{"app_bb":"2.3","app_nurl":"DOWNLOAD"}})"},
+      {"older version", 200, R"({"msg":{"app_bb":"2.2","app_nurl":"DOWNLOAD"}})"},
+      {"older by numbers", 200, R"({"msg":{"app_bb":"1.99","app_nurl":"DOWNLOAD"}})"},
+      {"unreadable version", 200, R"({"msg":{"app_bb":"V9.9","app_nurl":"DOWNLOAD"}})"},
       {"no address", 200, R"({"msg":{"app_bb":"9.9","app_nurl":""}})"},
       {"malformed", 200, R"({"msg":{"app_bb":"9.9","app_nurl":"DOWNLOAD")"},
       {"status 500", 500, R"({"msg":{"app_bb":"9.9","app_nurl":"DOWNLOAD"}})"},
@@ -110,6 +137,172 @@ TEST_F(UpdateE2eTest, AnUnverifiedDownloadGivesTheTimerBackAndLeavesNothing) {
         return !updater || !IsWindowVisible(updater);
       },
       5000));
+}
+
+// A newer version whose download fails verification, then the user closes the timer: the
+// program ends cleanly every time and the next start works.
+class RefusedUpdateCloseTest : public UpdateE2eTest {
+ protected:
+  // Starts the program against the service and waits until the refused update has given the
+  // main window back; nullptr when it did not.
+  HWND StartAndRefuse(TovikProcess& tovik, const std::string& tag) {
+    const std::string download =
+        test::HttpTestServerUrl("/t/" + tag + test::CannedReplyPath(200, "MZ not a program"));
+    UpdateServiceAddress service(
+        test::HttpTestServerUrl("/t/" + tag + test::CannedReplyPath(200, AnnounceNewer(download))));
+    if (!tovik.Start()) return nullptr;
+    const HWND window = tovik.WaitForMainWindow();
+    if (!window || WaitForRequests(tag, 2, 30000).size() != 2) return nullptr;
+    const bool back = PollUntil(
+        [&] {
+          return MainWindowShown(window) && UpdaterGone() &&
+                 !PathExists(ProgramFolder() + "KORVEXA.exe.tmp");
+        },
+        30000);
+    return back ? window : nullptr;
+  }
+  void ExpectNextStartShowsTheMainWindow() {
+    const std::string tag = test::UniqueTag("e2e-next-start");
+    UpdateServiceAddress service(test::HttpTestServerUrl(
+        "/t/" + tag + test::CannedReplyPath(200, R"({"msg":{"app_bb":"2.3","app_nurl":""}})")));
+    TovikProcess next;
+    ASSERT_TRUE(next.Start());
+    const HWND window = next.WaitForMainWindow();
+    ASSERT_NE(window, nullptr) << "a process left behind would hold the single-instance guard";
+    SendMessageTimeoutA(window, WM_CLOSE, 0, 0, SMTO_ABORTIFHUNG, 5000, nullptr);
+    EXPECT_EQ(next.WaitForExit(), 0u);
+  }
+};
+
+TEST_F(RefusedUpdateCloseTest, TheCloseButtonEndsTheProgramEveryRound) {
+  for (int round = 1; round <= 10; ++round) {
+    TovikProcess tovik;
+    const HWND window = StartAndRefuse(tovik, test::UniqueTag("e2e-refused-button"));
+    ASSERT_NE(window, nullptr) << "round " << round;
+    ASSERT_EQ(CloseByButton(tovik, window), 0u) << "round " << round;
+    EXPECT_EQ(IniValue(appData.SettingsFile(), "cktmd"), "200") << "round " << round;
+  }
+  ExpectNextStartShowsTheMainWindow();
+}
+
+TEST_F(RefusedUpdateCloseTest, AWmCloseFromAnotherProgramEndsItEveryRound) {
+  for (int round = 1; round <= 10; ++round) {
+    TovikProcess tovik;
+    const HWND window = StartAndRefuse(tovik, test::UniqueTag("e2e-refused-close"));
+    ASSERT_NE(window, nullptr) << "round " << round;
+    SendMessageTimeoutA(window, WM_CLOSE, 0, 0, SMTO_ABORTIFHUNG, 5000, nullptr);
+    ASSERT_EQ(tovik.WaitForExit(), 0u) << "round " << round;
+    EXPECT_EQ(IniValue(appData.SettingsFile(), "cktmd"), "200") << "round " << round;
+  }
+  ExpectNextStartShowsTheMainWindow();
+}
+
+TEST_F(UpdateE2eTest, ClosingDuringASlowCheckEndsAtOnceAndSaves) {
+  const std::string tag = test::UniqueTag("e2e-slow-check");
+  const std::string download = test::HttpTestServerUrl("/t/" + tag + "/hello");
+  // The service answers after 20 s; the program must not wait for it.
+  UpdateServiceAddress service(test::HttpTestServerUrl(
+      "/t/" + tag + "/delay/20000" + test::CannedReplyPath(200, AnnounceNewer(download))));
+  TovikProcess tovik;
+  ASSERT_TRUE(tovik.Start());
+  const HWND window = tovik.WaitForMainWindow();
+  ASSERT_NE(window, nullptr);
+  ASSERT_EQ(WaitForRequests(tag, 1, 20000).size(), 1u);
+  PollUntil([] { return false; }, 1000);  // 1 s into the check
+  SendMessageTimeoutA(window, WM_CLOSE, 0, 0, SMTO_ABORTIFHUNG, 5000, nullptr);
+  EXPECT_EQ(tovik.WaitForExit(5000), 0u);
+  EXPECT_EQ(IniValue(appData.SettingsFile(), "cktmd"), "200");
+  EXPECT_EQ(test::RecordedRequests(tag).size(), 1u) << "nothing was downloaded";
+}
+
+TEST_F(UpdateE2eTest, AStalledDownloadFailsWithinItsTimeOutAndTheTimerWorks) {
+  const std::string tag = test::UniqueTag("e2e-stalled");
+  // 16 of an announced 1,000,000 bytes, then the server holds the connection for 60 s.
+  const std::string download =
+      test::HttpTestServerUrl("/t/" + tag + "/stall/1000000/" + std::string(32, 'a'));
+  UpdateServiceAddress service(
+      test::HttpTestServerUrl("/t/" + tag + test::CannedReplyPath(200, AnnounceNewer(download))));
+  TovikProcess tovik;
+  ASSERT_TRUE(tovik.Start());
+  const HWND window = tovik.WaitForMainWindow();
+  ASSERT_NE(window, nullptr);
+  ASSERT_EQ(WaitForRequests(tag, 2, 30000).size(), 2u);
+  const ULONGLONG asked = GetTickCount64();
+  // The update window stays responsive while it waits.
+  PollUntil([] { return FindWindowA(nullptr, "Tovik升级中..") != nullptr; }, 10000);
+  const HWND updater = FindWindowA(nullptr, "Tovik升级中..");
+  ASSERT_NE(updater, nullptr);
+  DWORD_PTR answer = 0;
+  EXPECT_TRUE(SendMessageTimeoutA(updater, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 2000, &answer));
+  // The 30-second receive time-out ends it, well before the server would.
+  ASSERT_TRUE(PollUntil([&] { return MainWindowShown(window) && UpdaterGone(); }, 50000));
+  EXPECT_LT(GetTickCount64() - asked, 55000u);
+  EXPECT_FALSE(PathExists(ProgramFolder() + "KORVEXA.exe.tmp"));
+  EXPECT_TRUE(SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 2000, &answer));
+  EXPECT_EQ(CloseByButton(tovik, window), 0u);
+}
+
+TEST_F(UpdateE2eTest, AnOversizedOrLengthlessDownloadIsRefusedAndLeavesNoFile) {
+  const struct {
+    const char* name;
+    const char* route;
+  } cases[] = {{"above 64 MiB", "/zeros/67108865"}, {"no length", "/zeros/300000?nolength=1"}};
+  for (const auto& c : cases) {
+    const std::string tag = test::UniqueTag("e2e-size");
+    const std::string download = test::HttpTestServerUrl("/t/" + tag + c.route);
+    UpdateServiceAddress service(
+        test::HttpTestServerUrl("/t/" + tag + test::CannedReplyPath(200, AnnounceNewer(download))));
+    TovikProcess tovik;
+    ASSERT_TRUE(tovik.Start()) << c.name;
+    const HWND window = tovik.WaitForMainWindow();
+    ASSERT_NE(window, nullptr) << c.name;
+    ASSERT_EQ(WaitForRequests(tag, 2, 30000).size(), 2u) << c.name;
+    EXPECT_TRUE(PollUntil([&] { return MainWindowShown(window) && UpdaterGone(); }, 30000))
+        << c.name;
+    EXPECT_FALSE(PathExists(ProgramFolder() + "KORVEXA.exe.tmp")) << c.name;
+    EXPECT_TRUE(tovik.Running()) << c.name;
+    SendMessageTimeoutA(window, WM_CLOSE, 0, 0, SMTO_ABORTIFHUNG, 5000, nullptr);
+    EXPECT_EQ(tovik.WaitForExit(), 0u) << c.name;
+  }
+}
+
+// The application manifest embedded in a program file; empty when it has none.
+std::string EmbeddedManifest(const Text& path) {
+  const HMODULE module = LoadLibraryExA(path.c_str(), nullptr,
+                                        LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+  if (!module) return {};
+  std::string text;
+  if (HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(24))) {
+    const auto* bytes = static_cast<const char*>(LockResource(LoadResource(module, found)));
+    if (bytes) text.assign(bytes, SizeofResource(module, found));
+  }
+  FreeLibrary(module);
+  return text;
+}
+
+TEST(ProgramManifestTest, BothBuildsRunAsInvokerOnEverySupportedSystemWithoutDpiChanges) {
+  // The release is the 32-bit build next to this one.
+  Text release = TovikExePath();
+  const std::size_t at = release.find("\\x86_64\\");
+  ASSERT_NE(at, Text::npos) << release;
+  release.replace(at, 8, "\\i686\\");
+  for (const Text& program : {TovikExePath(), release}) {
+    if (program == release && !PathExists(release)) {
+      GTEST_SKIP() << "the release build is not there: " << release;
+    }
+    const std::string manifest = EmbeddedManifest(program);
+    ASSERT_FALSE(manifest.empty()) << program;
+    EXPECT_NE(manifest.find(R"(<requestedExecutionLevel level="asInvoker")"), std::string::npos);
+    for (const char* system : {"e2011457-1546-43c5-a5fe-008deee3d3f0",   // Vista
+                               "35138b9a-5d96-4fbd-8e2d-a2440225f93a",   // 7
+                               "4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38",   // 8
+                               "1f676c76-80e1-4239-95bb-83d0f6d0da78",   // 8.1
+                               "8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a"}) {  // 10 and 11
+      EXPECT_NE(manifest.find(system), std::string::npos) << program << " " << system;
+    }
+    // The layouts are in pixels: the program stays unaware of the display's scale.
+    EXPECT_EQ(manifest.find("dpiAware"), std::string::npos) << program;
+  }
 }
 
 }  // namespace

@@ -26,9 +26,12 @@ BOOL UnregisterWindowClass(const Text& className) {
 
 namespace {
 
+// Never destroyed: windows are still torn down by the program's exit routine, which can run
+// after the static objects built later than its registration (the first window torn down
+// builds this list) have been destroyed; a destroyed list was then written into.
 std::vector<Text>& RetiredClasses() {
-  static std::vector<Text> names;
-  return names;
+  static std::vector<Text>* const names = new std::vector<Text>();
+  return *names;
 }
 
 }  // namespace

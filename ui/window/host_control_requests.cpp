@@ -3,6 +3,7 @@
 // Requests that store a routine, a handler or a control index are honoured only as direct
 // calls (TakeDirectCall): numbers below 0x10000 can be posted or sent by any process. Indices
 // are checked against the control list before they are stored.
+#include "services/message_pump.h"
 #include "ui/core/control_message.h"
 #include "ui/core/input_helpers.h"
 #include "ui/core/send_to_control.h"
@@ -82,11 +83,8 @@ void HostWindow::UpdateTrackedControls(HWND window) {
       if (flags[2] == 1) send(ControlMessage::DeferredSetWidth, layout.right + dw);
       if (flags[3] == 1) send(ControlMessage::DeferredSetHeight, layout.bottom + dh);
     }
-    MSG pending;
-    while (PeekMessageA(&pending, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&pending);
-      DispatchMessageA(&pending);
-    }
+    // A WM_QUIT met here stays for the message loop, or the program could not end.
+    PumpPendingMessages();
   }
   CallRegisteredHandler(window, ToMessage(ControlMessage::Redraw), 0, 0);
 }
