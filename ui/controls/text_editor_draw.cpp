@@ -104,7 +104,9 @@ std::int32_t TextEditor::ColumnX(std::int32_t p, std::int32_t l, std::int32_t c,
       return static_cast<int>(para->lineX[static_cast<std::size_t>(k - 1)]);
     }
     int x = 0;
-    for (int i = line.firstChar; i <= k; ++i) x = static_cast<int>(static_cast<float>(x) + widthOf(i));
+    for (int i = line.firstChar; i <= k; ++i) {
+      x = static_cast<int>(static_cast<float>(x) + widthOf(i));
+    }
     return x;
   };
   const int x = mode == 1 ? xAfter(c) : xAfter(c - 1);

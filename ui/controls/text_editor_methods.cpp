@@ -36,7 +36,8 @@ struct DocumentCall<Operation, R (EditorDocument::*)(A...)> {
       (document->*Operation)(word_entry_detail::FromWord<A>(words)...);
       return 0;
     } else {
-      return word_entry_detail::ToWord((document->*Operation)(word_entry_detail::FromWord<A>(words)...));
+      return word_entry_detail::ToWord(
+          (document->*Operation)(word_entry_detail::FromWord<A>(words)...));
     }
   }
 };

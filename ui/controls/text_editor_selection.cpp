@@ -36,7 +36,9 @@ std::int32_t TextEditor::PositionAt(std::int32_t x, std::int32_t y, TextPosition
           position = u;
         } else {
           const int w = doc.CharIndexAt(h, j, u);
-          const int half = w > 0 ? static_cast<std::int16_t>(para->charWidths[static_cast<std::size_t>(w - 1)]) : 0;
+          const int half =
+              w > 0 ? static_cast<std::int16_t>(para->charWidths[static_cast<std::size_t>(w - 1)])
+                    : 0;
           position = ((v - x) - half / 2.0 >= -1e-7 || w <= 0) ? u - 1 : u;
         }
       }

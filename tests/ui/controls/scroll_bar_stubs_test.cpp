@@ -58,8 +58,8 @@ TEST_F(ScrollBarStubTest, EachPlainWordOperationWorksThroughItsStub) {
       {slot(S::DeriveColors), "colours derived from the base colour", {}, kAnyResult,
        [&] { return f.colors.trackFillColor == ToArgb(0x808080, 40); },
        [&] { bar.SetColors(ScrollBarColorsUpdate{ARGB{1}, ARGB{2}}); }},
-      {slot(S::ScrollByPart), "a line up, reported", {0, static_cast<INT_PTR>(ScrollAction::LineUp)},
-       1, [&] { return f.position == 99 && Heard() == std::vector<INT_PTR>{99}; },
+      {slot(S::ScrollByPart), "a line up, reported",
+       {0, static_cast<INT_PTR>(ScrollAction::LineUp)}, 1, [&] { return f.position == 99 && Heard() == std::vector<INT_PTR>{99}; },
        [&] {
          Heard().clear();
          bar.Position(100, 0);

@@ -15,7 +15,8 @@ TEST_F(SpinButtonStubTest, EachPlainWordOperationWorksThroughItsStub) {
   using S = SpinButtonSlot;
   SpinButton spin;
   // Stacked, 16 x 40 at (20, 30) of the host.
-  const std::int32_t index = spin.Create(window, 1, {.left = 20, .top = 30, .width = 16, .height = 40});
+  const std::int32_t index =
+      spin.Create(window, 1, {.left = 20, .top = 30, .width = 16, .height = 40});
   ASSERT_GT(index, 0);
   spin.Redraw(9);
   const SpinButtonFields& f = spin.SpinFields();

@@ -66,7 +66,9 @@ class TextEditorStubTest : public ControlTest {
   std::uint32_t BufferAt(int x, int y) {
     return DibView(RecordOf(editor.ControlIndex()).bufferDc).At(x, y);
   }
-  void BlackenBuffer() { PatBlt(RecordOf(editor.ControlIndex()).bufferDc, 0, 0, 120, 100, BLACKNESS); }
+  void BlackenBuffer() {
+    PatBlt(RecordOf(editor.ControlIndex()).bufferDc, 0, 0, 120, 100, BLACKNESS);
+  }
 
   HookedEditor editor;
 };
@@ -260,7 +262,8 @@ TEST_F(TextEditorStubTest, EachPlainWordOperationWorksThroughItsStub) {
       {Slot(S::CaretAlpha), "caret alpha", {99}, 99, [&] { return State().look.caretAlpha == 99; }},
       {Slot(S::SetDisabledTextColor), "disabled text colour", {0x123456, 0x1FF}, kAnyResult,
        [&] {
-         return State().look.disabledTextColor == 0x123456 && State().look.disabledTextAlpha == 0xFF;
+         const TextEditorFields& look = State().look;
+         return look.disabledTextColor == 0x123456 && look.disabledTextAlpha == 0xFF;
        }},
       {Slot(S::Spacing), "line and paragraph spacing", {3, 5}, 5,
        [&] { return Doc().LineSpacing() == 3 && Doc().ParagraphSpacing() == 5; }},
