@@ -3,6 +3,9 @@
 // as the product measures (GDI+, cached widths). Documents of 1,000 and 200,000 characters, as
 // one long paragraph and as paragraphs of 100 characters. Prints the median of repeated runs per
 // keystroke and the ratio to the small document of the same shape, which should stay within 2.
+// Then what a click at the end of a single-line editor costs (the hit test and the caret
+// placement), for lines of 1,000 and 32,000 characters; the long line should stay within 4 times
+// the short one.
 #include <windows.h>
 
 #include <algorithm>
@@ -13,6 +16,9 @@
 #include "graphics/gdiplus_session.h"
 #include "ui/controls/editor_document.h"
 #include "ui/controls/gdiplus_char_measurer.h"
+#include "ui/controls/text_editor.h"
+#include "ui/core/library_startup.h"
+#include "ui/window/host_window.h"
 
 namespace tovik {
 namespace {
@@ -65,6 +71,75 @@ double TypingCost(CharMeasurer& measurer, const Text& text, bool atStart) {
   return times[times.size() / 2];
 }
 
+constexpr int kClickRuns = 9;
+
+// Median microseconds of one click at the end of a single line of the given length: the hit
+// test, then the caret placed where it found.
+double ClickCost(HWND host, int characters) {
+  TextEditor editor;
+  if (editor.Create(host, {.left = 10, .top = 10, .width = 300, .height = 30,
+                           .text = Document(characters, 0)}) == 0) {
+    return -1;
+  }
+  const int x = editor.ColumnX(1, 1, characters, 1) - 2;
+  const RECT line = editor.Document()->LineRect(1, 1);
+  const int y = (line.top + line.bottom) / 2;
+  TextPosition at;
+  // About 2 ms of clicks per run, so a fast click is measurable and a slow one ends.
+  LARGE_INTEGER first, second;
+  QueryPerformanceCounter(&first);
+  editor.PositionAt(x, y, at);
+  editor.PlaceCaret(at.paragraph, at.line, at.column);
+  QueryPerformanceCounter(&second);
+  const double once = std::max(Microseconds(first, second), 0.01);
+  const int clicks = std::clamp(static_cast<int>(2000 / once), 1, 10000);
+  const int runs = once > 100000 ? 3 : kClickRuns;
+  std::vector<double> times;
+  for (int run = 0; run < runs; ++run) {
+    LARGE_INTEGER start, end;
+    QueryPerformanceCounter(&start);
+    for (int k = 0; k < clicks; ++k) {
+      if (editor.PositionAt(x, y, at) != 0) return -1;
+      editor.PlaceCaret(at.paragraph, at.line, at.column);
+    }
+    QueryPerformanceCounter(&end);
+    times.push_back(Microseconds(start, end) / clicks);
+  }
+  if (at.column != characters) std::printf("(hit column %d of %d)\n", at.column, characters);
+  editor.ClearState();
+  std::sort(times.begin(), times.end());
+  return times[times.size() / 2];
+}
+
+bool RunClicks() {
+  InitUiLibrary();
+  HostWindow host;
+  const HWND window = host.Create({.left = 0, .top = 0, .width = 400, .height = 100,
+                                   .layered = 0});
+  if (!window) {
+    std::fprintf(stderr, "no host window\n");
+    return false;
+  }
+  std::printf("\n%-22s %12s %14s %10s\n", "click at a line's end", "characters", "us/click",
+              "vs small");
+  double small = 0;
+  bool withinBound = true;
+  for (int characters : {1000, 32000}) {
+    const double cost = ClickCost(window, characters);
+    if (cost < 0) {
+      std::fprintf(stderr, "no editor of %d characters\n", characters);
+      return false;
+    }
+    if (characters == 1000) small = cost;
+    const double ratio = small > 0 ? cost / small : 0;
+    if (ratio > 4.0) withinBound = false;
+    std::printf("%-22s %12d %14.3f %10.2f\n", "single line", characters, cost, ratio);
+  }
+  DestroyWindow(window);
+  std::printf("long line within 4 times the short one: %s\n", withinBound ? "yes" : "NO");
+  return withinBound;
+}
+
 int Run() {
   if (!EnsureGdiplus()) {
     std::fprintf(stderr, "GDI+ did not start\n");
@@ -95,7 +170,8 @@ int Run() {
     }
   }
   std::printf("large documents within twice the small one: %s\n", withinBound ? "yes" : "NO");
-  return withinBound ? 0 : 1;
+  const bool clicksWithinBound = RunClicks();
+  return withinBound && clicksWithinBound ? 0 : 1;
 }
 
 }  // namespace

@@ -121,11 +121,15 @@ void EditorDocument::WrapSingleLine(ParagraphRecord& para, int unchanged) {
   int from = 0;
   int width = 0;
   if (para.lines.size() == 1 && unchanged > 0 && para.lines[0].lastChar == unchanged &&
-      unchanged <= count) {
+      unchanged <= count && static_cast<int>(para.lineX.size()) >= unchanged) {
     from = unchanged;
     width = para.lines[0].width;
   }
-  for (int i = from; i < count; ++i) width = Trunc(static_cast<float>(width) + para.charWidths[i]);
+  para.lineX.resize(static_cast<std::size_t>(count));
+  for (int i = from; i < count; ++i) {
+    width = Trunc(static_cast<float>(width) + para.charWidths[i]);
+    para.lineX[static_cast<std::size_t>(i)] = width;
+  }
   para.lines.resize(1);
   para.lines[0] = LineRecord{0, TruncatedLineHeight(), count > 0 ? 1 : 0, count, count, width};
   para.height = TruncatedLineHeight();
@@ -135,6 +139,7 @@ void EditorDocument::WrapMultiLine(ParagraphRecord& para, int unchanged) {
   const int count = para.CharCount();
   const int lineHeight = TruncatedLineHeight();
   if (count == 0) {
+    para.lineX.clear();
     para.lines.assign(1, LineRecord{0, lineHeight, 0, 0, 0, 0});
     para.height = lineHeight;
     return;
@@ -153,7 +158,9 @@ void EditorDocument::WrapMultiLine(ParagraphRecord& para, int unchanged) {
         [](const LineRecord& line, int value) { return line.lastChar < value; });
     keep = static_cast<std::size_t>(it - para.lines.begin());
     if (keep > 0 && para.lines[keep - 1].lastChar > count) keep = 0;  // stale records
+    if (keep > 0 && para.lines[keep - 1].lastChar > static_cast<int>(para.lineX.size())) keep = 0;
   }
+  para.lineX.resize(static_cast<std::size_t>(count));
   int last = keep > 0 ? para.lines[keep - 1].lastChar : 0;
   int height = keep > 0 ? para.lines[keep - 1].top + para.lines[keep - 1].height : 0;
   para.lines.resize(keep);
@@ -166,7 +173,10 @@ void EditorDocument::WrapMultiLine(ParagraphRecord& para, int unchanged) {
     line.lastChar = lastChar;
     line.charCount = lastChar - last;
     int sum = 0;
-    for (int i = last; i < lastChar; ++i) sum = Trunc(static_cast<float>(sum) + widths[i]);
+    for (int i = last; i < lastChar; ++i) {
+      sum = Trunc(static_cast<float>(sum) + widths[i]);
+      para.lineX[static_cast<std::size_t>(i)] = sum;
+    }
     line.width = sum;
     para.lines.push_back(line);
     height = line.top + line.height;

@@ -51,6 +51,9 @@ struct ParagraphRecord {
   std::int32_t height = 0;     // its lines plus the line spacing between them
   std::wstring text;           // never holds a line break
   std::vector<float> charWidths;  // one per character of text
+  // One per character: its line's widths added up through it, truncated after each addition,
+  // so a column's x needs no walk along the line. Kept by wrapping.
+  std::vector<std::int32_t> lineX;
   std::vector<LineRecord> lines;
   std::int32_t wrapWidth = 0;  // the text-area width its lines were made for
   int CharCount() const { return static_cast<int>(charWidths.size()); }

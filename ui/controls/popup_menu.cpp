@@ -77,6 +77,7 @@ HWND PopupMenu::Create(const PopupMenuCreateOptions& options) {
   flat = options.flat;
   imageList = options.images ? *options.images : ImageList();
 
+  UnregisterRetiredClasses();
   WindowRegistry& registry = WindowRegistry::Instance();
   registryIndex = registry.Take(nullptr);
   registry.PrepareForNewWindow(registryIndex);
@@ -91,9 +92,19 @@ HWND PopupMenu::Create(const PopupMenuCreateOptions& options) {
 
   exStyle = kMenuExStyle;
   width = options.width;
+  // A refused window may have torn this menu down already: keep what to give back.
+  const Text registered = className;
+  const int taken = registryIndex;
   window = CreateWindowExA(exStyle, className.c_str(), "", kMenuStyle, 0, 0, width, 100, owner,
                            nullptr, GetModuleHandleA(nullptr), nullptr);
-  if (!window) return nullptr;
+  if (!window) {
+    // Nothing may keep the stub the record frees: the class goes first.
+    UnregisterWindowClass(registered);
+    if (registry.IsValidIndex(taken)) registry.Release(taken);
+    className.clear();
+    registryIndex = 0;
+    return nullptr;
+  }
   // The record names its window, so the message loop never trims it while the menu lives.
   record.hwnd = window;
   SetRegistryIndex(window, registryIndex);
@@ -119,6 +130,8 @@ void PopupMenu::ClearState() {
 void PopupMenu::ResetFields() {
   const HWND gone = window;
   if (shownNow) OnHidden(gone);
+  // The class points at the stub the record frees below.
+  RetireWindowClass(gone, className);
   className.clear();
   width = 0;
   imageList.Clear();

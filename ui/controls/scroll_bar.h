@@ -42,6 +42,8 @@ namespace tovik {
 class Canvas;
 
 // The operations ScrollBar adds after ControlBase's, in order (1-based for MethodCallback).
+// Those taking or giving option structs, rectangles, colour lists, painters or a canvas have
+// no stub: MethodCallback gives 0.
 enum class ScrollBarSlot : std::int32_t {
   Create = 1, Position, SetRange, PartRects, PartAt, SetChangeHandler, SetThumbLength,
   SetBarHeight, Maximum, Minimum, Layout, PlaceThumb, ArrowLength, SetHoverPart, Draw,
@@ -226,6 +228,9 @@ class ScrollBar : public ControlBase, protected ScrollBarFields {
 
   // For tests and embedding controls.
   const ScrollBarFields& BarFields() const { return *this; }
+
+ protected:
+  std::uintptr_t OwnMethodEntry(std::int32_t n) override;
 
  private:
   void OnPress(LPARAM lParam);

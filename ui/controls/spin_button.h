@@ -33,6 +33,7 @@ namespace tovik {
 class Canvas;
 
 // The operations SpinButton adds after ControlBase's, in order (1-based for MethodCallback).
+// Create (options) and PartRect (a rectangle) have no stub: MethodCallback gives 0.
 enum class SpinButtonSlot : std::int32_t {
   Create = 1, Style, Layout, SetPartSize, PartRect, Gap, Draw, PartAt, SetSpinHandler,
   ClearState,
@@ -95,6 +96,9 @@ class SpinButton : public ControlBase, protected SpinButtonFields {
 
   // For tests and embedding controls.
   const SpinButtonFields& SpinFields() const { return *this; }
+
+ protected:
+  std::uintptr_t OwnMethodEntry(std::int32_t n) override;
 
  private:
   void CallHandlerForHoverPart();

@@ -1,37 +1,12 @@
-// Creating a text editor, its reset, caption, font and relayout, and the stubs its scroll bar
-// and spin button call.
+// Creating a text editor, its reset, caption, font and relayout.
 #include "ui/controls/text_editor.h"
 
 #include "services/message_pump.h"
 #include "ui/core/control_types.h"
 #include "ui/core/input_helpers.h"
 #include "ui/core/library_startup.h"
-#include "ui/core/word_entry.h"
 
 namespace tovik {
-namespace {
-
-TextEditor* EditorOf(void** handle) {
-  return static_cast<TextEditor*>(static_cast<UiElement*>(*handle));
-}
-INT_PTR OnScrollEntry(void** handle, INT_PTR, INT_PTR, INT_PTR position) {
-  EditorOf(handle)->OnScroll(static_cast<std::int32_t>(position));
-  return 0;
-}
-INT_PTR OnSpinEntry(void** handle, INT_PTR, INT_PTR, INT_PTR step) {
-  EditorOf(handle)->OnSpin(static_cast<std::int32_t>(step));
-  return 0;
-}
-
-}  // namespace
-
-std::uintptr_t TextEditor::OwnMethodEntry(std::int32_t n) {
-  switch (static_cast<TextEditorSlot>(n)) {
-    case TextEditorSlot::OnScroll: return EntryAddress(&OnScrollEntry);
-    case TextEditorSlot::OnSpin: return EntryAddress(&OnSpinEntry);
-    default: return 0;
-  }
-}
 
 TextEditor::~TextEditor() { ClearState(); }
 

@@ -38,8 +38,30 @@ namespace tovik {
 
 class Canvas;
 
-// The operations a stub can be bound to (1-based for MethodCallback).
-enum class TextEditorSlot : std::int32_t { OnScroll = 1, OnSpin = 2 };
+// The operations the editor adds after ControlBase's, in order (1-based for MethodCallback).
+// Those taking or giving texts, byte buffers, rectangles, records, a canvas or a fraction have
+// no stub: MethodCallback gives 0. OnScroll and OnSpin take a handler's three words (window,
+// index, value); the document's operations reach the editor's document.
+enum class TextEditorSlot : std::int32_t {
+  OnScroll = 1, OnSpin, SetHorizontalOffset, Create, MeasureText, CharPoints, MeasureChars,
+  ComputeVisibleRange, LineRect, WrapParagraph, PlaceLines, InsertParagraph, InsertIntoParagraph,
+  AppendToParagraph, InsertRawText, DeleteRawText, InsertText, CharIndexAt, LineColumnOf,
+  TextToUtf16, LineCount, ScrollIntoView, MouseMoveHook, DragSelect, ExtendSelection, OnChar,
+  OnKeyDown, DeleteSelection, ClearSelection, CaretLeft, CaretRight, CaretUp, CaretDown,
+  DrawCaret, StartCaretBlink, StopCaretBlink, Render, DrawParagraph, DrawLine,
+  SelectionStartFraction, SelectionEndFraction, ColumnX, SyncScrollBar, NoOpHook, DeleteChars,
+  DeleteParagraphs, DeleteRange, PositionAt, PlaceCaret, SelectionRegion, Relayout,
+  CountParagraphs, SelectAll, AllText, TextOfParagraphs, InputMode, ClearText, CaretIndex,
+  SetCaretIndex, CharCount, SelectedText, Copy, Paste, Cut, IsSelected, SetChangeHandler,
+  SetSelectionHandler, SetKeyFilterHandler, SetSpinHandler, ClearState, PressKey,
+  SetSelectionColors, IsMultiLine, SpinMode, AttachControl, PlaceAttachedControl,
+  SetBackgroundImage, PasswordChar, SetCaretAt, CaretColor, CaretAlpha, ScrollDown, ScrollUp,
+  ParagraphText, LineText, ParagraphLineCount, LineCharCount, ParagraphCount, SetSelection,
+  HasText, ScrollPosition, SetWheelHandler, SetScrollHandler, MaxLength, LeftPadding, TopPadding,
+  SetParagraphText, SetShortcutsDisabled, ScrollInfo, SetScrollInfo, VisibleRange,
+  SetDisabledTextColor, Spacing, LastInsertedText, RangeText, Find, SetAlignment, ShowCaret,
+  SetAccentColor,
+};
 
 // (host window, control index, ...): the handlers' words.
 using EditorSelectionHandler = LRESULT(CALLBACK*)(HWND window, INT_PTR index, INT_PTR startParagraph,

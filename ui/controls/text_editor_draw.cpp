@@ -96,13 +96,21 @@ std::int32_t TextEditor::ColumnX(std::int32_t p, std::int32_t l, std::int32_t c,
   const auto widthOf = [&](int k) {
     return k >= 1 && k <= para->CharCount() ? para->charWidths[static_cast<std::size_t>(k - 1)] : 0.0f;
   };
-  int x = 0;
-  for (int i = 1; i <= c; ++i) {
-    const int k = line.firstChar + i - 1;
-    if (mode == 1) x = static_cast<int>(static_cast<float>(x) + widthOf(k));
-    else if (i >= 2) x = static_cast<int>(static_cast<float>(x) + widthOf(k - 1));
-    if (i == c && width) *width = static_cast<int>(widthOf(k));
-  }
+  // The x after the line's first n characters: kept by wrapping, added up only when missing.
+  const auto xAfter = [&](int n) {
+    if (n <= 0) return 0;
+    const int k = line.firstChar + n - 1;
+    if (k >= 1 && k <= static_cast<int>(para->lineX.size())) {
+      return static_cast<int>(para->lineX[static_cast<std::size_t>(k - 1)]);
+    }
+    int x = 0;
+    for (int i = line.firstChar; i <= k; ++i) {
+      x = static_cast<int>(static_cast<float>(x) + widthOf(i));
+    }
+    return x;
+  };
+  const int x = mode == 1 ? xAfter(c) : xAfter(c - 1);
+  if (c >= 1 && width) *width = static_cast<int>(widthOf(line.firstChar + c - 1));
   return document_->LineRect(p, l).left + x;
 }
 

@@ -18,18 +18,29 @@ std::int32_t TextEditor::PositionAt(std::int32_t x, std::int32_t y, TextPosition
       const RECT r = doc.LineRect(h, j);
       if (y < r.top || y > r.bottom) continue;
       const LineRecord& line = para->lines[static_cast<std::size_t>(j - 1)];
+      // Right edges only grow along a line: the first column reaching x is found by halving.
+      int low = 1, high = line.charCount + 1;
+      while (low < high) {
+        const int mid = low + (high - low) / 2;
+        if (ColumnX(h, j, mid, 1) < x) {
+          low = mid + 1;
+        } else {
+          high = mid;
+        }
+      }
       int position = line.charCount;
-      for (int u = 1; u <= line.charCount; ++u) {
+      if (low <= line.charCount) {
+        const int u = low;
         const int v = ColumnX(h, j, u, 1);
         if (v == x) {
           position = u;
-          break;
+        } else {
+          const int w = doc.CharIndexAt(h, j, u);
+          const int half =
+              w > 0 ? static_cast<std::int16_t>(para->charWidths[static_cast<std::size_t>(w - 1)])
+                    : 0;
+          position = ((v - x) - half / 2.0 >= -1e-7 || w <= 0) ? u - 1 : u;
         }
-        if (v < x) continue;
-        const int w = doc.CharIndexAt(h, j, u);
-        const int half = w > 0 ? static_cast<std::int16_t>(para->charWidths[static_cast<std::size_t>(w - 1)]) : 0;
-        position = ((v - x) - half / 2.0 >= -1e-7 || w <= 0) ? u - 1 : u;
-        break;
       }
       out = {h, j, position};
       return 0;

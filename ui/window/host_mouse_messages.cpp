@@ -67,7 +67,11 @@ void HostWindow::OnMouseIdleTick(HWND window) {
 
 void HostWindow::OnDropFiles(HWND window, WPARAM wParam, LPARAM lParam) {
   auto drop = reinterpret_cast<HDROP>(wParam);
-  if (!fields_.handlers.dropFilesHandler) return;
+  if (!fields_.handlers.dropFilesHandler) {
+    // The drop is this window's to give back, wanted or not.
+    DragFinish(drop);
+    return;
+  }
   const UINT count = DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0);
   const POINT point = RelativeMousePos({.originX = Left(), .originY = Top()});
   fields_.input.hoveredControl = ControlAtPoint(point.x, point.y);

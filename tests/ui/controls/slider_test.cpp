@@ -279,7 +279,7 @@ TEST_F(SliderTest, WordOperationsCanBeBoundToStubs) {
   EXPECT_EQ(position(), 4);
   step(0);
   EXPECT_EQ(position(), 5);
-  EXPECT_EQ(slider.MethodCallback(static_cast<std::int32_t>(SliderSlot::SetColors), 1), nullptr);
+  EXPECT_EQ(slider.MethodCallback(static_cast<std::int32_t>(SliderSlot::RoundUp), 1), nullptr);
 }
 
 TEST(SliderArithmetic, RoundUpCountsValuesJustAboveAWholeNumberAsIt) {

@@ -222,8 +222,7 @@ TEST_F(DispatchTest, EachDroppedFileReachesTheHandlerWithItsFullPath) {
   HDROP unused = MakeDrop(names);
   EXPECT_EQ(SendMessageA(window, WM_DROPFILES, reinterpret_cast<WPARAM>(unused), 0),
             WM_DROPFILES);
-  EXPECT_TRUE(Log().empty());
-  GlobalFree(unused);
+  EXPECT_TRUE(Log().empty());  // and the window gave the drop back (DropReleaseTest)
 }
 
 TEST_F(DispatchTest, CloseNeedsTheWindowsOwnRequestAndTheQuerysConsent) {

@@ -1,0 +1,326 @@
+// Every operation of the text editor that takes and gives plain words, called through its stub:
+// the editor's own and its document's.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "services/clipboard_text.h"
+#include "tests/support/ui/dib_pixels.h"
+#include "tests/ui/controls/stub_calls.h"
+#include "tests/ui/controls/test_control.h"
+#include "ui/controls/text_editor.h"
+#include "ui/core/send_to_control.h"
+
+namespace tovik::test {
+namespace {
+
+LRESULT CALLBACK OnChange(HWND, INT_PTR) { return 0; }
+LRESULT CALLBACK OnSelection(HWND, INT_PTR, INT_PTR, INT_PTR, INT_PTR, INT_PTR) { return 0; }
+LRESULT CALLBACK OnKeyFilter(HWND, INT_PTR, INT_PTR) { return 1; }
+LRESULT CALLBACK OnStep(HWND, INT_PTR, INT_PTR) { return 0; }
+LRESULT CALLBACK OnWheel(HWND, INT_PTR, INT_PTR, INT_PTR, INT_PTR) { return 0; }
+LRESULT CALLBACK OnScrolled(HWND, INT_PTR, INT_PTR, INT_PTR, INT_PTR) { return 0; }
+
+// Hears the drag hook the library leaves to derived classes.
+class HookedEditor : public TextEditor {
+ public:
+  void MouseMoveHook(std::int32_t x, std::int32_t y) override {
+    hookX = x;
+    hookY = y;
+  }
+  std::int32_t hookX = 0, hookY = 0;
+};
+
+Text Paragraphs(int count) {
+  Text text = "abc\r\ndefgh\r\nij";
+  for (int p = 4; p <= count; ++p) text += "\r\n" + std::to_string(p);
+  return text;
+}
+
+bool Is(const TextPosition& at, int p, int l, int c) {
+  return at.paragraph == p && at.line == l && at.column == c;
+}
+
+class TextEditorStubTest : public ControlTest {
+ protected:
+  static std::int32_t Slot(TextEditorSlot s) { return static_cast<std::int32_t>(s); }
+  // Multi-line, 120 x 100 at (10, 10), twelve paragraphs: taller than its text area.
+  void Make() {
+    ASSERT_GT(editor.Create(window, {.left = 10, .top = 10, .width = 120, .height = 100,
+                                     .text = Paragraphs(12), .multiLine = true}),
+              0);
+    editor.TakeFocus(0);
+    SendToControl(editor.ControlIndex(), window, WM_SETFOCUS, 0, 0);
+  }
+  void SetUp() override {
+    ControlTest::SetUp();
+    BYTE keys[256] = {};
+    SetKeyboardState(keys);
+  }
+  void TearDown() override {
+    editor.ClearState();
+    ControlTest::TearDown();
+  }
+  EditorDocument& Doc() { return *editor.Document(); }
+  const TextEditorState& State() { return editor.EditorState(); }
+  std::uint32_t BufferAt(int x, int y) {
+    return DibView(RecordOf(editor.ControlIndex()).bufferDc).At(x, y);
+  }
+  void BlackenBuffer() {
+    PatBlt(RecordOf(editor.ControlIndex()).bufferDc, 0, 0, 120, 100, BLACKNESS);
+  }
+
+  HookedEditor editor;
+};
+
+// The text editor's operations without a word form.
+std::vector<std::int32_t> Unbound() {
+  using S = TextEditorSlot;
+  std::vector<std::int32_t> slots;
+  for (S s : {S::Create, S::MeasureText, S::CharPoints, S::LineRect, S::InsertParagraph,
+              S::InsertIntoParagraph, S::AppendToParagraph, S::InsertRawText, S::InsertText,
+              S::TextToUtf16, S::DrawParagraph, S::DrawLine, S::SelectionStartFraction,
+              S::SelectionEndFraction, S::SelectionRegion, S::AllText, S::TextOfParagraphs,
+              S::SelectedText, S::SetBackgroundImage, S::PasswordChar, S::ParagraphText,
+              S::LineText, S::SetParagraphText, S::ScrollInfo, S::SetScrollInfo, S::VisibleRange,
+              S::LastInsertedText, S::RangeText, S::Find}) {
+    slots.push_back(static_cast<std::int32_t>(s));
+  }
+  return slots;
+}
+
+TEST_F(TextEditorStubTest, EachPlainWordOperationWorksThroughItsStub) {
+  using S = TextEditorSlot;
+  Make();
+  TestControl docked;
+  const std::int32_t dockedIndex = docked.Create(window, {.left = 200, .top = 200, .width = 20,
+                                                          .height = 14});
+  ASSERT_GT(dockedIndex, 0);
+  TextEditor line;  // single-line: the spin mode is its alone
+  ASSERT_GT(line.Create(window, {.left = 10, .top = 150, .width = 100, .height = 24}), 0);
+  const RECT area = Doc().textRect;
+  const RECT second = Doc().LineRect(2, 1);
+  const int thirdRight = editor.ColumnX(2, 1, 3, 1);
+  std::int32_t outParagraph = 0, outLine = 0, outColumn = 0, outWidth = 0;
+  Text before;
+
+  const std::vector<StubCase> cases = {
+      // Hit testing and the document's geometry, before anything moves.
+      {Slot(S::PositionAt), "the position under a point",
+       {thirdRight, (second.top + second.bottom) / 2, StubWord(&outParagraph),
+        StubWord(&outLine), StubWord(&outColumn)},
+       0, [&] { return outParagraph == 2 && outLine == 1 && outColumn == 3; }},
+      {Slot(S::ColumnX), "a column's right edge and width", {2, 1, 2, 1, StubWord(&outWidth)},
+       editor.ColumnX(2, 1, 2, 1),
+       [&] { return outWidth == static_cast<int>(Doc().Paragraph(2)->charWidths[1]); }},
+      {Slot(S::CharIndexAt), "character index", {2, 1, 3}, 3, [] { return true; }},
+      {Slot(S::LineColumnOf), "line and column of an index",
+       {2, 4, StubWord(&outLine), StubWord(&outColumn)}, kAnyResult,
+       [&] { return outLine == 1 && outColumn == 4; }, [&] { outLine = outColumn = 0; }},
+      {Slot(S::LineCount), "lines of a paragraph", {2}, 1, [] { return true; }},
+      {Slot(S::CountParagraphs), "paragraphs", {}, 12, [] { return true; }},
+      {Slot(S::ParagraphCount), "paragraphs, the editor's count", {}, 12, [] { return true; }},
+      {Slot(S::ParagraphLineCount), "lines of a paragraph, the editor's count", {2}, 1,
+       [] { return true; }},
+      {Slot(S::LineCharCount), "characters of a line", {2, 1}, 5, [] { return true; }},
+      {Slot(S::CharCount), "characters of a paragraph", {2}, 5, [] { return true; }},
+      {Slot(S::HasText), "has text", {}, 1, [] { return true; }},
+      {Slot(S::IsMultiLine), "multi-line", {}, 1, [] { return true; }},
+      {Slot(S::MeasureChars), "characters measured", {1, 1, 3}, 1,
+       [&] { return Doc().Paragraph(1)->charWidths[2] > 0; }},
+      {Slot(S::ComputeVisibleRange), "visible range", {0}, kAnyResult,
+       [&] { return Doc().visible.firstParagraph == 1 && Doc().visible.lastParagraph >= 3; },
+       [&] { Doc().visible = {}; }},
+      {Slot(S::WrapParagraph), "every paragraph wrapped for a narrow area", {0}, kAnyResult,
+       [&] { return Doc().LineCount(2) > 1; },
+       [&] { Doc().textRect.right = Doc().textRect.left + 20; }},
+      {Slot(S::PlaceLines), "paragraphs placed from the first", {1}, 12,
+       [&] { return Doc().Paragraph(1)->top == area.top + 7; },
+       [&] { Doc().textRect.top = area.top + 7; }},
+      {Slot(S::Relayout), "relaid for the whole area again", {}, kAnyResult,
+       [&] { return Doc().LineCount(2) == 1 && Doc().Paragraph(1)->top == area.top; },
+       [&] { Doc().textRect = area; }},
+      {Slot(S::DeleteRawText), "raw characters deleted", {1, 2}, kAnyResult,
+       [&] { return Doc().RawText() == L"z"; }, [&] { Doc().InsertRawText(0, L"xyz"); }},
+      {Slot(S::SyncScrollBar), "the bar's range from the content", {}, kAnyResult,
+       [&] { return editor.VerticalBar().Maximum() != 999 && editor.VerticalBar().Maximum() > 1; },
+       [&] { editor.VerticalBar().SetRange({.maximum = 999}); }},
+
+      // Scrolling.
+      {Slot(S::OnScroll), "the bar's report scrolls the text", {0, 0, 5}, kAnyResult,
+       [&] { return Doc().scrollY == 4; }},
+      {Slot(S::ScrollPosition), "scroll position", {3, 1}, 3,
+       [&] { return editor.VerticalBar().Position() == 3; }},
+      {Slot(S::ScrollDown), "a wheel step down", {}, kAnyResult,
+       [&] { return editor.VerticalBar().Position() > 3; }},
+      {Slot(S::ScrollUp), "a wheel step up", {}, kAnyResult,
+       [&] { return editor.VerticalBar().Position() == 3; }},
+      {Slot(S::SetHorizontalOffset), "no horizontal offset past the content", {40}, kAnyResult,
+       [&] { return Doc().scrollX == 0; }, [&] { Doc().scrollX = 5; }},
+      {Slot(S::ScrollIntoView), "the first paragraph brought into view", {1, 1, 0}, 1,
+       [&] { return Doc().scrollY == 0; }},
+
+      // The caret.
+      {Slot(S::SetCaretIndex), "caret by index", {2, 3}, 1,
+       [&] { return Is(Doc().caret, 2, 1, 3); }},
+      {Slot(S::CaretIndex), "caret index read", {StubWord(&outParagraph), StubWord(&outColumn)},
+       kAnyResult, [&] { return outParagraph == 2 && outColumn == 3; },
+       [&] { outParagraph = outColumn = 0; }},
+      {Slot(S::SetCaretAt), "caret at a line", {2, 1, 4}, 1,
+       [&] { return Is(Doc().caret, 2, 1, 4); }},
+      {Slot(S::PlaceCaret), "caret placed at a column", {2, 1, 3},
+       static_cast<INT_PTR>(Doc().LineHeight()),
+       [&] { return State().caretX == static_cast<float>(editor.ColumnX(2, 1, 3, 1)); }},
+      {Slot(S::CaretLeft), "left past a paragraph's start", {0}, 2,
+       [&] { return Is(Doc().caret, 1, 1, 3); }, [&] { Doc().caret = {2, 1, 0}; }},
+      {Slot(S::CaretRight), "right past a paragraph's end", {1}, 2,
+       [&] { return Is(Doc().caret, 2, 1, 0); }},
+      {Slot(S::CaretUp), "up into the paragraph before", {}, 1,
+       [&] { return Doc().caret.paragraph == 1; }},
+      {Slot(S::CaretDown), "down into the paragraph after", {}, 1,
+       [&] { return Doc().caret.paragraph == 2; }},
+      {Slot(S::OnKeyDown), "End key", {VK_END}, kAnyResult,
+       [&] { return Is(Doc().caret, 1, 1, 3); }, [&] { editor.SetCaretIndex(1, 0); }},
+      {Slot(S::PressKey), "Home key", {VK_HOME}, kAnyResult,
+       [&] { return Is(Doc().caret, 1, 1, 0); }},
+      {Slot(S::StopCaretBlink), "blink stopped", {}, kAnyResult,
+       [&] { return State().caretVisible == 0; }},
+      {Slot(S::StartCaretBlink), "blink started", {}, kAnyResult,
+       [&] { return State().caretVisible == 1 && State().blinkTimer != 0; }},
+      {Slot(S::ShowCaret), "caret shown", {}, 1,
+       [&] { return State().caretVisible == 1 && State().blinkTimer != 0; },
+       [&] { editor.StopCaretBlink(); }},
+      {Slot(S::DrawCaret), "the caret-free picture back in the buffer", {}, kAnyResult,
+       [&] { return BufferAt(60, 90) >> 24 != 0; }, [&] { BlackenBuffer(); }},
+      {Slot(S::Render), "the editor painted", {9}, kAnyResult,
+       [&] { return BufferAt(60, 90) >> 24 != 0; }, [&] { BlackenBuffer(); }},
+
+      // Typing and selecting.
+      {Slot(S::OnChar), "a typed character", {'x', 0x001E0001}, kAnyResult,
+       [&] { return Doc().Paragraph(1)->text == L"xabc"; }},
+      {Slot(S::SetSelection), "a selection", {1, 1, 1, 2, 1, 2}, kAnyResult,
+       [&] { return Is(Doc().selection.start, 1, 1, 1) && Is(Doc().selection.end, 2, 1, 2); }},
+      {Slot(S::IsSelected), "a selected character", {2, 1}, 1, [] { return true; }},
+      {Slot(S::ClearSelection), "selection cleared", {}, kAnyResult,
+       [&] { return Doc().selection.start.paragraph == 0; }},
+      {Slot(S::SelectAll), "everything selected", {}, kAnyResult,
+       [&] { return Is(Doc().selection.start, 1, 1, 1) && Doc().selection.end.paragraph == 12; }},
+      {Slot(S::DragSelect), "a drag from the caret", {2, 1, 3}, kAnyResult,
+       [&] { return Is(Doc().selection.end, 2, 1, 3); },
+       [&] {
+         editor.ClearSelection();
+         editor.SetCaretIndex(1, 1);
+       }},
+      {Slot(S::ExtendSelection), "the selection extended from the anchor", {3, 1, 1},
+       kAnyResult,
+       [&] { return Is(Doc().selection.start, 1, 1, 2) && Is(Doc().selection.end, 3, 1, 1); },
+       [&] { Doc().anchor = {1, 1, 1}; }},
+      {Slot(S::DeleteSelection), "the selection deleted", {1}, kAnyResult,
+       [&] { return Doc().Paragraph(1)->text == L"xh" && Doc().CountParagraphs() == 11; },
+       [&] { editor.SetSelection({{1, 1, 2}, {2, 1, 4}}); }},
+      {Slot(S::DeleteChars), "characters deleted", {2, 1, 1, 1, 1}, kAnyResult,
+       [&] { return Doc().Paragraph(2)->text == L"j"; }},
+      {Slot(S::DeleteRange), "a range deleted", {1, 1, 1, 1, 1, 1}, kAnyResult,
+       [&] { return Doc().Paragraph(1)->text == L"h"; }},
+      {Slot(S::DeleteParagraphs), "paragraphs deleted", {3, 4, 1, 0}, kAnyResult,
+       [&] { return Doc().CountParagraphs() == 9; }},
+      {Slot(S::InputMode), "read-only input", {1}, 1,
+       [&] { return Doc().InputMode() == EditorInputMode::ReadOnly; }},
+      {Slot(S::MouseMoveHook), "the drag hook", {7, 8}, kAnyResult,
+       [&] { return editor.hookX == 7 && editor.hookY == 8; }},
+      {Slot(S::NoOpHook), "nothing", {}, 0, [&] { return editor.Caption() == before; },
+       [&] { before = editor.Caption(); }},
+
+      // Properties and handlers.
+      {Slot(S::SetChangeHandler), "change handler", {StubWord(&OnChange)}, kAnyResult,
+       [&] { return State().onChange == &OnChange; }},
+      {Slot(S::SetSelectionHandler), "selection handler", {StubWord(&OnSelection)}, kAnyResult,
+       [&] { return State().onSelectionChange == &OnSelection; }},
+      {Slot(S::SetKeyFilterHandler), "key filter", {StubWord(&OnKeyFilter)}, kAnyResult,
+       [&] { return State().onKeyFilter == &OnKeyFilter; }},
+      {Slot(S::SetSpinHandler), "spin handler", {StubWord(&OnStep)}, kAnyResult,
+       [&] { return State().onSpin == &OnStep; }},
+      {Slot(S::SetWheelHandler), "wheel handler", {StubWord(&OnWheel)}, kAnyResult,
+       [&] { return State().onWheel == &OnWheel; }},
+      {Slot(S::SetScrollHandler), "scroll handler", {StubWord(&OnScrolled)}, kAnyResult,
+       [&] { return State().onScroll == &OnScrolled; }},
+      {Slot(S::SetSelectionColors), "selection colours", {0x111111, 50, 0x222222, 60, 0},
+       kAnyResult,
+       [&] {
+         const TextEditorFields& look = State().look;
+         return look.selectionColor == 0x111111 && look.selectionAlpha == 50 &&
+                look.selectedTextColor == 0x222222 && look.selectedTextAlpha == 60;
+       }},
+      {Slot(S::SetAccentColor), "accent colour", {0x00FF00, 100, 200}, kAnyResult,
+       [&] {
+         const TextEditorFields& look = State().look;
+         return look.borderColor == 0x00FF00 && look.caretColor == 0x00FF00 &&
+                look.selectionAlpha == 100 && look.caretAlpha == 200;
+       }},
+      {Slot(S::CaretColor), "caret colour", {0x0000FF}, 0x0000FF,
+       [&] { return State().look.caretColor == 0x0000FF; }},
+      {Slot(S::CaretAlpha), "caret alpha", {99}, 99, [&] { return State().look.caretAlpha == 99; }},
+      {Slot(S::SetDisabledTextColor), "disabled text colour", {0x123456, 0x1FF}, kAnyResult,
+       [&] {
+         const TextEditorFields& look = State().look;
+         return look.disabledTextColor == 0x123456 && look.disabledTextAlpha == 0xFF;
+       }},
+      {Slot(S::Spacing), "line and paragraph spacing", {3, 5}, 5,
+       [&] { return Doc().LineSpacing() == 3 && Doc().ParagraphSpacing() == 5; }},
+      {Slot(S::SetAlignment), "alignment", {1}, kAnyResult,
+       [&] { return State().look.alignment == 1; }},
+      {Slot(S::MaxLength), "maximum length", {50}, 50, [&] { return Doc().maxLength == 50; }},
+      {Slot(S::LeftPadding), "left padding", {6}, 6, [&] { return State().look.leftPadding == 6; }},
+      {Slot(S::TopPadding), "top padding", {4}, 4, [&] { return State().look.topPadding == 4; }},
+      {Slot(S::SetShortcutsDisabled), "shortcuts off", {1}, kAnyResult,
+       [&] { return State().shortcutsDisabled == 1; }},
+      {Slot(S::AttachControl), "a docked control", {dockedIndex, 20}, 1,
+       [&] { return State().dockedControl == dockedIndex && State().dockedControlY == 20; }},
+      {Slot(S::PlaceAttachedControl), "the docked control placed", {}, kAnyResult,
+       [&] {
+         const RECT r = RecordOf(dockedIndex).rect;
+         return r.top == 20 && r.right - r.left == 20;
+       },
+       [&] { docked.Move({.left = 300, .top = 250}); }},
+      {Slot(S::ClearText), "text cleared", {}, kAnyResult,
+       [&] { return Doc().CountParagraphs() == 1 && editor.HasText() == 0; }},
+      {Slot(S::ClearState), "cleared", {}, kAnyResult,
+       [&] { return editor.Document() == nullptr && State().onChange == nullptr; }},
+  };
+  RunStubCases(editor, cases);
+
+  // The spin mode belongs to single-line editors.
+  const std::vector<StubCase> spinCases = {
+      {Slot(S::SpinMode), "spin mode with its range", {1, 0, 10}, 1,
+       [&] { return line.EditorState().spinMode == 1 && line.EditorState().spinMaximum == 10; }},
+      {Slot(S::OnSpin), "the upper part counts up", {0, 0, -1}, kAnyResult,
+       [&] { return line.Caption() == "1"; }},
+  };
+  RunStubCases(line, spinCases);
+
+  ExpectNoStubs(editor, Unbound());
+  std::vector<std::int32_t> elsewhere = Unbound();
+  for (S s : {S::Copy, S::Cut, S::Paste}) elsewhere.push_back(Slot(s));  // the clipboard test
+  ExpectEverySlotNamed(Slot(S::SetAccentColor), {&cases, &spinCases}, elsewhere);
+}
+
+// Takes turns on the session's one clipboard (see tests/CMakeLists.txt).
+TEST_F(TextEditorStubTest, ClipboardOperationsWorkThroughTheirStubs) {
+  using S = TextEditorSlot;
+  Make();
+  const std::vector<StubCase> cases = {
+      {Slot(S::Copy), "copied, the text kept", {}, kAnyResult,
+       [&] { return ReadClipboardText() == "ab" && Doc().Paragraph(1)->text == L"abc"; },
+       [&] { editor.SetSelection({{1, 1, 1}, {1, 1, 2}}); }},
+      {Slot(S::Cut), "cut", {}, kAnyResult,
+       [&] { return ReadClipboardText() == "def" && Doc().Paragraph(2)->text == L"gh"; },
+       [&] { editor.SetSelection({{2, 1, 1}, {2, 1, 3}}); }},
+      {Slot(S::Paste), "the cut text pasted", {}, kAnyResult,
+       [&] { return Doc().Paragraph(3)->text == L"idefj"; },
+       [&] { editor.SetCaretIndex(3, 1); }},
+  };
+  RunStubCases(editor, cases);
+}
+
+}  // namespace
+}  // namespace tovik::test
