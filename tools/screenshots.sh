@@ -73,9 +73,10 @@ point 5 5
 shot about 456x336+412+232
 click $((420 + 422)) $((240 + 25))
 
-# The start button: counting, then red once the five seconds are up.
+# The start button: counting, then red once the five seconds are up; the pointer rests inside
+# the window, away from the controls, so the caption bar and the control bar stay.
 click $((main_x + 450)) $((main_y + 480))
-point 5 5
+point $((main_x + 100)) $((main_y + 560))
 sleep 1
 shot main-counting 900x600+$main_x+$main_y
 sleep 6
