@@ -1,6 +1,6 @@
 // The windows a user meets, judged from the screen's pixels and WindowFromPoint as a user sees
-// them: the pointer moves and clicks through the display server (xdotool), so a window that
-// the system reports on top but the display shows underneath fails here.
+// them, with the real pointer: a window that the system reports on top but the display shows
+// underneath fails here.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -77,35 +77,25 @@ POINT OnScreen(HWND window, POINT client) {
   return client;
 }
 
-// Pointer moves and clicks through the display server, as a user's would.
-bool Xdotool(const Text& arguments) {
-  STARTUPINFOA startup = {};
-  startup.cb = sizeof(startup);
-  PROCESS_INFORMATION process = {};
-  Text command = "/usr/bin/xdotool " + arguments;
-  if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                      &startup, &process)) {
-    return false;
-  }
-  WaitForSingleObject(process.hProcess, 10000);
-  DWORD code = 1;
-  GetExitCodeProcess(process.hProcess, &code);
-  CloseHandle(process.hProcess);
-  CloseHandle(process.hThread);
-  return code == 0;
-}
-
 bool PointerTo(POINT screen) {
-  if (!Xdotool("mousemove " + std::to_string(screen.x) + " " + std::to_string(screen.y))) {
-    return false;
-  }
+  SetCursorPos(screen.x, screen.y);
   return PollUntil([&] {
     POINT now = {};
     return GetCursorPos(&now) && now.x == screen.x && now.y == screen.y;
   }, 3000);
 }
 
-bool ClickOnScreen(POINT screen) { return PointerTo(screen) && Xdotool("click 1"); }
+// A press and release of the real pointer where it is: they reach whatever window the system
+// finds there, as a user's click does.
+bool Click() {
+  INPUT input[2] = {};
+  input[0].type = input[1].type = INPUT_MOUSE;
+  input[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+  input[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  return SendInput(2, input, sizeof(INPUT)) == 2;
+}
+
+bool ClickOnScreen(POINT screen) { return PointerTo(screen) && Click(); }
 
 struct WindowSearch {
   DWORD processId;
@@ -305,7 +295,11 @@ TEST_F(WindowsE2e, AMaximiseShowsNoLargeLayoutInTheOldRectangle) {
   // A point the maximised window covers and the normal one does not.
   const POINT outside = {old.left / 2, old.top / 2};
   const RECT display = ScreenRect(main, kTimeDisplay);
-  // Hover the maximise button and wait for a still picture.
+  // The first frame is on screen; then hover the maximise button and wait for a still picture.
+  const POINT background = OnScreen(main, kBackground);
+  const RECT backgroundRect = {background.x, background.y, background.x + 1, background.y + 1};
+  ASSERT_TRUE(PollUntil([&] { return !Grab(backgroundRect).Black(background.x, background.y); },
+                        20000));
   PointerTo(OnScreen(main, {450, 300}));
   ASSERT_TRUE(PointerTo(OnScreen(main, CaptionButton(3))));
   Shot reference = Grab(display);
@@ -328,7 +322,7 @@ TEST_F(WindowsE2e, AMaximiseShowsNoLargeLayoutInTheOldRectangle) {
       lastGrown = big;
     }
   });
-  const bool clicked = Xdotool("click 1");
+  const bool clicked = Click();
   const bool maximised = PollUntil([&] {
     RECT r = {};
     GetWindowRect(main, &r);
