@@ -47,8 +47,10 @@ TEST_F(HostLayeredModeTest, PlainRoundedWindowGetsARegionLayeredKeepsIt) {
 
 HostWindow* resizedHost = nullptr;
 bool heldInHandler = false;
+int handlerCalls = 0;
 
 LRESULT CALLBACK RecordHoldAndRefresh(HWND, int, int) {
+  ++handlerCalls;
   heldInHandler = resizedHost->PresentHeld();
   resizedHost->Refresh();  // drawn for the new size while the window has the old one
   return 0;
@@ -60,10 +62,15 @@ TEST_F(HostLayeredModeTest, ASizeChangeHoldsPresentsUntilTheWindowHasTheSize) {
   HostWindow& host = MakeHost({.left = 10, .top = 10, .width = 200, .height = 100,
                                .visible = 1, .layered = 1, .showCaption = 0, .style = WS_POPUP});
   const HWND window = host.State().binding.hwnd;
+  ShowWindow(window, SW_SHOWNA);
+  ASSERT_TRUE(IsWindowVisible(window));
+  ASSERT_EQ(host.State().frame.layered, 1);
   resizedHost = &host;
   heldInHandler = false;
+  handlerCalls = 0;
   host.SetResizeHandler(&RecordHoldAndRefresh);
   SetWindowPos(window, nullptr, 20, 30, 300, 150, SWP_NOZORDER | SWP_NOACTIVATE);
+  EXPECT_GE(handlerCalls, 1);
   EXPECT_TRUE(heldInHandler);
   EXPECT_FALSE(host.PresentHeld());
   RECT rect = {};
