@@ -29,7 +29,11 @@ void Open(const App& app, const Text& address) {
 
 }  // namespace
 
-Text AboutProductLine(const App& app) { return app.appName + "V" + app.latestVersion; }
+Text AboutProductLine(const App& app) {
+  // With no newer version known (no answer, or none yet) the running one is what there is.
+  const Text& version = app.latestVersion.empty() ? app.appVersion : app.latestVersion;
+  return app.appName + "V" + version;
+}
 Text AboutCompanyLine(const App& app) { return "版权所有 " + app.companyName; }
 
 void ShowAboutWindow(App& app) {

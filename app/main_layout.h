@@ -2,9 +2,11 @@
 //
 // Design
 // - Two layouts: the normal one for a window exactly 900 pixels wide (its built and restored
-//   size) and a large one for every other size, which in practice is the maximised window. The
-//   large one needs some 1000 x 770 pixels; a maximised window on a smaller screen keeps the
-//   normal arrangement (and font sizes) spread over its size, so nothing is cut off or overlaps.
+//   size) and a large one for every other size, which in practice is the maximised window.
+// - The large one at full scale needs some 1000 x 770 pixels. On a smaller work area (down to
+//   800 x 600) it is scaled down to the largest scale that fits: the time display sits between
+//   the titles and the control bar, and its digits are never smaller than the normal layout's.
+//   The control bar goes from the normal bar (half scale) to the large one (full scale).
 // - Each position is computed in floating point and truncated toward zero, so odd differences
 //   land on the same pixel whichever way the window grew; negative results stay negative.
 // - Rectangles are relative to the control's parent, as the controls take them.
@@ -47,6 +49,8 @@ struct MainLayout {
 MainLayout ComputeMainLayout(int width, int height);
 
 bool UsesLargeLayout(int width, int height);
+// The large layout's scale for a window size: 1 where it fits whole, down to 0.5.
+double LargeLayoutScale(int width, int height);
 // The main window's digit and title font sizes for a window size.
 int DigitFontSizeFor(int width, int height);
 void TitleFontSizesFor(int width, int height, int sizes[2]);

@@ -35,6 +35,9 @@ inline constexpr int kMainWindowHeight = 600;
 inline constexpr int kCaptionBarLeft = 17;
 inline constexpr int kCaptionBarTop = 14;
 inline constexpr std::int32_t kBoldStyle = 1;
+// Posted to the main window with a window of the program in lParam: that window comes in front
+// and is activated once the message that opened it (a menu click) has been handled.
+inline constexpr UINT kBringToFrontMessage = WM_APP + 37;
 
 // The main menu's items, in the order it lists them.
 enum class MainMenuCommand : int { Settings = 1, Contact = 2, About = 3, Exit = 4 };
@@ -68,6 +71,11 @@ class MainWindow : public HostWindow {
  private:
   MainWindowRoutines routines_;
 };
+
+// Puts a shown window of the program above the others and makes it the active one. Activation is
+// what also raises it on the display server's stacking, which can differ from the system's
+// order after another window was activated.
+void BringToFront(HWND window);
 
 // Creates the main window (hidden), its controls and its menu in the App's objects, and
 // registers their handlers; routines set on the window before are kept.

@@ -19,6 +19,9 @@ LRESULT MainWindow::HandleMessage(HWND window, UINT message, WPARAM wParam, LPAR
         return 0;
       }
       break;
+    case kBringToFrontMessage:
+      BringToFront(reinterpret_cast<HWND>(lParam));
+      return 0;
     case WM_QUERYENDSESSION:
       if (routines_.saveSession) routines_.saveSession();
       return TRUE;
@@ -81,6 +84,24 @@ LRESULT CALLBACK OnCaptionButton(HWND, INT_PTR controlIndex, INT_PTR item) {
   return 0;
 }
 
+void BringToFront(HWND window) {
+  DWORD process = 0;
+  GetWindowThreadProcessId(window, &process);
+  if (!IsWindow(window) || process != GetCurrentProcessId() || !IsWindowVisible(window)) return;
+  SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  SetForegroundWindow(window);
+}
+
+namespace {
+
+// After the menu's own handling (it may hand the activation back to the main window).
+void BringToFrontSoon(App& app, HWND window) {
+  PostMessageA(app.mainWindow->WindowHandle(), kBringToFrontMessage, 0,
+               reinterpret_cast<LPARAM>(window));
+}
+
+}  // namespace
+
 void CALLBACK OnMainMenu(HWND menu, INT_PTR item) {
   App& app = TheApp();
   if (!menu || menu != app.mainMenus[1].WindowHandle()) return;
@@ -92,6 +113,7 @@ void CALLBACK OnMainMenu(HWND menu, INT_PTR item) {
       } else if (routines.buildSettings) {
         routines.buildSettings();
       }
+      BringToFrontSoon(app, app.settingsWindow->WindowHandle());
       break;
     case MainMenuCommand::Contact:
       if (app.urlOpener) {
@@ -102,6 +124,7 @@ void CALLBACK OnMainMenu(HWND menu, INT_PTR item) {
       break;
     case MainMenuCommand::About:
       if (routines.showAbout) routines.showAbout();
+      BringToFrontSoon(app, app.aboutWindow->WindowHandle());
       break;
     case MainMenuCommand::Exit:
       SaveSettingsAndExit();

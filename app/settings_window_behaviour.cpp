@@ -147,6 +147,9 @@ LRESULT CALLBACK OnSettingsButton(HWND, INT_PTR index, int, int, int) {
   if (index == Button(app, SettingsButton::Close).ControlIndex()) {
     StopSound(app);
     app.settingsWindow->Visible(0);
+    // The main window is the one the user goes back to.
+    const HWND main = app.mainWindow.Alive() ? app.mainWindow->WindowHandle() : nullptr;
+    if (main && IsWindowVisible(main)) SetForegroundWindow(main);
   } else if (index == Button(app, SettingsButton::Preview).ControlIndex()) {
     TogglePreview(app);
   } else if (index == Button(app, SettingsButton::ResetAll).ControlIndex()) {

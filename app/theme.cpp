@@ -148,14 +148,16 @@ void ApplyTheme(App& app, const Theme& theme) {
       {.color = static_cast<std::int32_t>(theme.backgroundColor),
        .alpha = WindowAlphaFor(width, app.settings.transparentWhenMaximized, theme.opacity)});
   if (theme.frostedGlass) EnableBlurBehind(main.WindowHandle());
-  if (!main.Visible()) main.Visible(1);
+  // Icons and title fonts go on before the window shows and refreshes: its first frame is then
+  // complete.
+  TintIcons(app, theme);
   int titleSizes[2] = {};
   TitleFontSizesFor(main.Width(), main.Height(), titleSizes);
   for (int i = 0; i < 2; ++i) {
     app.mainEditors[1 + i].SetFont(BoldFont(app, theme.fontColor, titleSizes[i]));
   }
+  if (!main.Visible()) main.Visible(1);
   main.Refresh();
-  TintIcons(app, theme);
 }
 
 }  // namespace tovik

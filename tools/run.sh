@@ -3,16 +3,24 @@
 # on a private virtual display, waits for the main window, saves a screenshot and keeps the
 # program running until Ctrl+C (or, with --screenshot-only, stops it right after the shot).
 #   tools/run.sh [--screenshot-only] [SCREENSHOT.png]      (default: build/tovik-screenshot.png)
+#   tools/run.sh --screenshots[=DIR]   makes the README's screenshots (default: docs/screenshots)
 # The Wine prefix is kept in build/run-env, so the program's data folder survives between runs.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
 only_shot=0
 shot=$root/build/tovik-screenshot.png
+# --- README screenshots: --screenshots[=DIR] hands over to tools/screenshots.sh after the build.
+screenshots=""
+for arg in "$@"; do
+  case $arg in --screenshots) screenshots=$root/docs/screenshots ;; --screenshots=*) screenshots=${arg#*=} ;; esac
+done
+# --- end of README screenshots
 for arg in "$@"; do
   case $arg in
+    --screenshots | --screenshots=*) ;;
     --screenshot-only) only_shot=1 ;;
-    -h | --help) sed -n '2,7p' "$0"; exit 0 ;;
+    -h | --help) sed -n '2,8p' "$0"; exit 0 ;;
     *) shot=$arg ;;
   esac
 done
@@ -20,6 +28,9 @@ done
 
 "$root/tools/install-deps.sh" --for-run
 "$root/tools/build.sh"
+# --- README screenshots
+[[ -z $screenshots ]] || exec "$root/tools/screenshots.sh" "$screenshots"
+# --- end of README screenshots
 exe=$root/build/x86_64/app/Tovik.exe
 
 # shellcheck source=tools/wine-env.sh

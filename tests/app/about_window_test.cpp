@@ -36,6 +36,7 @@ class AboutWindowTest : public AppWindowsTest {
     app.contactPageUrl = "https://example.invalid/contact";
     app.websiteUrl = "www.example.invalid";
     app.appName = "Tovik";
+    app.appVersion = "2.3";
     app.companyName = "Brennick";
     app.urlOpener = [this](const Text& address) { opened.push_back(address); };
   }
@@ -62,12 +63,16 @@ TEST_F(AboutWindowTest, ASmallTopmostToolWindowCentredOnTheWorkArea) {
   EXPECT_NEAR(rect.left - work.left, work.right - rect.right, 1);
 }
 
-TEST_F(AboutWindowTest, TheProductLineShowsTheAnnouncedVersion) {
+TEST_F(AboutWindowTest, TheProductLineShowsTheAnnouncedVersionElseTheRunningOne) {
   App& app = TheApp();
-  for (const char* version : {"", "2.4"}) {
-    app.latestVersion = version;
+  const struct {
+    const char* latest;
+    const char* shown;
+  } cases[] = {{"", "TovikV2.3"}, {"2.4", "TovikV2.4"}};
+  for (const auto& c : cases) {
+    app.latestVersion = c.latest;
     ShowAboutWindow(app);
-    EXPECT_EQ(app.aboutLabels[1].Caption(), Text("TovikV") + version);
+    EXPECT_EQ(app.aboutLabels[1].Caption(), c.shown);
     EXPECT_EQ(app.aboutLabels[1].Font().size, 23);
     EXPECT_EQ(app.aboutLabels[2].Caption(), "版权所有 Brennick");
     EXPECT_EQ(app.aboutLabels[2].Font().color, 0xAEAEAFu);

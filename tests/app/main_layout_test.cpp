@@ -77,18 +77,15 @@ TEST(MainLayoutTest, TheLargeLayoutAtFullHd) {
   EXPECT_EQ(l.titleFontSizes[1], 60);
 }
 
-TEST(MainLayoutTest, TheLargeLayoutNeedsAWindowItFits) {
+TEST(MainLayoutTest, EveryOtherWidthGetsTheLargeLayoutAtFullScaleWhereItFits) {
   const struct {
     int width, height;
     bool large;
     int displayLeft, displayTop;
   } cases[] = {
       {900, 2000, false, 170, 920},     // exactly 900 is normal whatever the height
-      {1000, 770, true, 0, 300},        // the smallest large window
-      {999, 900, false, 219, 370},      // too narrow for the 1000-pixel display
-      {1280, 769, false, 360, 304},     // too low: titles, digits and bar would meet
+      {1000, 770, true, 0, 300},        // the smallest window of the full-scale layout
       {1921, 1041, true, 460, 435},     // odd sizes: (921 / 2, 811 / 2) truncated
-      {1024, 738, false, 232, 289},     // a 1024 x 768 screen less its taskbar
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
@@ -102,12 +99,43 @@ TEST(MainLayoutTest, TheLargeLayoutNeedsAWindowItFits) {
   }
 }
 
+// Below 1000 x 770 the large layout shrinks only as far as it must: a larger work area never
+// gets smaller digits, and the digits never go below the normal layout's 100.
+TEST(MainLayoutTest, SmallerWorkAreasGetTheLargestDigitsThatFit) {
+  const struct {
+    int width, height;
+    int minDigits, maxDigits;
+  } cases[] = {
+      {800, 600, 140, 145},    {899, 600, 140, 145},   {1024, 738, 190, 195},
+      {1366, 728, 190, 195},   {1280, 720, 185, 190},  {999, 900, 190, 192},
+      {1280, 769, 199, 200},   {640, 480, 100, 100},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+    const MainLayout l = ComputeMainLayout(c.width, c.height);
+    EXPECT_TRUE(l.large);
+    EXPECT_GE(l.digitFontSize, c.minDigits);
+    EXPECT_LE(l.digitFontSize, c.maxDigits);
+    // Each digit box is wide enough for its two digits at that size.
+    EXPECT_GE(l.digits[1].width, l.digitFontSize * 280 / 200);
+    EXPECT_GE(l.titleFontSizes[0], 30);
+    EXPECT_GE(l.titleFontSizes[1], 30);
+  }
+  int last = 0;
+  for (int height = 600; height <= 800; height += 7) {
+    const int size = ComputeMainLayout(1366, height).digitFontSize;
+    EXPECT_GE(size, last) << height;
+    last = size;
+  }
+}
+
 // Maximised on small and very large work areas, everything stays in the window and nothing
 // that the user reads or presses overlaps.
 TEST(MainLayoutTest, MaximisedLayoutsKeepEverythingInsideAndApart) {
   const struct {
     int width, height;
-  } areas[] = {{1024, 738}, {1024, 768}, {1366, 728}, {3840, 2120}, {3840, 2160}};
+  } areas[] = {{800, 600},  {901, 640},   {1024, 738},  {1024, 768},
+               {1366, 728}, {1280, 720},  {3840, 2120}, {3840, 2160}};
   for (const auto& a : areas) {
     SCOPED_TRACE(a.width);
     const MainLayout l = ComputeMainLayout(a.width, a.height);

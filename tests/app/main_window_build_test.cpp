@@ -119,7 +119,7 @@ TEST_F(MainWindowBuildTest, FontsFollowTheSizeAndRedStaysAfterTheEnd) {
                {1920, 1040, 0, 200, 80, 60, 0x00FF00},
                {1920, 1040, 1, 200, 80, 60, 0x0000FF},
                {900, 600, 1, 100, 30, 30, 0x0000FF},
-               {1024, 738, 0, 100, 30, 30, 0x00FF00}};
+               {1024, 738, 0, 195, 78, 58, 0x00FF00}};  // scaled to fit
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << " " << c.finished);
     app.countdownFinished = c.finished;

@@ -61,7 +61,12 @@ LRESULT ButtonBar::HandleOwnMessage(HWND, UINT message, WPARAM wParam, LPARAM lP
 
 void ButtonBar::OnMouseMove(int x, int y) {
   state_.hoverItem = ItemAtPoint(x, y);
-  if (state_.hoverItem == state_.lastHoverItem) return;
+  // Of several tooltips whose tools subclass one window, the system relays the window's moves
+  // to the last one only: the bar's hears them from the bar, with the hovered item's rectangle.
+  if (state_.hoverItem == state_.lastHoverItem) {
+    toolTip_.RelayMouseMove({x, y});
+    return;
+  }
   const std::int32_t last = state_.lastHoverItem;
   if (Valid(last)) {
     // A checked item goes back to its pressed look at once; others fade back.
@@ -78,6 +83,7 @@ void ButtonBar::OnMouseMove(int x, int y) {
     toolTip_.SetToolRect(ControlIndex(), rect);
   }
   state_.lastHoverItem = next;
+  toolTip_.RelayMouseMove({x, y});
 }
 
 void ButtonBar::OnMouseLeave() {

@@ -151,6 +151,8 @@ void PushButton::SetTipText(const Text& text) {
     toolTip.AddTool(RECT{}, Text(), controlIndex);
   }
   tipText = text;
+  // A tip that is showing shows the new text at once.
+  if (toolTip.Handle()) toolTip.SetToolText(controlIndex, tipText);
 }
 
 ButtonStyle PushButton::Style(std::optional<ButtonStyle> value) {

@@ -40,6 +40,13 @@ LRESULT PushButton::HandleMessage(HWND window, UINT message, WPARAM wParam, LPAR
     case WM_DESTROY:
       ClearState();
       break;
+    case WM_MOUSEMOVE:
+      // The system relays the host's moves to one of its tooltips only.
+      if (!tipText.empty()) {
+        toolTip.RelayMouseMove({static_cast<std::int16_t>(LOWORD(lParam)),
+                                static_cast<std::int16_t>(HIWORD(lParam))});
+      }
+      break;
     case WM_MOUSEHOVER:
       hovered = 1;
       if (!tipText.empty()) UpdateTool();

@@ -117,4 +117,16 @@ void ToolTip::SetToolText(std::int32_t toolId, const Text& text) {
   SendToolMessage(TTM_UPDATETIPTEXTA, toolId, RECT{}, copy.data());
 }
 
+void ToolTip::RelayMouseMove(POINT at) {
+  if (!tipWindow_) return;
+  MSG message = {};
+  message.hwnd = ownerWindow_;
+  message.message = WM_MOUSEMOVE;
+  message.lParam = MAKELPARAM(at.x, at.y);
+  message.time = GetMessageTime();
+  message.pt = at;
+  ClientToScreen(ownerWindow_, &message.pt);
+  SendMessageA(tipWindow_, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&message));
+}
+
 }  // namespace tovik

@@ -47,6 +47,10 @@ class ToolTip {
   std::int32_t ToolCount();
   void SetToolRect(std::int32_t toolId, const RECT& rect);
   void SetToolText(std::int32_t toolId, const Text& text);
+  // Tells the tooltip of a mouse move to `at` (owner client coordinates). The tooltip sees the
+  // owner's own moves before the owner's handling, so a tool rectangle set by that handling
+  // is found only at the next move; this makes it count at once.
+  void RelayMouseMove(POINT at);
 
   HWND Handle() const { return tipWindow_; }
   HWND OwnerWindow() const { return ownerWindow_; }

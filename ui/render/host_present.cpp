@@ -18,8 +18,14 @@ HDC GetWindowDcWithoutChildren(HWND window) {
   return dc;
 }
 
-void PushLayered(HWND window, HDC image, SIZE size, const RECT* dirty) {
+namespace {
+
+void Push(HWND window, HDC image, SIZE size, const RECT* dirty, const POINT* to) {
   HostSurface* owner = HostSurfaceOf(window);
+  if (!to && owner && owner->PresentHeld()) {
+    owner->Composite().unpushed = RECT{0, 0, size.cx, size.cy};
+    return;
+  }
   const bool cache = owner && owner->Composite().dc && image == owner->Composite().dc.Get();
   RECT area = {};
   if (dirty) {
@@ -31,7 +37,7 @@ void PushLayered(HWND window, HDC image, SIZE size, const RECT* dirty) {
   }
   RECT rect = {};
   GetWindowRect(window, &rect);
-  POINT position = {rect.left, rect.top};
+  POINT position = to ? *to : POINT{rect.left, rect.top};
   POINT origin = {0, 0};
   BLENDFUNCTION blend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
   UPDATELAYEREDWINDOWINFO info = {};
@@ -53,6 +59,25 @@ void PushLayered(HWND window, HDC image, SIZE size, const RECT* dirty) {
     // Another image on screen leaves all of the cache to push again.
     owner->Composite().unpushed = cache ? RECT{} : RECT{0, 0, size.cx, size.cy};
   }
+}
+
+}  // namespace
+
+void PushLayered(HWND window, HDC image, SIZE size, const RECT* dirty) {
+  Push(window, image, size, dirty, nullptr);
+}
+
+void PresentCompositionResized(HWND window, const RECT& next) {
+  ComposedArea composed = ComposeInPlace(window, WithFadeOf(window, {}));
+  MemoryDc uncached;
+  if (!composed.dc) {
+    uncached = ComposeWindowImage(window, WithFadeOf(window, {}));
+    composed.dc = uncached.Get();
+  }
+  const SIZE size = {next.right - next.left, next.bottom - next.top};
+  if (!composed.dc || composed.size.cx != size.cx || composed.size.cy != size.cy) return;
+  const POINT to = {next.left, next.top};
+  Push(window, composed.dc, size, nullptr, &to);
 }
 
 void BlitToWindow(HWND window, HDC image, const RECT& area) {

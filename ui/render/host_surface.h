@@ -27,6 +27,9 @@ class HostSurface {
   // Composes one control's area (its index) or an area of the window (`area`) into the
   // composite cache; the result's dc is null when nothing was composed.
   virtual ComposedArea ComposeForUpdate(std::int32_t controlIndex, const RECT* area) = 0;
+  // True while the window is between a size it was told of and the size it has: an image made
+  // for the one must not reach the screen in the other's rectangle.
+  virtual bool PresentHeld() { return false; }
 };
 
 // The registered object of the window as a surface; null for a window without one.

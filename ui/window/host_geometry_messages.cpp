@@ -5,6 +5,7 @@
 #include "ui/core/control_message.h"
 #include "ui/core/window_queries.h"
 #include "ui/core/window_registry.h"
+#include "ui/render/host_present.h"
 #include "ui/window/host_window.h"
 
 namespace tovik {
@@ -42,9 +43,19 @@ std::optional<LRESULT> HostWindow::HandleGeometryMessage(HWND window, UINT messa
       size.windowWidth = pos->cx;
       size.windowHeight = pos->cy;
       if (changes && IsWindowVisible(window)) {
+        // A minimised window takes no image of its own.
+        const bool hold = fields_.frame.layered == 1 && !binding.isChildHost &&
+                          (pos->flags & SWP_NOSIZE) == 0 && !IsIconic(window);
+        if (hold) paint.presentHeld = 1;
         if (SizeHandler resized = fields_.handlers.resizeHandler) resized(window, pos->cx, pos->cy);
         if (!binding.isChildHost) {
           Render(0, 0);
+          if (hold) {
+            // New size, place and image in one push: no frame of either size in the other's
+            // rectangle.
+            PresentCompositionResized(window,
+                                      {pos->x, pos->y, pos->x + pos->cx, pos->y + pos->cy});
+          }
         } else {
           const HWND parent = binding.ownerWindow;
           const bool silentParent =
@@ -85,6 +96,11 @@ std::optional<LRESULT> HostWindow::HandleGeometryMessage(HWND window, UINT messa
       }
       SyncAttachedWindows(window);
       SyncShadowWindow(std::nullopt);
+      if (paint.presentHeld && pos->cx == size.windowWidth && pos->cy == size.windowHeight) {
+        // The window has the size its image was made for.
+        paint.presentHeld = 0;
+        if (!IsRectEmpty(&resources_.compositeUnpushed)) PresentComposition(window);
+      }
       return std::nullopt;
     }
     case WM_MOVE:

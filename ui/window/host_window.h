@@ -145,6 +145,7 @@ class HostWindow : public UiElement, public HostSurface {
   SurfaceCache Composite() override {
     return {resources_.compositeDc, resources_.compositeSize, resources_.compositeUnpushed};
   }
+  bool PresentHeld() override { return fields_.paint.presentHeld != 0; }
   virtual void StepBackgroundFade(std::int32_t alpha);
   virtual void Present(HWND window);
   virtual void OnPaint(HWND window, HDC paintDc);

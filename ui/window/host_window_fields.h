@@ -176,6 +176,9 @@ struct HostPaintState {
   std::int32_t fadeAlpha = 0;
   std::int32_t showEffect = 0;  // a show-effect code; 0 = none
   std::int32_t hideEffect = 0;  // a hide-effect code; 0 = none
+  // 1 from a size change announced to a layered window until it has that size: what is drawn
+  // for the new size waits, so the screen never shows it in the old rectangle.
+  std::int32_t presentHeld = 0;
 };
 
 // The application's routines.

@@ -347,15 +347,16 @@ TEST_F(PushButtonTest, HintToolFollowsHoverMoveAndShow) {
   EXPECT_TRUE(SameRect(ToolOf(button, window, 1).rect, RECT{10, 20, 70, 45}));
   EXPECT_EQ(ToolOf(button, window, 1).text, "启动");
 
-  // A new hint reaches the tool only on the next hover or move; showing moves the tool only.
+  // A new hint reaches the tool at once, so a tip that is showing reads the new word; showing
+  // moves the tool only.
   button.SetTipText("暂停");
   EXPECT_EQ(button.TipText(), "暂停");
-  EXPECT_EQ(ToolOf(button, window, 1).text, "启动");
+  EXPECT_EQ(ToolOf(button, window, 1).text, "暂停");
   button.Visible(0);
   EXPECT_TRUE(SameRect(ToolOf(button, window, 1).rect, RECT{}));
   button.Visible(1);
   EXPECT_TRUE(SameRect(ToolOf(button, window, 1).rect, RECT{10, 20, 70, 45}));
-  EXPECT_EQ(ToolOf(button, window, 1).text, "启动");
+  EXPECT_EQ(ToolOf(button, window, 1).text, "暂停");
   button.Move({.left = 100, .top = 50});
   EXPECT_TRUE(SameRect(ToolOf(button, window, 1).rect, RECT{100, 50, 160, 75}));
   EXPECT_EQ(ToolOf(button, window, 1).text, "暂停");

@@ -45,6 +45,47 @@ TEST_F(HostLayeredModeTest, PlainRoundedWindowGetsARegionLayeredKeepsIt) {
   EXPECT_EQ(GetWindowRgn(square.State().binding.hwnd, CreateRectRgn(0, 0, 0, 0)), ERROR);
 }
 
+HostWindow* resizedHost = nullptr;
+bool heldInHandler = false;
+int handlerCalls = 0;
+
+LRESULT CALLBACK RecordHoldAndRefresh(HWND, int, int) {
+  ++handlerCalls;
+  heldInHandler = resizedHost->PresentHeld();
+  resizedHost->Refresh();  // drawn for the new size while the window has the old one
+  return 0;
+}
+
+// What the resize handler draws for the new size waits until the window has it, then reaches
+// the screen with it; a hold never outlives the size change.
+TEST_F(HostLayeredModeTest, ASizeChangeHoldsPresentsUntilTheWindowHasTheSize) {
+  HostWindow& host = MakeHost({.left = 10, .top = 10, .width = 200, .height = 100,
+                               .visible = 1, .layered = 1, .showCaption = 0, .style = WS_POPUP});
+  const HWND window = host.State().binding.hwnd;
+  ShowWindow(window, SW_SHOWNA);
+  ASSERT_TRUE(IsWindowVisible(window));
+  ASSERT_EQ(host.State().frame.layered, 1);
+  resizedHost = &host;
+  heldInHandler = false;
+  handlerCalls = 0;
+  host.SetResizeHandler(&RecordHoldAndRefresh);
+  SetWindowPos(window, nullptr, 20, 30, 300, 150, SWP_NOZORDER | SWP_NOACTIVATE);
+  EXPECT_GE(handlerCalls, 1);
+  EXPECT_TRUE(heldInHandler);
+  EXPECT_FALSE(host.PresentHeld());
+  RECT rect = {};
+  GetWindowRect(window, &rect);
+  const RECT expected = {20, 30, 320, 180};
+  EXPECT_TRUE(EqualRect(&rect, &expected) != FALSE);
+  EXPECT_TRUE(IsRectEmpty(&host.Composite().unpushed));
+  // A move alone holds nothing.
+  heldInHandler = false;
+  SetWindowPos(window, nullptr, 40, 50, 0, 0, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOSIZE);
+  EXPECT_FALSE(heldInHandler);
+  EXPECT_FALSE(host.PresentHeld());
+  host.SetResizeHandler(nullptr);
+}
+
 TEST_F(HostLayeredModeTest, RoundRectPathPercentIsClamped) {
   struct Case {
     int percent;

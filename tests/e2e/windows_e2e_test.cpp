@@ -1,0 +1,355 @@
+// The windows a user meets, judged from the screen's pixels and WindowFromPoint as a user sees
+// them, with the real pointer: a window that the system reports on top but the display shows
+// underneath fails here.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/e2e/tovik_process.h"
+
+namespace tovik::e2e {
+namespace {
+
+// Main window client points (900 x 600): the caption buttons (17 px into the 185-pixel panel,
+// 39-pixel faces one pixel apart), the start button's middle, a plain background point and
+// the time display.
+constexpr int kCaptionLeft = 900 - 185 + 17;
+POINT CaptionButton(int item) { return {kCaptionLeft + (item - 1) * 40 + 19, 14 + 11}; }
+constexpr POINT kStartButtonMiddle = {450, 480};
+constexpr POINT kBackground = {40, 300};
+constexpr RECT kTimeDisplay = {170, 220, 730, 380};
+
+// A screen area as the display shows it.
+struct Shot {
+  RECT area = {};
+  std::vector<DWORD> pixels;  // 0x00RRGGBB, rows top down
+
+  DWORD At(int x, int y) const {  // screen coordinates
+    return pixels[static_cast<size_t>(y - area.top) * (area.right - area.left) + (x - area.left)];
+  }
+  bool Bright(int x, int y) const {
+    const DWORD p = At(x, y);
+    return ((p >> 16) & 0xFF) > 200 && ((p >> 8) & 0xFF) > 200 && (p & 0xFF) > 200;
+  }
+  bool Black(int x, int y) const { return (At(x, y) & 0xFFFFFF) == 0; }
+};
+
+Shot Grab(const RECT& area) {
+  Shot shot;
+  shot.area = area;
+  const int width = area.right - area.left, height = area.bottom - area.top;
+  shot.pixels.resize(static_cast<size_t>(width) * height);
+  BITMAPINFO info = {};
+  info.bmiHeader.biSize = sizeof(info.bmiHeader);
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ old = SelectObject(memory, bitmap);
+  BitBlt(memory, 0, 0, width, height, screen, area.left, area.top, SRCCOPY);
+  GdiFlush();
+  const auto* source = static_cast<const DWORD*>(bits);
+  for (size_t i = 0; i < shot.pixels.size(); ++i) shot.pixels[i] = source[i] & 0xFFFFFF;
+  SelectObject(memory, old);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+  return shot;
+}
+
+RECT ScreenRect(HWND window, const RECT& client) {
+  POINT a = {client.left, client.top}, b = {client.right, client.bottom};
+  ClientToScreen(window, &a);
+  ClientToScreen(window, &b);
+  return {a.x, a.y, b.x, b.y};
+}
+
+POINT OnScreen(HWND window, POINT client) {
+  ClientToScreen(window, &client);
+  return client;
+}
+
+bool PointerTo(POINT screen) {
+  SetCursorPos(screen.x, screen.y);
+  return PollUntil([&] {
+    POINT now = {};
+    return GetCursorPos(&now) && now.x == screen.x && now.y == screen.y;
+  }, 3000);
+}
+
+// A press and release of the real pointer where it is: they reach whatever window the system
+// finds there, as a user's click does.
+bool Click() {
+  INPUT input[2] = {};
+  input[0].type = input[1].type = INPUT_MOUSE;
+  input[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+  input[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  return SendInput(2, input, sizeof(INPUT)) == 2;
+}
+
+bool ClickOnScreen(POINT screen) { return PointerTo(screen) && Click(); }
+
+struct WindowSearch {
+  DWORD processId;
+  std::function<bool(HWND)> matches;
+  HWND found = nullptr;
+};
+
+BOOL CALLBACK MatchWindow(HWND window, LPARAM param) {
+  auto& search = *reinterpret_cast<WindowSearch*>(param);
+  DWORD owner = 0;
+  GetWindowThreadProcessId(window, &owner);
+  if (owner != search.processId || !search.matches(window)) return TRUE;
+  search.found = window;
+  return FALSE;
+}
+
+HWND FindWindowOf(DWORD processId, std::function<bool(HWND)> matches) {
+  WindowSearch search{processId, std::move(matches)};
+  EnumWindows(&MatchWindow, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+Text TitleOf(HWND window) {
+  char title[64] = {};
+  GetWindowTextA(window, title, sizeof(title));
+  return title;
+}
+
+Text ClassOf(HWND window) {
+  char name[64] = {};
+  GetClassNameA(window, name, sizeof(name));
+  return name;
+}
+
+HWND ShownMenu(DWORD processId) {
+  return FindWindowOf(processId, [](HWND w) {
+    return ClassOf(w).rfind("MeCDck_", 0) == 0 && IsWindowVisible(w);
+  });
+}
+
+class WindowsE2e : public ::testing::Test {
+ protected:
+  void StartTovik() {
+    // The pointer rests outside the window: nothing is hovered at start.
+    ASSERT_TRUE(PointerTo({5, 5}));
+    ASSERT_TRUE(tovik.Start());
+    main = tovik.WaitForMainWindow();
+    ASSERT_NE(main, nullptr);
+  }
+
+  // Opens the main menu with its caption button and clicks its row (1-based).
+  bool ChooseMenuRow(int row) {
+    for (int attempt = 0; attempt < 5; ++attempt) {
+      // The caption bar comes with the pointer: in first, then onto the button.
+      PointerTo(OnScreen(main, {450, 300}));
+      if (!ClickOnScreen(OnScreen(main, CaptionButton(1)))) return false;
+      HWND menu = nullptr;
+      if (!PollUntil([&] { return (menu = ShownMenu(tovik.Id())) != nullptr; }, 3000)) continue;
+      // Rows of 35 below a one-pixel frame.
+      if (!ClickOnScreen(OnScreen(menu, {75, 2 + 17 + (row - 1) * 35}))) return false;
+      if (PollUntil([&] { return ShownMenu(tovik.Id()) == nullptr; }, 3000)) return true;
+    }
+    return false;
+  }
+
+  // Maximise or restore with the caption button, until the width says it took.
+  bool ToggleMaximised(bool toLarge) {
+    for (int attempt = 0; attempt < 5; ++attempt) {
+      RECT now = {};
+      GetWindowRect(main, &now);
+      const int width = now.right - now.left;
+      PointerTo(OnScreen(main, {width / 2, 300}));
+      ClickOnScreen(OnScreen(main, {width - 185 + 17 + 2 * 40 + 19, 25}));
+      if (PollUntil([&] {
+            RECT r = {};
+            GetWindowRect(main, &r);
+            return (r.right - r.left != 900) == toLarge;
+          }, 5000)) {
+        return true;
+      }
+    }
+    return false;
+  }
+
+  AppDataFolder appData;
+  TovikProcess tovik;
+  HWND main = nullptr;
+};
+
+struct FrontCase {
+  const char* name;
+  int menuRow;
+  const char* title;
+  POINT white;  // a point of the window's plain white background
+  POINT cross;  // the middle of its close cross
+};
+
+// The settings window (选项设置) and the about window (关于): on top on the screen, under the
+// pointer, and closed by their cross, every time, also after the main window was maximised.
+TEST_F(WindowsE2e, MenuWindowsComeInFrontAndTheirCrossClosesThem) {
+  ASSERT_NO_FATAL_FAILURE(StartTovik());
+  const FrontCase cases[] = {
+      {"settings", 1, "设置", {440, 140}, {451 + 11, 20 + 10}},
+      {"about", 3, "关于我们", {30, 60}, {412 + 10, 15 + 10}},
+  };
+  for (int round = 0; round < 2; ++round) {
+    if (round == 1) {
+      ASSERT_TRUE(ToggleMaximised(true));
+      ASSERT_TRUE(ToggleMaximised(false));
+    }
+    for (const FrontCase& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.name << ", round " << round);
+      ASSERT_TRUE(ChooseMenuRow(c.menuRow));
+      HWND window = nullptr;
+      ASSERT_TRUE(PollUntil([&] {
+        window = FindWindowOf(tovik.Id(), [&](HWND w) {
+          return TitleOf(w) == c.title && IsWindowVisible(w);
+        });
+        return window != nullptr;
+      }, 10000));
+      const POINT white = OnScreen(window, c.white);
+      const RECT probe = {white.x, white.y, white.x + 1, white.y + 1};
+      EXPECT_TRUE(PollUntil([&] { return Grab(probe).Bright(white.x, white.y); }, 5000))
+          << "the screen does not show the window's white background";
+      EXPECT_EQ(GetAncestor(WindowFromPoint(white), GA_ROOT), window);
+      ASSERT_TRUE(ClickOnScreen(OnScreen(window, c.cross)));
+      EXPECT_TRUE(PollUntil([&] { return !IsWindow(window) || !IsWindowVisible(window); }, 5000));
+      EXPECT_TRUE(PollUntil([&] { return !Grab(probe).Bright(white.x, white.y); }, 5000));
+    }
+  }
+  EXPECT_TRUE(tovik.Running());
+}
+
+// The first frame on screen is complete: the start button already shows its play triangle
+// (white on the theme's blue disc) when the window's pixels first appear.
+TEST_F(WindowsE2e, TheFirstFrameShowsTheStartButtonsPlayIcon) {
+  ASSERT_TRUE(PointerTo({5, 5}));
+  ASSERT_TRUE(tovik.Start());
+  HWND window = nullptr;
+  const ULONGLONG deadline = GetTickCount64() + 30000;
+  while (!window && GetTickCount64() < deadline && tovik.Running()) {
+    window = FindWindowOf(tovik.Id(), [](HWND w) {
+      return ClassOf(w) == "dremlabizhi" && IsWindowVisible(w);
+    });
+  }
+  ASSERT_NE(window, nullptr);
+  const RECT client = {0, 0, 900, 600};
+  Shot first;
+  ASSERT_TRUE(PollUntil([&] {
+    first = Grab(ScreenRect(window, client));
+    const POINT background = OnScreen(window, kBackground);
+    return !first.Black(background.x, background.y);
+  }, 20000));
+  const POINT middle = OnScreen(window, kStartButtonMiddle);
+  int bright = 0;
+  for (int dy = -3; dy <= 3; ++dy) {
+    for (int dx = -3; dx <= 3; ++dx) bright += first.Bright(middle.x + dx, middle.y + dy) ? 1 : 0;
+  }
+  EXPECT_EQ(bright, 49) << "no play icon in the first frame";
+}
+
+// Hovering a caption button brings up a tip window beside the pointer.
+TEST_F(WindowsE2e, ACaptionButtonShowsItsTipOnHover) {
+  ASSERT_NO_FATAL_FAILURE(StartTovik());
+  auto visibleTip = [&] {
+    return FindWindowOf(tovik.Id(), [](HWND w) {
+      return _stricmp(ClassOf(w).c_str(), "tooltips_class32") == 0 && IsWindowVisible(w);
+    });
+  };
+  for (int item : {2, 4}) {
+    SCOPED_TRACE(item);
+    PointerTo(OnScreen(main, {450, 300}));
+    const POINT button = OnScreen(main, CaptionButton(item));
+    ASSERT_TRUE(PointerTo(button));
+    HWND tip = nullptr;
+    ASSERT_TRUE(PollUntil([&] { return (tip = visibleTip()) != nullptr; }, 10000));
+    RECT rect = {};
+    GetWindowRect(tip, &rect);
+    EXPECT_LT(std::abs((rect.left + rect.right) / 2 - button.x), 200);
+    EXPECT_LT(std::abs(rect.top - button.y), 100);
+    // Its pixels are on screen.
+    const Shot shot = Grab(rect);
+    EXPECT_FALSE(shot.Black((rect.left + rect.right) / 2, rect.top + 2));
+    PointerTo({5, 5});
+    EXPECT_TRUE(PollUntil([&] { return visibleTip() == nullptr; }, 10000));
+  }
+}
+
+// While the window grows to the work area, no screenshot shows the large layout drawn inside
+// the old 900 x 600 rectangle: until the window has its new size the old frame stays whole.
+TEST_F(WindowsE2e, AMaximiseShowsNoLargeLayoutInTheOldRectangle) {
+  ASSERT_NO_FATAL_FAILURE(StartTovik());
+  RECT old = {};
+  GetWindowRect(main, &old);
+  ASSERT_GT(old.left, 20);
+  ASSERT_GT(old.top, 20);
+  // A point the maximised window covers and the normal one does not.
+  const POINT outside = {old.left / 2, old.top / 2};
+  const RECT display = ScreenRect(main, kTimeDisplay);
+  // The first frame is on screen; then hover the maximise button and wait for a still picture.
+  const POINT background = OnScreen(main, kBackground);
+  const RECT backgroundRect = {background.x, background.y, background.x + 1, background.y + 1};
+  ASSERT_TRUE(PollUntil([&] { return !Grab(backgroundRect).Black(background.x, background.y); },
+                        20000));
+  PointerTo(OnScreen(main, {450, 300}));
+  ASSERT_TRUE(PointerTo(OnScreen(main, CaptionButton(3))));
+  Shot reference = Grab(display);
+  ASSERT_TRUE(PollUntil([&] {
+    Shot now = Grab(display);
+    const bool still = now.pixels == reference.pixels;
+    reference = std::move(now);
+    return still;
+  }, 5000));
+  std::atomic<bool> stop{false}, lastGrown{false};
+  std::vector<Shot> displays;
+  std::vector<bool> grown;
+  std::thread watcher([&] {
+    const RECT outsideRect = {outside.x, outside.y, outside.x + 1, outside.y + 1};
+    while (!stop) {
+      Shot shot = Grab(display);
+      const bool big = !Grab(outsideRect).Black(outside.x, outside.y);
+      grown.push_back(big);
+      displays.push_back(std::move(shot));
+      lastGrown = big;
+    }
+  });
+  const bool clicked = Click();
+  const bool maximised = PollUntil([&] {
+    RECT r = {};
+    GetWindowRect(main, &r);
+    return r.right - r.left != 900;
+  }, 20000);
+  // Until the maximised frame is on screen.
+  PollUntil([&] { return lastGrown.load(); }, 10000);
+  stop = true;
+  watcher.join();
+  ASSERT_TRUE(clicked);
+  ASSERT_TRUE(maximised);
+  int judged = 0;
+  for (size_t i = 0; i < displays.size(); ++i) {
+    if (grown[i]) continue;  // the window has its new rectangle: any layout may show there
+    ++judged;
+    int changed = 0, black = 0;
+    for (size_t p = 0; p < displays[i].pixels.size(); ++p) {
+      changed += displays[i].pixels[p] != reference.pixels[p] ? 1 : 0;
+      black += displays[i].pixels[p] == 0 ? 1 : 0;
+    }
+    // A blank rectangle (nothing drawn there yet) shows no layout.
+    if (black == static_cast<int>(displays[i].pixels.size())) continue;
+    EXPECT_LT(changed, static_cast<int>(displays[i].pixels.size()) / 50)
+        << "screenshot " << i << " shows another picture in the old rectangle";
+  }
+  EXPECT_GT(judged, 0);
+}
+
+}  // namespace
+}  // namespace tovik::e2e
