@@ -19,7 +19,8 @@ done
 [[ $shot == /* ]] || shot=$PWD/$shot
 
 "$root/tools/install-deps.sh" --for-run
-"$root/tools/build.sh"
+# Only the program, in both targets: the tests and benchmarks are tools/test.sh's to build.
+"$root/tools/build.sh" --target Tovik
 exe=$root/build/x86_64/app/Tovik.exe
 
 # shellcheck source=tools/wine-env.sh
