@@ -27,7 +27,8 @@ done
 [[ $shot == /* ]] || shot=$PWD/$shot
 
 "$root/tools/install-deps.sh" --for-run
-"$root/tools/build.sh"
+# Only the program, in both targets: the tests and benchmarks are tools/test.sh's to build.
+"$root/tools/build.sh" --target Tovik
 # --- README screenshots
 [[ -z $screenshots ]] || exec "$root/tools/screenshots.sh" "$screenshots"
 # --- end of README screenshots

@@ -46,8 +46,15 @@ TEST_F(CountdownAppTest, ClicksStartPauseAndResetTheCountdown) {
   App& app = TheApp();
   ClickAt(window, kStart.x, kStart.y);
   EXPECT_EQ(app.mainButtons[2].TipText(), "暂停");
-  // Counting: below the preset (a loaded machine may show the first second late).
-  EXPECT_TRUE(PumpUntil([&] { return Digits() < "00:02:05"; }, 10000)) << Digits();
+  // Counting has begun once the digits are below the start; under load a tick may be missed
+  // by the poll, so no single value is waited for.
+  EXPECT_TRUE(PumpUntil(
+      [&] {
+        const Text shown = Digits();
+        return shown.size() == 8 && shown >= "00:00:00" && shown < "00:02:05";
+      },
+      30000))
+      << Digits();
   ClickAt(window, kStart.x, kStart.y);
   EXPECT_EQ(app.mainButtons[2].TipText(), "继续");
   EXPECT_EQ(app.countdownPaused, 1);

@@ -83,13 +83,21 @@ class ProbeHost : public HostWindow {
     RECT outer = {};
     GetWindowRect(State().binding.hwnd, &outer);
     OffsetRect(&outer, -outer.left, -outer.top);
-    image = CreateMemoryDc(outer);
-    HBRUSH brush = CreateSolidBrush(imageColor);
-    FillRect(image.Get(), &outer, brush);
-    DeleteObject(brush);
+    // Kept while its size and colour hold: a new window-sized image per update is most of what
+    // an update costs under Wine.
+    if (!image.Get() || !EqualRect(&outer, &imageRect) || imageFilledWith != imageColor) {
+      image = CreateMemoryDc(outer);
+      HBRUSH brush = CreateSolidBrush(imageColor);
+      FillRect(image.Get(), &outer, brush);
+      DeleteObject(brush);
+      imageRect = outer;
+      imageFilledWith = imageColor;
+    }
     return {.dc = image.Get(), .area = area ? *area : outer, .size = {outer.right, outer.bottom}};
   }
   MemoryDc image;
+  RECT imageRect{};
+  COLORREF imageFilledWith = CLR_INVALID;
   std::vector<int> composedFor;
   RECT lastArea{};
   COLORREF imageColor = RGB(0, 0, 255);
