@@ -54,6 +54,12 @@ void ShowAboutWindow(App& app) {
   options.topmost = 1;
   options.inTaskbar = 0;
   const HWND window = app.aboutWindow->Create(options);
+  // Owned by the main window, so the system keeps it above the main window whenever that one is
+  // raised (its focus handling brings itself to the foreground).
+  if (app.mainWindow.Alive() && app.mainWindow->WindowHandle()) {
+    SetWindowLongPtrA(window, GWLP_HWNDPARENT,
+                      reinterpret_cast<LONG_PTR>(app.mainWindow->WindowHandle()));
+  }
   FontSpec font = MakeFontSpec({.name = app.uiFontName, .color = 0x606060, .size = 14});
   ApplyFontSpec(window, 0, font);
   SetDropShadow(window, {.color = 0x606060, .size = 6, .maxAlpha = 50});

@@ -42,6 +42,12 @@ HWND CreateFrame(App& app) {
   options.look.innerOutlineAlpha = 255;
   options.look.cornerSize = 5;
   const HWND window = app.settingsWindow->Create(options);
+  // Owned by the main window, so the system keeps it above the main window whenever that one is
+  // raised (its focus handling brings itself to the foreground).
+  if (app.mainWindow.Alive() && app.mainWindow->WindowHandle()) {
+    SetWindowLongPtrA(window, GWLP_HWNDPARENT,
+                      reinterpret_cast<LONG_PTR>(app.mainWindow->WindowHandle()));
+  }
   FontSpec font = MakeFontSpec({.name = app.uiFontName, .color = app.shadowColor, .size = 12});
   ApplyFontSpec(window, 0, font);
   SetDropShadow(window, {.color = app.shadowColor, .size = 5, .maxAlpha = 50, .cornerRadius = 5});

@@ -177,10 +177,10 @@ TEST_F(ReminderSoundTest, CloseStopsTheSound) {
 // The countdown's end and the reminder link over the recording device.
 class EndRingingTest : public ::testing::Test {
  protected:
+  // A one-second preset, as start-up leaves it in the boxes and the engine.
   EndRingingTest() {
-    presets.Write(kPresetHoursSection, "00");
-    presets.Write(kPresetMinutesSection, "00");
-    presets.Write(kPresetSecondsSection, "01");
+    view.seconds = "01";
+    engine.SetPresets({"00", "00", "01"});
   }
   // Starts a one-second countdown and lets it end.
   void RunToTheEnd() {
@@ -305,14 +305,13 @@ TEST_F(MciReminderSoundTest, APictureNamedMp3EndsTheCountdownWithTheBuiltInTone)
   OpenLoggingDevice device(mci);
   ReminderSound sound(device, kMciAlias, tone);
   SettingsFile presets(folder.path() + "pemor.dll");
-  presets.Write(kPresetHoursSection, "00");
-  presets.Write(kPresetMinutesSection, "00");
-  presets.Write(kPresetSecondsSection, "01");
   ManualClock clock;
   ManualTimers timers(clock);
   RecordingView view(clock);
   view.ringtonePath = picture;
+  view.seconds = "01";
   CountdownEngine engine({clock, timers, view, sound, presets});
+  engine.SetPresets({"00", "00", "01"});
 
   engine.OnMainButtonDown(MainControl::StartButton);
   clock.Advance(1000);

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "tests/e2e/screen_pixels.h"
 #include "tests/e2e/tovik_process.h"
 
 namespace tovik::e2e {
@@ -15,38 +16,6 @@ constexpr POINT kStartButton = {450, 480};
 constexpr POINT kResetLink = {378, 480};
 constexpr RECT kDigits = {180, 240, 720, 360};
 constexpr RECT kSecondsBox = {570, 240, 720, 360};
-
-// The screen's pixels of a client rectangle (a layered window shows in a screen capture).
-std::vector<DWORD> Capture(HWND window, const RECT& client) {
-  POINT origin = {client.left, client.top};
-  ClientToScreen(window, &origin);
-  const int width = client.right - client.left, height = client.bottom - client.top;
-  BITMAPINFO info = {};
-  info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-  void* bits = nullptr;
-  HDC screen = GetDC(nullptr);
-  HDC memory = CreateCompatibleDC(screen);
-  HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HGDIOBJ old = SelectObject(memory, bitmap);
-  BitBlt(memory, 0, 0, width, height, screen, origin.x, origin.y, SRCCOPY);
-  std::vector<DWORD> pixels(static_cast<const DWORD*>(bits),
-                            static_cast<const DWORD*>(bits) + width * height);
-  SelectObject(memory, old);
-  DeleteObject(bitmap);
-  DeleteDC(memory);
-  ReleaseDC(nullptr, screen);
-  return pixels;
-}
-
-// Pixels of the time-up red (strong red, little green and blue).
-int RedPixels(const std::vector<DWORD>& pixels) {
-  int count = 0;
-  for (DWORD p : pixels) {
-    const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
-    if (r > 180 && g < 90 && b < 90) ++count;
-  }
-  return count;
-}
 
 // Pixels of the default white digits.
 int WhitePixels(const std::vector<DWORD>& pixels) {

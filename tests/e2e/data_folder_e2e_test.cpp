@@ -12,6 +12,7 @@
 #include "assets/asset_names.h"
 #include "services/encoding.h"
 #include "services/resource_bytes.h"
+#include "tests/e2e/screen_pixels.h"
 #include "tests/e2e/tovik_process.h"
 #include "tests/support/http_test_server.h"
 
@@ -27,38 +28,6 @@ constexpr POINT kStartButton = {450, 480};
 constexpr RECT kDigits = {180, 240, 720, 360};
 constexpr RECT kFirstTitleRect = {50, 70, 850, 130};
 constexpr char kDefaultTitle[] = "倒计时标题 可自定义编辑";
-
-// The screen's pixels of a client rectangle (a layered window shows in a screen capture).
-std::vector<DWORD> Capture(HWND window, const RECT& client) {
-  POINT origin = {client.left, client.top};
-  ClientToScreen(window, &origin);
-  const int width = client.right - client.left, height = client.bottom - client.top;
-  BITMAPINFO info = {};
-  info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-  void* bits = nullptr;
-  HDC screen = GetDC(nullptr);
-  HDC memory = CreateCompatibleDC(screen);
-  HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HGDIOBJ old = SelectObject(memory, bitmap);
-  BitBlt(memory, 0, 0, width, height, screen, origin.x, origin.y, SRCCOPY);
-  std::vector<DWORD> pixels(static_cast<const DWORD*>(bits),
-                            static_cast<const DWORD*>(bits) + width * height);
-  SelectObject(memory, old);
-  DeleteObject(bitmap);
-  DeleteDC(memory);
-  ReleaseDC(nullptr, screen);
-  return pixels;
-}
-
-// Pixels of the time-up red.
-int RedPixels(const std::vector<DWORD>& pixels) {
-  int count = 0;
-  for (DWORD p : pixels) {
-    const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
-    if (r > 180 && g < 90 && b < 90) ++count;
-  }
-  return count;
-}
 
 // Waits until the rectangle shows something other than `before` and holds still.
 bool WaitForRedraw(HWND window, const RECT& rect, const std::vector<DWORD>& before) {

@@ -220,7 +220,9 @@ TEST_F(WindowsE2e, MenuWindowsComeInFrontAndTheirCrossClosesThem) {
       const RECT probe = {white.x, white.y, white.x + 1, white.y + 1};
       EXPECT_TRUE(PollUntil([&] { return Grab(probe).Bright(white.x, white.y); }, 5000))
           << "the screen does not show the window's white background";
-      EXPECT_EQ(GetAncestor(WindowFromPoint(white), GA_ROOT), window);
+      const HWND under = GetAncestor(WindowFromPoint(white), GA_ROOT);
+      EXPECT_EQ(under, window) << "under the pointer: " << ClassOf(under) << " \"" << TitleOf(under)
+                               << "\"";
       ASSERT_TRUE(ClickOnScreen(OnScreen(window, c.cross)));
       EXPECT_TRUE(PollUntil([&] { return !IsWindow(window) || !IsWindowVisible(window); }, 5000));
       EXPECT_TRUE(PollUntil([&] { return !Grab(probe).Bright(white.x, white.y); }, 5000));
