@@ -59,7 +59,10 @@ Text BuildUpdateScript(const UpdateScriptOptions& o) {
       ":move",
       "set /a attempts=0",
       ":retry",
-      "move /y " + download + " " + program + " >nul 2>nul && goto launch",
+      // Some command interpreters report a refused move as done: the download still being
+      // there is what says it failed.
+      "move /y " + download + " " + program + " >nul 2>nul",
+      "if not exist " + download + " goto launch",
       "set /a attempts+=1",
       "if %attempts% geq " + std::to_string(o.moveAttempts) + " goto keep",
       kOneSecond,

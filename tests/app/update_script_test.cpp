@@ -59,7 +59,9 @@ TEST(UpdateScriptTest, TheScriptWaitsForTheProcessAndMovesWithAbsoluteQuotedPath
         << script;
     EXPECT_TRUE(HasLine(script, "if %rounds% geq 500 goto move")) << script;
     EXPECT_TRUE(HasLine(script, std::string("move /y ") + c.download + " " + c.program +
-                                    " >nul 2>nul && goto launch"))
+                                    " >nul 2>nul"))
+        << script;
+    EXPECT_TRUE(HasLine(script, std::string("if not exist ") + c.download + " goto launch"))
         << script;
     EXPECT_TRUE(HasLine(script, "if %attempts% geq 10 goto keep")) << script;
     EXPECT_TRUE(HasLine(script, std::string("start \"\" ") + c.program)) << script;
@@ -155,11 +157,13 @@ TEST(UpdateScriptTest, TheScriptReplacesTheProgramStartsTheNewOneAndGoes) {
   // As the updater does right after starting the script.
   ASSERT_EQ(KillProcess(running.dwProcessId), 1);
 
-  EXPECT_TRUE(WaitFor([&] { return ReadWholeFile(program) == newProgram; }, 60000));
-  EXPECT_TRUE(WaitFor([&] { return !ProcessesOf(program).empty(); }, 30000));
+  // The script deletes itself last. Until then the program file is left alone: an open
+  // handle of ours would refuse the move.
   EXPECT_TRUE(WaitFor([&] { return GetFileAttributesA(script.c_str()) == INVALID_FILE_ATTRIBUTES; },
-                      30000));
+                      90000));
+  EXPECT_TRUE(ReadWholeFile(program) == newProgram);
   EXPECT_EQ(GetFileAttributesA(download.c_str()), INVALID_FILE_ATTRIBUTES);
+  EXPECT_TRUE(WaitFor([&] { return !ProcessesOf(program).empty(); }, 30000));
   for (DWORD id : ProcessesOf(program)) {
     EXPECT_NE(id, running.dwProcessId);
     KillProcess(id);
@@ -170,18 +174,25 @@ TEST(UpdateScriptTest, WhenTheMoveFailsTheOldProgramStartsAgain) {
   ScratchFolder scratch;
   const Text folder = scratch.path();
   const Text program = folder + "timer.exe";
+  const Text download = folder + "KORVEXA.exe.tmp";
   ASSERT_TRUE(CopyFileA(SystemFile("notepad.exe").c_str(), program.c_str(), FALSE));
   const Bytes oldProgram = ReadWholeFile(program);
-  // No download to move: every attempt fails.
+  WriteWholeFile(download, ToText(oldProgram) + "a newer version");
+  // Held open without delete sharing, the program file cannot be replaced: every move fails.
+  KernelHandle held(CreateFileA(program.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                OPEN_EXISTING, 0, nullptr));
+  ASSERT_TRUE(held);
   UpdateScriptOptions options = Options(folder, "timer.exe");
   options.processId = 0x7FFFFFF0;  // no such process
   options.moveAttempts = 2;
   ASSERT_TRUE(StartUpdateScript(options));
-  EXPECT_TRUE(WaitFor([&] { return !ProcessesOf(program).empty(); }, 60000));
   EXPECT_TRUE(WaitFor([&] { return GetFileAttributesA((folder + "5update.bat").c_str()) ==
                                    INVALID_FILE_ATTRIBUTES; },
-                      30000));
+                      90000));
+  held.reset();
   EXPECT_TRUE(ReadWholeFile(program) == oldProgram);
+  EXPECT_EQ(GetFileAttributesA(download.c_str()), INVALID_FILE_ATTRIBUTES);
+  EXPECT_TRUE(WaitFor([&] { return !ProcessesOf(program).empty(); }, 30000));
   for (DWORD id : ProcessesOf(program)) KillProcess(id);
 }
 

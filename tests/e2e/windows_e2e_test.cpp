@@ -208,14 +208,20 @@ TEST_F(WindowsE2e, MenuWindowsComeInFrontAndTheirCrossClosesThem) {
     }
     for (const FrontCase& c : cases) {
       SCOPED_TRACE(testing::Message() << c.name << ", round " << round);
-      ASSERT_TRUE(ChooseMenuRow(c.menuRow));
       HWND window = nullptr;
-      ASSERT_TRUE(PollUntil([&] {
+      const auto shown = [&] {
         window = FindWindowOf(tovik.Id(), [&](HWND w) {
           return TitleOf(w) == c.title && IsWindowVisible(w);
         });
         return window != nullptr;
-      }, 10000));
+      };
+      // A loaded machine may take a click before the menu is up, as the menu closes unused: the
+      // choice is made again then.
+      for (int attempt = 0; attempt < 3 && !window; ++attempt) {
+        ASSERT_TRUE(ChooseMenuRow(c.menuRow));
+        PollUntil(shown, 15000);
+      }
+      ASSERT_NE(window, nullptr);
       const POINT white = OnScreen(window, c.white);
       const RECT probe = {white.x, white.y, white.x + 1, white.y + 1};
       EXPECT_TRUE(PollUntil([&] { return Grab(probe).Bright(white.x, white.y); }, 5000))

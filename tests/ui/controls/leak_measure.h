@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/ui/window/compose_fixture.h"
+#include "tests/support/leak_cycles.h"
 
 namespace tovik::test {
 
@@ -38,12 +39,12 @@ inline ProcessHoldings MeasureHoldings() {
   return ProcessHoldings{.gdiObjects = GdiObjectsInUse(), .heapBlocks = BusyHeapBlocks()};
 }
 
-// Runs the cycle a few times for caches to settle, then 200 times, and expects no GDI object
+// Runs the cycle a few times for caches to settle, then kLeakCycles times, and expects no GDI object
 // and no heap block more than before. Returns what the process holds afterwards.
 inline ProcessHoldings ExpectCyclesGiveEverythingBack(const std::function<void()>& cycle) {
   for (int i = 0; i < 5; ++i) cycle();
   const ProcessHoldings before = MeasureHoldings();
-  for (int i = 0; i < 200; ++i) cycle();
+  for (int i = 0; i < kLeakCycles; ++i) cycle();
   const ProcessHoldings after = MeasureHoldings();
   std::printf("gdi %u -> %u, heap blocks %ld -> %ld\n", before.gdiObjects, after.gdiObjects,
               before.heapBlocks, after.heapBlocks);

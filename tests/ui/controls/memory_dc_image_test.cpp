@@ -147,7 +147,7 @@ TEST_F(MemoryDcImageTest, CopiesOwnTheirPixelsAndFreeAnswersWhetherItDeleted) {
   EXPECT_EQ(moved.Width(), 10);
 }
 
-TEST_F(MemoryDcImageTest, TwoHundredCyclesLeaveNoGdiObjectsOrHeapBlocks) {
+TEST_F(MemoryDcImageTest, CyclesLeaveNoGdiObjectsOrHeapBlocks) {
   const Bytes picture = HalvesPng(24, 24);
   const Bytes junk = {'x', 'y', 'z'};
   auto cycle = [&] {

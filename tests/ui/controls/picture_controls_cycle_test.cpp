@@ -13,6 +13,8 @@
 #include "ui/controls/shape_box.h"
 #include "ui/core/control_message.h"
 #include "ui/core/send_to_control.h"
+#include "tests/support/leak_cycles.h"
+#include "tests/ui/controls/leak_measure.h"
 
 namespace tovik::test {
 namespace {
@@ -118,19 +120,21 @@ class PictureControlCycles : public PictureControlTest,
   LinkOpener previous_ = nullptr;
 };
 
-TEST_P(PictureControlCycles, TwoHundredLeaveNothing) {
+TEST_P(PictureControlCycles, CyclesLeaveNothing) {
   const Cycle& cycle = GetParam().cycle;
   for (int i = 0; i < 10; ++i) ASSERT_TRUE(cycle(window));
   PumpFor(20);
   const unsigned gdiObjects = GdiObjectsInUse();
   const SIZE_T memory = HeapBytesInUse();
+  const long blocks = BusyHeapBlocks();
   const int controls = Record().ControlCount();
-  for (int i = 0; i < 200; ++i) ASSERT_TRUE(cycle(window)) << i;
+  for (int i = 0; i < kLeakCycles; ++i) ASSERT_TRUE(cycle(window)) << i;
   EXPECT_LE(GdiObjectsInUse(), gdiObjects);
   EXPECT_EQ(Record().ControlCount(), controls);
-  // Some 8 KB of allocator noise; a few hundred bytes leaked per cycle is more.
+  // Some 8 KB of allocator noise; half a kilobyte kept per cycle is more.
   ASSERT_NE(memory, 0u);
-  EXPECT_LT(HeapBytesInUse(), memory + 64u * 1024);
+  EXPECT_LT(HeapBytesInUse(), memory + 16u * 1024);
+  EXPECT_LE(BusyHeapBlocks(), blocks);
   // A timer left running (every one here is 100 ms or shorter but the glow cycle) would have
   // posted its tick by now.
   Sleep(250);

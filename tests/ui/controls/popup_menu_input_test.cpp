@@ -3,6 +3,7 @@
 #include "tests/ui/controls/popup_menu_fixture.h"
 #include "tests/ui/window/compose_fixture.h"
 #include "ui/core/window_property.h"
+#include "tests/support/leak_cycles.h"
 
 namespace tovik::test {
 namespace {
@@ -492,7 +493,7 @@ TEST_F(PopupMenuInput, OpenAndCloseCyclesWithASubmenuLeaveNothing) {
   const int windows = ThreadWindowCount();
   const int records = WindowRegistry::Instance().Count();
   const unsigned gdiObjects = GdiObjectsInUse();
-  for (int i = 0; i < 200; ++i) cycle(i);
+  for (int i = 0; i < kLeakCycles; ++i) cycle(i);
   PumpFor(20);
   EXPECT_EQ(ThreadWindowCount(), windows);
   EXPECT_EQ(WindowRegistry::Instance().Count(), records);
@@ -502,7 +503,7 @@ TEST_F(PopupMenuInput, OpenAndCloseCyclesWithASubmenuLeaveNothing) {
   }
   EXPECT_LE(GdiObjectsInUse(), gdiObjects);
   EXPECT_EQ(OpenFlag(), 0);
-  EXPECT_EQ(MenuClicks().size(), 2u + 67u);  // every third cycle clicks
+  EXPECT_EQ(MenuClicks().size(), 2u + (kLeakCycles + 2u) / 3u);  // every third cycle clicks
 }
 
 }  // namespace

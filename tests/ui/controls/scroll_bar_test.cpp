@@ -519,7 +519,7 @@ TEST_F(ScrollBarLook, ASnapshotIsDrawnByTheBarItself) {
 
 // --- Life cycle ----------------------------------------------------------------------------
 
-TEST_F(ScrollBarTest, TwoHundredCreateAndDestroyCyclesGiveEverythingBack) {
+TEST_F(ScrollBarTest, CreateAndDestroyCyclesGiveEverythingBack) {
   auto cycle = [&] {
     ScrollBar one;
     one.Create(window, 0x808080, 0, {.left = 20, .top = 20});

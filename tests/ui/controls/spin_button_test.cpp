@@ -248,7 +248,7 @@ TEST_F(SpinButtonLook, ASnapshotIsDrawnByTheButtonItself) {
 
 // --- Life cycle ----------------------------------------------------------------------------
 
-TEST_F(SpinButtonTest, TwoHundredCreateAndDestroyCyclesGiveEverythingBack) {
+TEST_F(SpinButtonTest, CreateAndDestroyCyclesGiveEverythingBack) {
   auto cycle = [&] {
     SpinButton one;
     one.Create(window, 1, {.left = 5, .top = 5, .width = 16, .height = 40});

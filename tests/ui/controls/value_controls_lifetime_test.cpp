@@ -17,6 +17,7 @@
 #include "ui/controls/label.h"
 #include "ui/controls/slider.h"
 #include "ui/core/send_to_control.h"
+#include "tests/support/leak_cycles.h"
 
 namespace tovik::test {
 namespace {
@@ -162,7 +163,7 @@ TEST_P(ValueControlClasses, APictureIsStoredAsPngAndTheScreenAndBufferStayAsThey
   EXPECT_GE(count->updates, 1);
 }
 
-TEST_P(ValueControlClasses, TwoHundredCreateAndDestroyCyclesGiveEverythingBack) {
+TEST_P(ValueControlClasses, CreateAndDestroyCyclesGiveEverythingBack) {
   auto cycle = [&] {
     std::unique_ptr<ControlBase> control = GetParam().make(window);
     ASSERT_EQ(control->ControlIndex(), 1);
@@ -175,7 +176,7 @@ TEST_P(ValueControlClasses, TwoHundredCreateAndDestroyCyclesGiveEverythingBack) 
   };
   for (int i = 0; i < 4; ++i) ASSERT_NO_FATAL_FAILURE(cycle());  // caches settle
   const Holdings before = Measure();
-  for (int i = 0; i < 200; ++i) ASSERT_NO_FATAL_FAILURE(cycle());
+  for (int i = 0; i < kLeakCycles; ++i) ASSERT_NO_FATAL_FAILURE(cycle());
   const Holdings after = Measure();
   std::printf("%s: gdi %u -> %u, user %u -> %u, committed %zu -> %zu, allocations %d -> %d\n",
               GetParam().name, before.gdiObjects, after.gdiObjects, before.userObjects,

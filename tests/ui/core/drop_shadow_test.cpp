@@ -11,6 +11,7 @@
 #include "tests/support/gdi_objects.h"
 #include "tests/support/gui.h"
 #include "tests/support/ui/dib_pixels.h"
+#include "tests/support/leak_cycles.h"
 
 namespace tovik {
 namespace {
@@ -201,7 +202,7 @@ TEST_F(DropShadow, GdiObjectsStayFlatOverResizeShowAndHideCycles) {
   };
   cycle(0);  // the first may set up what the process keeps
   const unsigned baseline = test::GdiObjectsInUse();
-  for (int i = 1; i <= 200; ++i) cycle(i);
+  for (int i = 1; i <= test::kLeakCycles; ++i) cycle(i);
   EXPECT_LE(test::GdiObjectsInUse(), baseline);
 }
 

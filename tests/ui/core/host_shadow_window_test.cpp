@@ -7,6 +7,7 @@
 #include "tests/support/gdi_objects.h"
 #include "tests/support/gui.h"
 #include "tests/support/ui/dib_pixels.h"
+#include "tests/support/leak_cycles.h"
 
 namespace tovik {
 namespace {
@@ -117,7 +118,7 @@ TEST_F(HostShadow, GdiObjectsStayFlatOverResizeShowAndHideCycles) {
   CreateShadowWindow(owner.handle(), &skin, 1);
   SyncShadowWindow(owner.handle());
   const unsigned baseline = test::GdiObjectsInUse();
-  for (int i = 0; i < 200; ++i) {
+  for (int i = 0; i < test::kLeakCycles; ++i) {
     MoveWindow(owner.handle(), 50 + i % 7, 60, 200 + i % 13, 150 + i % 5, FALSE);
     SyncShadowWindow(owner.handle());
     ShowWindow(owner.handle(), SW_HIDE);

@@ -1,6 +1,7 @@
 #include <vector>
 
 #include "tests/ui/window/compose_fixture.h"
+#include "tests/support/leak_cycles.h"
 
 namespace tovik {
 namespace {
@@ -109,7 +110,7 @@ TEST_F(HostPaintTest, GdiObjectsStayFlatOverRepeatedCycles) {
   };
   for (int i = 0; i < 5; ++i) cycle(i);
   const unsigned baseline = test::GdiObjectsInUse();
-  for (int i = 0; i < 200; ++i) cycle(i);
+  for (int i = 0; i < test::kLeakCycles; ++i) cycle(i);
   EXPECT_LE(test::GdiObjectsInUse(), baseline);
 }
 

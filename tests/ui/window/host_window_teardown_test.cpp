@@ -12,6 +12,7 @@
 #include "ui/core/library_startup.h"
 #include "ui/core/window_registry.h"
 #include "ui/window/host_window.h"
+#include "tests/support/leak_cycles.h"
 
 namespace tovik {
 namespace {
@@ -216,11 +217,11 @@ class LeakCycle {
   test::TestControl parent_, child_;
 };
 
-TEST_F(TeardownTest, TwoHundredOpenAndCloseCyclesGiveEverythingBack) {
+TEST_F(TeardownTest, OpenAndCloseCyclesGiveEverythingBack) {
   LeakCycle cycle;
   for (int i = 0; i < 4; ++i) ASSERT_NO_FATAL_FAILURE(cycle.Run(i));  // caches settle
   const Holdings before = Measure();
-  for (int i = 0; i < 200; ++i) ASSERT_NO_FATAL_FAILURE(cycle.Run(i));
+  for (int i = 0; i < test::kLeakCycles; ++i) ASSERT_NO_FATAL_FAILURE(cycle.Run(i));
   const Holdings after = Measure();
   std::printf("gdi %u -> %u, user %u -> %u, committed %zu -> %zu, allocations %d -> %d\n",
               before.gdiObjects, after.gdiObjects, before.userObjects, after.userObjects,
