@@ -6,12 +6,11 @@
 
 #include <cstdio>
 #include <functional>
-#include <vector>
 
 #include <gtest/gtest.h>
 
-#include "tests/ui/window/compose_fixture.h"
 #include "tests/support/leak_cycles.h"
+#include "tests/ui/window/process_holdings.h"
 
 namespace tovik::test {
 
@@ -19,21 +18,6 @@ struct ProcessHoldings {
   unsigned gdiObjects = 0;
   long heapBlocks = 0;
 };
-
-inline long BusyHeapBlocks() {
-  std::vector<HANDLE> heaps(GetProcessHeaps(0, nullptr) + 16);
-  heaps.resize(GetProcessHeaps(static_cast<DWORD>(heaps.size()), heaps.data()));
-  long busy = 0;
-  for (HANDLE heap : heaps) {
-    if (!HeapLock(heap)) continue;
-    PROCESS_HEAP_ENTRY entry = {};
-    while (HeapWalk(heap, &entry)) {
-      if (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) ++busy;
-    }
-    HeapUnlock(heap);
-  }
-  return busy;
-}
 
 inline ProcessHoldings MeasureHoldings() {
   return ProcessHoldings{.gdiObjects = GdiObjectsInUse(), .heapBlocks = BusyHeapBlocks()};

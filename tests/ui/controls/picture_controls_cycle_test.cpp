@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "tests/support/leak_cycles.h"
 #include "tests/ui/controls/picture_control_fixture.h"
 #include "ui/controls/gif_player.h"
 #include "ui/controls/link_label.h"
@@ -13,7 +14,6 @@
 #include "ui/controls/shape_box.h"
 #include "ui/core/control_message.h"
 #include "ui/core/send_to_control.h"
-#include "tests/support/leak_cycles.h"
 #include "tests/ui/controls/leak_measure.h"
 
 namespace tovik::test {

@@ -1,9 +1,9 @@
 #include <memory>
 
+#include "tests/support/leak_cycles.h"
 #include "tests/ui/controls/popup_menu_fixture.h"
 #include "tests/ui/window/compose_fixture.h"
 #include "ui/core/window_property.h"
-#include "tests/support/leak_cycles.h"
 
 namespace tovik::test {
 namespace {

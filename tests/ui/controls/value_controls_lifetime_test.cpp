@@ -9,6 +9,7 @@
 #include <string>
 
 #include "tests/graphics/graphics_test_support.h"
+#include "tests/support/leak_cycles.h"
 #include "tests/ui/controls/value_test_support.h"
 #include "tests/ui/window/process_holdings.h"
 #include "ui/controls/button_bar.h"
@@ -17,7 +18,6 @@
 #include "ui/controls/label.h"
 #include "ui/controls/slider.h"
 #include "ui/core/send_to_control.h"
-#include "tests/support/leak_cycles.h"
 
 namespace tovik::test {
 namespace {
@@ -178,13 +178,14 @@ TEST_P(ValueControlClasses, CreateAndDestroyCyclesGiveEverythingBack) {
   const Holdings before = Measure();
   for (int i = 0; i < kLeakCycles; ++i) ASSERT_NO_FATAL_FAILURE(cycle());
   const Holdings after = Measure();
-  std::printf("%s: gdi %u -> %u, user %u -> %u, committed %zu -> %zu, allocations %d -> %d\n",
+  std::printf("%s: gdi %u -> %u, user %u -> %u, committed %zu -> %zu, allocations %d -> %d, heap blocks %ld -> %ld\n",
               GetParam().name, before.gdiObjects, after.gdiObjects, before.userObjects,
               after.userObjects, static_cast<size_t>(before.committed),
-              static_cast<size_t>(after.committed), before.allocations, after.allocations);
+              static_cast<size_t>(after.committed), before.allocations, after.allocations, before.heapBlocks, after.heapBlocks);
   EXPECT_LE(after.gdiObjects, before.gdiObjects);
   EXPECT_LE(after.userObjects, before.userObjects);
   EXPECT_LE(after.allocations, before.allocations);
+  EXPECT_LE(after.heapBlocks, before.heapBlocks);
   EXPECT_LT(after.committed, before.committed + 256 * 1024);
 }
 

@@ -1,3 +1,4 @@
+#include "tests/support/leak_cycles.h"
 #include "ui/core/drop_shadow.h"
 
 #include <commctrl.h>
@@ -11,7 +12,6 @@
 #include "tests/support/gdi_objects.h"
 #include "tests/support/gui.h"
 #include "tests/support/ui/dib_pixels.h"
-#include "tests/support/leak_cycles.h"
 
 namespace tovik {
 namespace {

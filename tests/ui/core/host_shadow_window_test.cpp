@@ -1,3 +1,4 @@
+#include "tests/support/leak_cycles.h"
 #include "ui/core/host_shadow_window.h"
 
 #include <gtest/gtest.h>
@@ -7,7 +8,6 @@
 #include "tests/support/gdi_objects.h"
 #include "tests/support/gui.h"
 #include "tests/support/ui/dib_pixels.h"
-#include "tests/support/leak_cycles.h"
 
 namespace tovik {
 namespace {

@@ -1,7 +1,7 @@
 #include <vector>
 
-#include "tests/ui/window/compose_fixture.h"
 #include "tests/support/leak_cycles.h"
+#include "tests/ui/window/compose_fixture.h"
 
 namespace tovik {
 namespace {

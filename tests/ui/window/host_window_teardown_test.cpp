@@ -2,9 +2,11 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 #include "tests/support/gui.h"
+#include "tests/support/leak_cycles.h"
 #include "tests/ui/controls/test_control.h"
 #include "tests/ui/window/compose_fixture.h"
 #include "tests/ui/window/process_holdings.h"
@@ -12,7 +14,6 @@
 #include "ui/core/library_startup.h"
 #include "ui/core/window_registry.h"
 #include "ui/window/host_window.h"
-#include "tests/support/leak_cycles.h"
 
 namespace tovik {
 namespace {
@@ -223,22 +224,25 @@ TEST_F(TeardownTest, OpenAndCloseCyclesGiveEverythingBack) {
   const Holdings before = Measure();
   for (int i = 0; i < test::kLeakCycles; ++i) ASSERT_NO_FATAL_FAILURE(cycle.Run(i));
   const Holdings after = Measure();
-  std::printf("gdi %u -> %u, user %u -> %u, committed %zu -> %zu, allocations %d -> %d\n",
+  std::printf("gdi %u -> %u, user %u -> %u, committed %zu -> %zu, allocations %d -> %d, heap blocks %ld -> %ld\n",
               before.gdiObjects, after.gdiObjects, before.userObjects, after.userObjects,
               static_cast<size_t>(before.committed), static_cast<size_t>(after.committed),
-              before.allocations, after.allocations);
+              before.allocations, after.allocations, before.heapBlocks, after.heapBlocks);
   EXPECT_LE(after.gdiObjects, before.gdiObjects);
   EXPECT_LE(after.userObjects, before.userObjects);
   EXPECT_LE(after.allocations, before.allocations);
+  EXPECT_LE(after.heapBlocks, before.heapBlocks);
   EXPECT_LT(after.committed, before.committed + 256 * 1024);
 
-  // The measures are not blind: a window and a brush left open show.
+  // The measures are not blind: a window, a brush and a small block left open show.
   test::TestWindow open(DefWindowProcA);
   HBRUSH brush = CreateSolidBrush(RGB(1, 2, 3));
+  auto block = std::make_unique<char[]>(24);
   const Holdings meanwhile = Measure();
   DeleteObject(brush);
   EXPECT_GT(meanwhile.userObjects, after.userObjects);
   EXPECT_GT(meanwhile.gdiObjects, after.gdiObjects);
+  EXPECT_GT(meanwhile.heapBlocks, after.heapBlocks);
 }
 
 }  // namespace

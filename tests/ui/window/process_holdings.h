@@ -1,8 +1,10 @@
 // What the process holds, for leak checks over many cycles: GDI and USER objects, committed
-// memory and separate allocations (every callback stub is an allocation of its own).
+// memory, separate allocations (every callback stub is an allocation of its own) and heap blocks.
 #pragma once
 
 #include <windows.h>
+
+#include <vector>
 
 #include "tests/ui/window/compose_fixture.h"
 
@@ -14,7 +16,24 @@ struct Holdings {
   unsigned userObjects = 0;
   SIZE_T committed = 0;
   int allocations = 0;
+  long heapBlocks = 0;
 };
+
+// Busy blocks of every heap: one object kept per cycle shows, however small.
+inline long BusyHeapBlocks() {
+  std::vector<HANDLE> heaps(GetProcessHeaps(0, nullptr) + 16);
+  heaps.resize(GetProcessHeaps(static_cast<DWORD>(heaps.size()), heaps.data()));
+  long busy = 0;
+  for (HANDLE heap : heaps) {
+    if (!HeapLock(heap)) continue;
+    PROCESS_HEAP_ENTRY entry = {};
+    while (HeapWalk(heap, &entry)) {
+      if (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) ++busy;
+    }
+    HeapUnlock(heap);
+  }
+  return busy;
+}
 
 inline BOOL CALLBACK CountWindow(HWND, LPARAM count) {
   ++*reinterpret_cast<unsigned*>(count);
@@ -40,6 +59,7 @@ inline unsigned UserObjectsInUse() {
 
 inline Holdings Measure() {
   Holdings h;
+  h.heapBlocks = BusyHeapBlocks();
   h.gdiObjects = GdiObjectsInUse();
   h.userObjects = UserObjectsInUse();
   SYSTEM_INFO system = {};
