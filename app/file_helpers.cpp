@@ -5,6 +5,7 @@
 #include <shlwapi.h>
 
 #include "services/closing_handle.h"
+#include "services/file_bytes.h"
 
 namespace tovik {
 namespace {
@@ -28,17 +29,10 @@ bool ToAnsiExactly(const std::wstring& wide, Text* out) {
   return !usedDefault;
 }
 
-bool WriteAll(HANDLE file, const Bytes& bytes) {
-  DWORD written = 0;
-  return bytes.empty() || (WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()),
-                                     &written, nullptr) &&
-                           written == bytes.size());
-}
-
 bool WriteFileAt(const std::wstring& path, const Bytes& bytes, bool flush) {
   const KernelHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                       FILE_ATTRIBUTE_NORMAL, nullptr));
-  return file && WriteAll(file.get(), bytes) && (!flush || FlushFileBuffers(file.get()));
+  return file && WriteAllBytes(file.get(), bytes.data(), bytes.size()) && (!flush || FlushFileBuffers(file.get()));
 }
 
 }  // namespace
@@ -91,15 +85,7 @@ bool ReadDataFile(const std::wstring& path, Bytes& out, bool* missing) {
     if (missing) *missing = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
     return false;
   }
-  LARGE_INTEGER size = {};
-  if (!GetFileSizeEx(file.get(), &size) || size.QuadPart >= 0x7FFFFFFF) return false;
-  out.assign(static_cast<std::size_t>(size.QuadPart), 0);
-  if (out.empty()) return true;
-  DWORD read = 0;
-  if (ReadFile(file.get(), out.data(), static_cast<DWORD>(out.size()), &read, nullptr) &&
-      read == out.size()) {
-    return true;
-  }
+  if (ReadRestOfFile(file.get(), out)) return true;
   out.clear();
   return false;
 }

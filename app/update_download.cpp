@@ -8,6 +8,7 @@
 #include "app/kernel_handle.h"
 #include "services/closing_handle.h"
 #include "services/encoding.h"
+#include "services/file_bytes.h"
 #include "services/script_host.h"
 
 namespace tovik {
@@ -22,11 +23,6 @@ bool QueryNumber(HINTERNET request, DWORD query, DWORD* value) {
   DWORD size = sizeof *value;
   return WinHttpQueryHeaders(request, query | WINHTTP_QUERY_FLAG_NUMBER, WINHTTP_HEADER_NAME_BY_INDEX,
                              value, &size, WINHTTP_NO_HEADER_INDEX) != FALSE;
-}
-
-bool WriteAll(HANDLE file, const char* bytes, DWORD count) {
-  DWORD written = 0;
-  return WriteFile(file, bytes, count, &written, nullptr) && written == count;
 }
 
 // A session that goes through the proxy the user set for the browser, as the system's own
@@ -152,7 +148,7 @@ int DownloadFile(const Text& address, const Text& path, const DownloadProgressCa
     received += read;
     // More than announced can only be a broken or hostile reply.
     if (received > announced) return fail();
-    if (!WriteAll(file.get(), buffer.data(), read)) return fail();
+    if (!WriteAllBytes(file.get(), buffer.data(), read)) return fail();
     progress.received = static_cast<std::int32_t>(received);
     const DWORD elapsed = GetTickCount() - start;
     progress.elapsed = elapsed == 0 ? 10 : static_cast<std::int32_t>(elapsed);

@@ -9,7 +9,9 @@ namespace {
 
 constexpr LONGLONG kLargestReadable = 0x7FFFFFFF;
 
-bool ReadAll(HANDLE file, Bytes& out) {
+}  // namespace
+
+bool ReadRestOfFile(HANDLE file, Bytes& out) {
   LARGE_INTEGER size = {};
   if (!GetFileSizeEx(file, &size) || size.QuadPart >= kLargestReadable) return false;
   out.assign(static_cast<std::size_t>(size.QuadPart), 0);
@@ -19,13 +21,18 @@ bool ReadAll(HANDLE file, Bytes& out) {
          read == out.size();
 }
 
-}  // namespace
+bool WriteAllBytes(HANDLE file, const void* bytes, std::size_t count) {
+  if (count == 0) return true;
+  DWORD written = 0;
+  return WriteFile(file, bytes, static_cast<DWORD>(count), &written, nullptr) &&
+         written == count;
+}
 
 bool ReadFileBytes(const Text& path, Bytes& out) {
   out.clear();
   const KernelHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (file && ReadAll(file.get(), out)) return true;
+  if (file && ReadRestOfFile(file.get(), out)) return true;
   out.clear();
   return false;
 }
@@ -33,12 +40,7 @@ bool ReadFileBytes(const Text& path, Bytes& out) {
 bool WriteFileBytes(const Text& path, const Bytes& bytes) {
   const KernelHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                       FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file) return false;
-  if (bytes.empty()) return true;
-  DWORD written = 0;
-  return WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written,
-                   nullptr) &&
-         written == bytes.size();
+  return file && WriteAllBytes(file.get(), bytes.data(), bytes.size());
 }
 
 bool IsExistingFile(const Text& path) {

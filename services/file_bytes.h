@@ -4,6 +4,8 @@
 // buffer that a single ReadFile call fills.
 #pragma once
 
+#include <windows.h>
+
 #include "services/bytes.h"
 
 namespace tovik {
@@ -14,6 +16,10 @@ bool ReadFileBytes(const Text& path, Bytes& out);
 // Creates or truncates the file and writes the bytes (none leaves an empty file); false when
 // the file could not be created or not every byte was written.
 bool WriteFileBytes(const Text& path, const Bytes& bytes);
+// The same on a file the caller opened (any path form or sharing): the rest of the file from
+// its position, and every byte written at its position.
+bool ReadRestOfFile(HANDLE file, Bytes& out);
+bool WriteAllBytes(HANDLE file, const void* bytes, std::size_t count);
 // True for an existing file; false for a folder or when nothing is there.
 bool IsExistingFile(const Text& path);
 
