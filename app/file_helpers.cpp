@@ -32,7 +32,8 @@ bool ToAnsiExactly(const std::wstring& wide, Text* out) {
 bool WriteFileAt(const std::wstring& path, const Bytes& bytes, bool flush) {
   const KernelHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                       FILE_ATTRIBUTE_NORMAL, nullptr));
-  return file && WriteAllBytes(file.get(), bytes.data(), bytes.size()) && (!flush || FlushFileBuffers(file.get()));
+  return file && WriteAllBytes(file.get(), bytes.data(), bytes.size()) &&
+         (!flush || FlushFileBuffers(file.get()));
 }
 
 }  // namespace
