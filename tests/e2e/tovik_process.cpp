@@ -1,6 +1,6 @@
 #include "tests/e2e/tovik_process.h"
 
-
+#include <cstdio>
 
 namespace tovik::e2e {
 namespace {
@@ -71,8 +71,10 @@ AppDataFolder::~AppDataFolder() {
 TovikProcess::~TovikProcess() {
   if (!info_.hProcess) return;
   if (Running()) {
+    // Waited for in full: a copy still ending would make the next case's copy a second one,
+    // which ends at once.
     TerminateProcess(info_.hProcess, 1);
-    WaitForSingleObject(info_.hProcess, 5000);
+    WaitForSingleObject(info_.hProcess, 30000);
   }
   CloseHandle(info_.hProcess);
   CloseHandle(info_.hThread);
@@ -96,6 +98,9 @@ HWND TovikProcess::WaitForMainWindow(DWORD timeoutMs) {
         return state.found != nullptr || !Running();
       },
       timeoutMs);
+  if (!state.found && !Running()) {
+    std::printf("Tovik.exe ended without a window, exit code %lu\n", WaitForExit(0));
+  }
   return state.found;
 }
 

@@ -149,11 +149,13 @@ TEST_F(TimerObjectTest, NonExclusiveThreadTicksMayOverlap) {
   EXPECT_EQ(record.active, 0);
 }
 
-// A tick that stops its own threaded timer does not wait for itself.
+// A tick that stops its own threaded timer does not wait for itself. Exclusive, so no second
+// tick can start before the first one's stop, however late a loaded machine runs it.
 TEST_F(TimerObjectTest, AThreadTickMayStopItsOwnTimer) {
   TimerObject timer;
   record.stopFromTick = &timer;
-  ASSERT_EQ(timer.Start({.interval = 10, .handler = &RecordTick, .threaded = 1}), 1);
+  ASSERT_EQ(timer.Start({.interval = 10, .handler = &RecordTick, .exclusive = 1, .threaded = 1}),
+            1);
   ASSERT_TRUE(test::PumpUntil([&] { return record.calls >= 1; }));
   test::PumpFor(60);
   EXPECT_EQ(record.calls, 1);
