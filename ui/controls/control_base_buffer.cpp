@@ -80,6 +80,8 @@ HDC ControlBase::RebuildBuffer(int updateScreen) {
   WindowRecord* window = WindowRegistry::Instance().Find(registryIndex);
   ControlRecord* record = window ? window->Control(controlIndex) : nullptr;
   if (!record) return nullptr;
+  // Drawn with all the others when the window is first rendered whole.
+  if (window->drawingDeferred) return nullptr;
   DeleteOwnedDc(record->bufferDc);
   record->bufferDc = CreateBufferDc();
   if (Shown() != 0) return record->bufferDc;

@@ -120,6 +120,9 @@ struct WindowRecord {
   std::int32_t customDrawTiming = 0;
   std::int32_t brushMode = 0;
   StateEffectBlock stateEffect;
+  // Set while a window built hidden is not yet rendered whole: its controls draw nothing, and
+  // its first full render draws each of them once.
+  std::int32_t drawingDeferred = 0;
 
   int ControlCount() const { return controls.Count(); }
   // The control at a 1-based index, or nullptr outside the list.

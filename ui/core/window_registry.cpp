@@ -88,6 +88,7 @@ void WindowRegistry::PrepareForNewWindow(int index) {
   record.drawOrder.Clear();
   record.topmostControls.Clear();
   record.drawParameters = DrawParameters();
+  record.drawingDeferred = 0;
 }
 
 void WindowRegistry::Release(int index) {

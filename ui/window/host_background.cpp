@@ -30,6 +30,7 @@ void HostWindow::SetBackground(const BackgroundUpdate& update) {
     LoadBackgroundImage(back.backgroundImage);
   }
   if (update.placement) back.backgroundPlacement = *update.placement;
+  if (update.redraw == 0) return;
 
   if (binding().isChildHost == 1) {
     fields_.paint.paintPending = 1;

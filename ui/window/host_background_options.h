@@ -18,6 +18,8 @@ struct BackgroundUpdate {
   std::optional<std::int32_t> placement = std::nullopt;
   std::int32_t crossFade = 0;                        // fade from the old background
   std::optional<UINT> fadeInterval = std::nullopt;   // ms per fade step, default 60
+  // 0: only store it; for a window not yet shown, whose next refresh draws it anyway.
+  std::int32_t redraw = 1;
 };
 
 struct LayerPlacement {

@@ -29,6 +29,11 @@ void HostWindow::Render(std::optional<int> present, std::optional<int> controls)
   const HWND window = binding().hwnd;
   WindowRecord* record = WindowRecordOf(window);
   if (!record) return;
+  if (record->drawingDeferred) {
+    // Only a render of everything ends the wait; anything less would be drawn again by it.
+    if (!controls.value_or(0)) return;
+    record->drawingDeferred = 0;
+  }
   RECT client = {};
   GetClientRect(window, &client);
   if (fields_.size.windowWidth != 0 && fields_.size.windowHeight != 0) {

@@ -111,6 +111,7 @@ HWND HostWindow::Create(const HostWindowOptions& options) {
   binding.registryIndex = index;
   SetControlIndex(0);
   registry.PrepareForNewWindow(index);
+  registry[index].drawingDeferred = options.deferDrawing && !options.visible ? 1 : 0;
 
   SetGeometry({.left = x, .top = y, .width = windowWidth, .height = windowHeight,
                .layoutMode = options.look.skin.IsSet() ? 1 : 0, .skin = &options.look.skin,

@@ -20,6 +20,9 @@ struct HostWindowOptions {
   std::int32_t width = 420;
   std::int32_t height = 300;
   std::int32_t visible = 1;
+  // With visible 0: controls and background are drawn once, at the first full render (a
+  // refresh) or show, instead of at every change made while the window is built.
+  std::int32_t deferDrawing = 0;
   Text caption = {};
   HostLook look = {};
   std::int32_t dragMove = 1;

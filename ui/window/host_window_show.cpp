@@ -46,7 +46,10 @@ void HostWindow::OnShowWindow(HWND window, WPARAM shown, LPARAM) {
   // Every host, not only a child host: the hide above took the children of any host down, and
   // a top-level host shown again would otherwise lose its child hosts for good.
   ShowChildHosts(window, true);
-  if (binding().isChildHost && paint.firstShowPending) {
+  const WindowRecord* record = WindowRecordOf(window);
+  if (record && record->drawingDeferred) {
+    Render(0, 1);
+  } else if (binding().isChildHost && paint.firstShowPending) {
     paint.firstShowPending = 0;
     SetProperty(window, "Fc_Ckscxswc", 1);
     Render(0, 1);

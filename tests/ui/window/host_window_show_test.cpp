@@ -6,6 +6,7 @@
 #include "tests/support/gui.h"
 #include "tests/support/ui/dib_pixels.h"
 #include "ui/core/library_startup.h"
+#include "ui/controls/shape_box.h"
 #include "ui/core/window_registry.h"
 #include "ui/window/host_window.h"
 #include "ui/render/window_style_helpers.h"
@@ -102,6 +103,68 @@ TEST_F(ShowTest, HidingFreesTheBackgroundAndShowingRendersItAnewAndPaints) {
                 0xFFC80000u);
     }
     DestroyWindow(window);
+  }
+}
+
+// A window built hidden with its drawing deferred draws nothing while it is built, and shows
+// the image of a twin that drew every change as it came, whichever way it is first rendered.
+TEST_F(ShowTest, DeferredDrawingDrawsNothingUntilShownThenTheSameImage) {
+  // Shown and left to its first paint; refreshed then shown; shown and put on screen at once,
+  // before any paint (what a program does to have its first frame up early).
+  enum class FirstRender { Show, RefreshThenShow, ShowThenPresent };
+  for (FirstRender first :
+       {FirstRender::Show, FirstRender::RefreshThenShow, FirstRender::ShowThenPresent}) {
+    SCOPED_TRACE(static_cast<int>(first));
+    struct Built {
+      ShowProbe host;
+      ShapeBox box;
+      HWND window = nullptr;
+    };
+    auto build = [](Built& b, int defer) {
+      HostWindowOptions options = Hidden(1, RGB(0, 0, 200));
+      options.deferDrawing = defer;
+      b.window = b.host.Create(options);
+      ASSERT_NE(b.window, nullptr);
+      ASSERT_EQ(b.box.Create(b.window, {.left = 10, .top = 10, .width = 50, .height = 40,
+                                        .kind = 0, .lineColor = RGB(255, 255, 255),
+                                        .fillColor = RGB(0, 200, 0), .fillAlpha = 255}),
+                1);
+      // Changes made while the window is built: the last ones are what it must show.
+      b.box.SetLineColor(RGB(255, 0, 0), 255);
+      b.host.SetBackground({.color = RGB(200, 200, 0), .redraw = defer ? 0 : 1});
+    };
+    Built eager, deferred;
+    build(eager, 0);
+    build(deferred, 1);
+    EXPECT_EQ(Prop(deferred.window, "Fcsx_bjcj"), 0);  // no background drawn
+    const ControlRecord* record = ControlRecordAt(deferred.window, 1);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->bufferDc, nullptr);  // nor the control
+    EXPECT_NE(ControlRecordAt(eager.window, 1)->bufferDc, nullptr);
+
+    for (Built* b : {&eager, &deferred}) {
+      if (first == FirstRender::RefreshThenShow) b->host.Refresh();
+      ShowWindow(b->window, SW_SHOWNA);
+      if (first == FirstRender::ShowThenPresent) b->host.Refresh(0);
+    }
+    for (Built* b : {&eager, &deferred}) {
+      ASSERT_TRUE(test::PumpUntil([&] { return Prop(b->window, "Fc_Ckscxswc") == 1; }));
+    }
+    const auto image = [](HWND window) {
+      const HDC dc = reinterpret_cast<HDC>(GetPropA(window, "Fcsx_gycj"));
+      std::vector<std::uint32_t> pixels;
+      for (int y = 0; y < 80; ++y) {
+        for (int x = 0; x < 120; ++x) pixels.push_back(DcPixel(dc, x, y));
+      }
+      return pixels;
+    };
+    const std::vector<std::uint32_t> shown = image(deferred.window);
+    EXPECT_EQ(shown, image(eager.window));
+    EXPECT_EQ(shown[40 * 120 + 100], 0xFFC8C800u);  // the background set while hidden
+    EXPECT_EQ(shown[30 * 120 + 35], 0xFF00C800u);   // the box's fill
+    EXPECT_EQ(shown[10 * 120 + 35], 0xFFFF0000u);   // its line, as last set
+    DestroyWindow(eager.window);
+    DestroyWindow(deferred.window);
   }
 }
 
