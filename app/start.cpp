@@ -14,6 +14,7 @@
 #include "app/update_check.h"
 #include "app/updater.h"
 #include "assets/asset_names.h"
+#include "graphics/font_warm_up.h"
 #include "services/encoding.h"
 #include "services/resource_bytes.h"
 #include "ui/core/library_startup.h"
@@ -110,6 +111,9 @@ void InitAppState(App& app) {
 int StartProgram(const StartRoutines& routines) {
   App& app = TheApp();
   InitAppState(app);
+  // Started once this copy knows it is the only one: it runs beside the build of the window,
+  // until the first font is made.
+  StartFontWarmUp();
   InstallCountdownHandlers(*app.mainWindow);
   EndProgramWithMainWindow(*app.mainWindow);
   // The main window needs the settings, not the hidden settings window: that one (a fifth of

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "graphics/font_warm_up.h"
 #include "graphics/gdi_helpers.h"
 #include "graphics/geometry.h"
 #include "services/encoding.h"
@@ -49,6 +50,7 @@ Gdiplus::TextRenderingHint HintOf(const HaloTextOptions& options) {
 
 GdiplusPtr<GpFont> CreateGdipFont(const Text& fontName, float emSize, int fontStyle,
                                   Gdiplus::Unit unit) {
+  AwaitFontWarmUp();
   GdiplusPtr<Gdiplus::GpFontFamily> family;
   if (fontName.empty()) {
     gdip::GdipGetGenericFontFamilySansSerif(family.Receive());

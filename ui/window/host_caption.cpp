@@ -31,9 +31,12 @@ std::int32_t HostWindow::LayoutCaption() {
   RECT& rect = caption.captionRect;
   rect.left = caption.titleIcon.empty() ? m + 3 : m + 23;
   rect.top = m + 3;
-  const Text text = WindowText(binding().hwnd);
-  rect.right = rect.left +
-               MeasureTextExtent(text, caption.fontName, caption.fontSize, caption.fontStyle).width;
+  // A window without a caption draws no text there: nothing to measure (a font is costly).
+  rect.right = rect.left;
+  if (caption.showCaption) {
+    const Text text = WindowText(binding().hwnd);
+    rect.right += MeasureTextExtent(text, caption.fontName, caption.fontSize, caption.fontStyle).width;
+  }
   const std::int32_t width = Width();
   if (static_cast<double>(rect.right - rect.left) - (width - 100) > 1e-7 && Height() > 100) {
     rect.right = width - 100;

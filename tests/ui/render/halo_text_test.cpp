@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "graphics/font_warm_up.h"
 #include "graphics/gdiplus_session.h"
 #include "tests/support/gdi_objects.h"
 #include "tests/support/ui/dib_pixels.h"
@@ -117,6 +118,20 @@ TEST_F(HaloText, MeasureTextExtent) {
   EXPECT_EQ(four.height, static_cast<int>(four.box.Height) + 1);
   EXPECT_GE(four.height, 20);
   EXPECT_LT(four.height, 40);
+}
+
+// Each test runs in a process of its own, so the list is built here, beside the measuring.
+TEST_F(HaloText, TextMeasuredWhileTheFontListIsBuiltMeasuresAsAfter) {
+  StartFontWarmUp();
+  const TextExtent during = MeasureTextExtent("计时 WWW", kFace, 20, 0);
+  AwaitFontWarmUp();
+  StartFontWarmUp();  // once per process: nothing runs now
+  AwaitFontWarmUp();
+  const TextExtent after = MeasureTextExtent("计时 WWW", kFace, 20, 0);
+  EXPECT_GT(during.width, 40);
+  EXPECT_EQ(during.width, after.width);
+  EXPECT_EQ(during.height, after.height);
+  EXPECT_FALSE(CreateGdipFont("No Such Face 9", 12, 0, Gdiplus::UnitPixel));
 }
 
 TEST_F(HaloText, MeasuringLeavesNoGdiObjects) {
