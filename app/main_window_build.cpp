@@ -253,6 +253,7 @@ void BuildMainWindow(App& app) {
   options.width = kNormalMainWidth;
   options.height = kMainWindowHeight;
   options.visible = 0;
+  options.deferDrawing = 1;
   options.caption = app.appName;
   options.look.backgroundPlacement = kStretch;
   options.look.backgroundColor = static_cast<std::int32_t>(app.themeColor);

@@ -144,9 +144,12 @@ void ApplyTheme(App& app, const Theme& theme) {
   ColorLinks(app, theme);
   SetDigitColorMode(app, app.countdownFinished ? DigitColorMode::Red : DigitColorMode::Normal);
   const int width = main.Width();
+  // A window not shown yet gets one full render, below, instead of one per change.
+  const bool shown = main.Visible() != 0;
   main.SetBackground(
       {.color = static_cast<std::int32_t>(theme.backgroundColor),
-       .alpha = WindowAlphaFor(width, app.settings.transparentWhenMaximized, theme.opacity)});
+       .alpha = WindowAlphaFor(width, app.settings.transparentWhenMaximized, theme.opacity),
+       .redraw = shown ? 1 : 0});
   if (theme.frostedGlass) EnableBlurBehind(main.WindowHandle());
   // Icons and title fonts go on before the window shows and refreshes: its first frame is then
   // complete.
@@ -156,8 +159,14 @@ void ApplyTheme(App& app, const Theme& theme) {
   for (int i = 0; i < 2; ++i) {
     app.mainEditors[1 + i].SetFont(BoldFont(app, theme.fontColor, titleSizes[i]));
   }
-  if (!main.Visible()) main.Visible(1);
-  main.Refresh();
+  if (shown) {
+    main.Refresh();
+  } else {
+    // Showing renders everything once; the refresh only puts that on screen now, before the
+    // rest of the start-up runs.
+    main.Visible(1);
+    main.Refresh(0);
+  }
 }
 
 }  // namespace tovik
