@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "graphics/decoded_image_cache.h"
 #include "graphics/gdiplus_holders.h"
 #include "graphics/gdiplus_session.h"
 #include "graphics/image_encoding.h"
@@ -100,7 +101,7 @@ Bytes TintImagePng(int width, int height, const Bytes& image, COLORREF colour, R
   gdip::GdipSetSmoothingMode(graphics.get(), Gdiplus::SmoothingModeAntiAlias);
 
   ImageHolder source;
-  source.LoadBytes(image);
+  LoadCachedImage(image, source);
   REAL sourceWidth = 0;
   REAL sourceHeight = 0;
   gdip::GdipGetImageDimension(source.Image(), &sourceWidth, &sourceHeight);

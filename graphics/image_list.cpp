@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "graphics/canvas.h"
+#include "graphics/decoded_image_cache.h"
 #include "graphics/geometry.h"
 #include "graphics/image_encoding.h"
 #include "graphics/image_holder.h"
@@ -50,7 +51,7 @@ int ImageList::CutStrip(const Bytes& strip, int frameSize, int mark, bool horizo
   count_ = 0;
   items_.clear();
   ImageHolder holder;
-  holder.LoadBytes(strip);
+  LoadCachedImage(strip, holder);
   const auto [W, H] = ImageSizeOf(holder.Image());
   totalWidth_ = W;
   height_ = H;
@@ -92,7 +93,7 @@ int ImageList::AddFrames(const Bytes& strip, int count, int frameWidth, int fram
 int ImageList::AddImage(const Bytes& image) {
   if (image.empty()) return 0;
   ImageHolder holder;
-  holder.LoadBytes(image);
+  LoadCachedImage(image, holder);
   const auto [w, h] = ImageSizeOf(holder.Image());
   if (height_ <= 0) height_ = h;
   items_.push_back({image, w, h});
@@ -112,20 +113,21 @@ int ImageList::RemoveImage(int index) {
 int ImageList::SplitAtColorKey(const Bytes& strip) {
   if (strip.empty()) return 0;
   ImageHolder holder;
-  holder.LoadBytes(strip);
+  LoadCachedImage(strip, holder);
   auto* bitmap = static_cast<GpBitmap*>(holder.Image());
   const auto [W, H] = ImageSizeOf(bitmap);
   totalWidth_ = W;
   height_ = H;
   const ARGB key = ToArgb(colorKey_);
-  const Bytes png = SaveImageToBytes(bitmap, kPngFormat);
   int start = 0;
   for (int x = 1; x < W; ++x) {
     ARGB colour = 0;
     if (gdip::GdipBitmapGetPixel(bitmap, x, 2, &colour) != Gdiplus::Ok || colour != key) continue;
     const int width = x - start;
-    items_.push_back({CropImageBytes(png, RectF(static_cast<REAL>(start), 0,
-                                                static_cast<REAL>(width), static_cast<REAL>(H))),
+    // Cropped from the decoded strip: PNG is lossless, so this is what cropping the strip's
+    // PNG re-encoding gave, without encoding and decoding it once per frame.
+    items_.push_back({CropImage(bitmap, RectF(static_cast<REAL>(start), 0,
+                                              static_cast<REAL>(width), static_cast<REAL>(H))),
                       width, H});
     start = x + 1;
   }
@@ -175,7 +177,7 @@ int ImageList::ReplaceImage(int index, const Bytes& image) {
   item.bytes = image;
   totalWidth_ -= item.width;
   ImageHolder holder;
-  if (holder.LoadBytes(image) == Gdiplus::Ok) {
+  if (LoadCachedImage(image, holder) == Gdiplus::Ok) {
     const auto [w, h] = ImageSizeOf(holder.Image());
     item.width = w;
     item.height = h;
@@ -187,7 +189,7 @@ int ImageList::ReplaceImage(int index, const Bytes& image) {
 Bytes CropFrame(int frame, const Bytes& strip, int y, std::optional<int> width,
                 std::optional<int> height) {
   ImageHolder holder;
-  holder.LoadBytes(strip);
+  LoadCachedImage(strip, holder);
   const auto [W, H] = ImageSizeOf(holder.Image());
   const int w = width.value_or(W);
   const int h = height.value_or(H);
@@ -199,13 +201,17 @@ Bytes CropFrame(int frame, const Bytes& strip, int y, std::optional<int> width,
 
 Bytes CropImageBytes(const Bytes& image, const RectF& part) {
   ImageHolder source;
-  source.LoadBytes(image);
+  LoadCachedImage(image, source);
+  return CropImage(source.Image(), part);
+}
+
+Bytes CropImage(GpImage* image, const RectF& part) {
   GdiplusPtr<GpImage> bitmap =
       NewArgbBitmap<GpImage>(static_cast<int>(part.Width), static_cast<int>(part.Height));
   if (!bitmap) return {};
   Canvas canvas;
   canvas.BeginOnImage(bitmap.get());
-  canvas.DrawImageRectRect(source.Image(), RectF(0, 0, part.Width, part.Height), part);
+  canvas.DrawImageRectRect(image, RectF(0, 0, part.Width, part.Height), part);
   canvas.EndDrawing();  // flushes the drawing before it is encoded
   return SaveImageToBytes(bitmap.get(), kPngFormat);
 }
@@ -216,7 +222,7 @@ Bytes JoinImagesToStrip(const std::vector<Bytes>& images, COLORREF separator) {
   int height = 0;
   std::vector<std::pair<int, int>> sizes;
   for (std::size_t i = 0; i < images.size(); ++i) {
-    holders[i].LoadBytes(images[i]);
+    LoadCachedImage(images[i], holders[i]);
     sizes.push_back(ImageSizeOf(holders[i].Image()));
     width += sizes.back().first;
     height = std::max(height, sizes.back().second);

@@ -63,6 +63,8 @@ Bytes CropFrame(int frame, const Bytes& strip, int y = 0, std::optional<int> wid
                 std::optional<int> height = {});
 // PNG of a part of an image, drawn unscaled into a new 32-bit ARGB bitmap.
 Bytes CropImageBytes(const Bytes& image, const RectF& part);
+// The same for an image already decoded.
+Bytes CropImage(GpImage* image, const RectF& part);
 // PNG of a separator strip of the images.
 Bytes JoinImagesToStrip(const std::vector<Bytes>& images, COLORREF separator = kDefaultColorKey);
 

@@ -1,5 +1,6 @@
 #include "graphics/nine_grid.h"
 
+#include "graphics/decoded_image_cache.h"
 #include "graphics/image_encoding.h"
 #include "graphics/image_holder.h"
 
@@ -24,7 +25,7 @@ GdiplusPtr<GpImageAttributes> TilingAttributes() {
 Bytes BuildNineGridRects(const Bytes& image, REAL a, std::vector<RectF>& rects,
                          ARGB guideColour) {
   ImageHolder holder;
-  holder.LoadBytes(image);
+  LoadCachedImage(image, holder);
   const auto [w, h] = ImageSizeOf(holder.Image());
   const REAL W = static_cast<REAL>(w);
   const REAL H = static_cast<REAL>(h);
@@ -50,7 +51,7 @@ int DrawNineGridImage(Canvas& canvas, const Bytes& image, std::vector<RectF>& re
   if (rects.size() < 9 && a <= 0) return 0;
   if (rects.size() < 9) BuildNineGridRects(image, static_cast<REAL>(a), rects);
   ImageHolder holder;
-  holder.LoadBytes(image);
+  LoadCachedImage(image, holder);
   GpImage* picture = holder.Image();
   const int w = static_cast<int>(size.Width);
   const int h = static_cast<int>(size.Height);

@@ -97,6 +97,7 @@ void SkinPainter::Reset() {
     data.image.clear();
     data.wholeImage = 0;
     data.sourceRects.clear();
+    data.decoded.Reset();
   }
   SetBounds(0, 0, 0, 0);
   stateImageSizes_ = {};

@@ -5,7 +5,8 @@
 // image cut into nine pieces at its magenta guide pixels, see nine_grid.h). Image mode also
 // draws the state's nine-grid data over the image, so the two can be layered. Owners set the
 // rectangle with SetBounds and ask for one state with DrawState or the four wrappers. Copies are
-// deep (plain values throughout).
+// deep (plain values throughout); each painter keeps the images it drew decoded for its next
+// draw, and a copy decodes its own.
 #pragma once
 
 #include <array>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "graphics/canvas.h"
+#include "graphics/decoded_image_slot.h"
 #include "graphics/geometry.h"
 #include "services/bytes.h"
 
@@ -35,6 +37,7 @@ struct NineGridData {
   RectF target;          // fitToWindow: 0, 0 and the last measured size
   HWND window = nullptr;
   int controlIndex = 0;  // fitToWindow: control of `window` to measure, 0 = the window
+  DecodedImageSlot decoded;  // `image` decoded at the last draw; copies start without it
 };
 
 struct ColorModeOptions {
@@ -144,6 +147,7 @@ class SkinPainter {
   int colorMode_ = 0;
   int dashStyle_ = 0;
   std::array<Bytes, 4> stateImages_;
+  std::array<DecodedImageSlot, 4> stateDecoded_;  // stateImages_ as last drawn
   RectRecord imageMargins_;
   int imageMode_ = 0;
   HWND ownerWindow_ = nullptr;

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "graphics/decoded_image_cache.h"
 #include "graphics/image_holder.h"
 #include "graphics/nine_grid.h"
 #include "graphics/skin_painter.h"
@@ -31,14 +32,8 @@ std::pair<int, int> FindGuides(int size, const std::function<bool(int)>& isGuide
   return {size, size};
 }
 
-}  // namespace
-
-std::int32_t SkinPainter::AnalyseNineGrid(const Bytes& image, NineGridData& data) {
-  data.sourceRects.assign(9, RectF());
-  data.image = image;
-  ImageHolder holder;
-  holder.LoadBytes(image);
-  auto* bitmap = static_cast<GpBitmap*>(holder.Image());
+// Fills data.sourceRects and data.wholeImage from the bitmap's guide pixels.
+std::int32_t ReadGuides(GpBitmap* bitmap, NineGridData& data) {
   UINT w = 0;
   UINT h = 0;
   gdip::GdipGetImageWidth(bitmap, &w);
@@ -76,6 +71,19 @@ std::int32_t SkinPainter::AnalyseNineGrid(const Bytes& image, NineGridData& data
   return (H << 16) | W;
 }
 
+}  // namespace
+
+std::int32_t SkinPainter::AnalyseNineGrid(const Bytes& image, NineGridData& data) {
+  data.sourceRects.assign(9, RectF());
+  data.image = image;
+  ImageHolder holder;
+  LoadCachedImage(image, holder);
+  const std::int32_t packed = ReadGuides(static_cast<GpBitmap*>(holder.Image()), data);
+  // Only read so far: the first draw of this data uses it as it is.
+  data.decoded.Keep(image, std::move(holder));
+  return packed;
+}
+
 SkinState SkinPainter::Overridden(SkinState state) const {
   if (!ownerWindow_) return state;
   switch (reinterpret_cast<INT_PTR>(GetPropA(ownerWindow_, "CK_yyzt"))) {
@@ -96,12 +104,12 @@ void SkinPainter::DrawState(Canvas& canvas, NineGridData& data, SkinState state)
 }
 
 void SkinPainter::DrawImageLayer(Canvas& canvas, SkinState state) {
-  ImageHolder holder;
-  holder.LoadBytes(stateImages_[static_cast<std::size_t>(Overridden(state))]);
+  const auto index = static_cast<std::size_t>(Overridden(state));
+  GpImage* image = stateDecoded_[index].Get(stateImages_[index]);
   if (imageMargins_.width > 0 || imageMargins_.height > 0) {
-    DrawImageByMargins(canvas, holder.Image(), 0, 0, boundsWidth_, boundsHeight_, imageMargins_);
+    DrawImageByMargins(canvas, image, 0, 0, boundsWidth_, boundsHeight_, imageMargins_);
   } else {
-    canvas.DrawImageRect(holder.Image(), 0, 0, static_cast<REAL>(boundsWidth_),
+    canvas.DrawImageRect(image, 0, 0, static_cast<REAL>(boundsWidth_),
                          static_cast<REAL>(boundsHeight_));
   }
 }
@@ -141,9 +149,7 @@ void SkinPainter::DrawNineGridLayer(Canvas& canvas, NineGridData& data) {
     DrawNineGridImage(canvas, data.image, none, borderWidth_, SizeF(target.Width, target.Height));
     return;
   }
-  ImageHolder holder;
-  holder.LoadBytes(data.image);
-  GpImage* image = holder.Image();
+  GpImage* image = data.decoded.Get(data.image);
   if (data.wholeImage != 0) {
     UINT W = 0, H = 0;
     gdip::GdipGetImageWidth(image, &W);

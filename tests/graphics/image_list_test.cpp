@@ -66,6 +66,40 @@ TEST_F(ImageListTest, SeparatorStripWithoutFinalSeparatorAndAppending) {
   EXPECT_EQ(list.SplitAtColorKey({}), 0);
 }
 
+// Frames are cut from the decoded strip; they must be the very bytes that cropping the strip's
+// PNG re-encoding gave.
+TEST_F(ImageListTest, SplitFramesEqualCropsOfTheStripsPng) {
+  ArgbBitmap shaded(19, 6);
+  for (int y = 0; y < 6; ++y)
+    for (int x = 0; x < 19; ++x)
+      shaded.SetPixel(x, y, static_cast<ARGB>((40 + 30 * y) << 24 | (x * 13) << 16 | 0x2080));
+  ArgbBitmap opaque(19, 6);
+  opaque.Fill(0xFF336699);
+  opaque.SetPixel(3, 4, 0xFFFFFFFF);
+  for (ArgbBitmap* strip : {&shaded, &opaque}) {
+    for (int y = 0; y < 6; ++y) {
+      strip->SetPixel(5, y, 0xFFFF00FF);
+      strip->SetPixel(12, y, 0xFFFF00FF);
+    }
+  }
+  const std::vector<std::pair<const char*, Bytes>> strips = {
+      {"png with alpha", shaded.Png()},
+      {"bmp", SaveImageToBytes(opaque.image(), kBmpFormat)},
+  };
+  for (const auto& [name, bytes] : strips) {
+    SCOPED_TRACE(name);
+    ImageHolder decoded;
+    ASSERT_EQ(decoded.LoadBytes(bytes), Gdiplus::Ok);
+    ImageHolder reencoded;
+    ASSERT_EQ(reencoded.LoadBytes(SaveImageToBytes(decoded.Image(), kPngFormat)), Gdiplus::Ok);
+    ImageList list;
+    ASSERT_EQ(list.LoadStrip(bytes), 3);
+    EXPECT_EQ(list.ImageBytes(1), CropImage(reencoded.Image(), RectF(0, 0, 5, 6)));
+    EXPECT_EQ(list.ImageBytes(2), CropImage(reencoded.Image(), RectF(6, 0, 6, 6)));
+    EXPECT_EQ(list.ImageWidth(3), 6);
+  }
+}
+
 TEST_F(ImageListTest, HorizontalCutWithGuideMarks) {
   ImageList list;
   ASSERT_EQ(list.CutHorizontalStrip(PlainStrip({0xFF000001, 0xFF000002, 0xFF000003, 0xFF000004}, 16, 16), 16), 4);

@@ -1,6 +1,7 @@
 // The face painter's content: caption and picture layouts, and the state-image face.
 #include <utility>
 
+#include "graphics/decoded_image_cache.h"
 #include "graphics/image_holder.h"
 #include "ui/controls/button_face_parts.h"
 #include "ui/controls/control_helpers.h"
@@ -69,7 +70,7 @@ struct LoadedImage {
 LoadedImage Load(const Bytes& bytes) {
   LoadedImage image;
   if (bytes.empty()) return image;
-  image.holder.LoadBytes(bytes);
+  LoadCachedImage(bytes, image.holder);
   if (image.holder.Image()) {
     const auto [w, h] = ImageSizeOf(image.holder.Image());
     image.width = static_cast<REAL>(w);

@@ -1,4 +1,5 @@
 // Painting a check box in each of its looks, and the switch's geometry and drawing.
+#include "graphics/decoded_image_cache.h"
 #include "graphics/geometry.h"
 #include "graphics/image_holder.h"
 #include "ui/controls/button_face.h"
@@ -111,7 +112,7 @@ void CheckBox::PaintSwitch(Canvas& canvas) {
   const bool checked = IsChecked() != 0;
   if (!onImage.empty() && !offImage.empty()) {
     ImageHolder image;
-    if (image.LoadBytes(checked ? onImage : offImage) == Gdiplus::Ok) {
+    if (LoadCachedImage(checked ? onImage : offImage, image) == Gdiplus::Ok) {
       canvas.DrawImageRect(image.Image(), 0, 0);
     }
     return;

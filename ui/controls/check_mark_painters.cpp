@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "graphics/decoded_image_cache.h"
 #include "graphics/geometry.h"
 #include "graphics/image_encoding.h"
 #include "graphics/image_holder.h"
@@ -44,7 +45,7 @@ FontSpec WithGlowRadius(FontSpec font) {
 float DrawImage(Canvas& canvas, const Bytes& bytes, float x, float y, float height,
                 float scale = 1.0f, float* drawnHeight = nullptr) {
   ImageHolder image;
-  if (bytes.empty() || image.LoadBytes(bytes) != Gdiplus::Ok) return 0;
+  if (bytes.empty() || LoadCachedImage(bytes, image) != Gdiplus::Ok) return 0;
   const auto [w, h] = ImageSizeOf(image.Image());
   const float sw = static_cast<float>(w) * scale, sh = static_cast<float>(h) * scale;
   const float left = x + (static_cast<float>(w) - sw) / 2;
@@ -154,7 +155,7 @@ void DrawVectorMark(Canvas& canvas, const CheckMarkLook& l, const VectorMarkExtr
     canvas.DrawRectangle(SolidPen(ToArgb(0xFFFFFF, 254)).get(), x + 4, y0 + 1, 9, 9);
     if (l.checked != 0) {
       ImageHolder mark;
-      if (mark.LoadBytes(RecolouredCheckGlyph()) == Gdiplus::Ok) {
+      if (LoadCachedImage(RecolouredCheckGlyph(), mark) == Gdiplus::Ok) {
         canvas.DrawImageRect(mark.Image(), x + 2, y0, 13.0f, 12.0f);
       }
     }
@@ -174,7 +175,7 @@ void DrawVectorMark(Canvas& canvas, const CheckMarkLook& l, const VectorMarkExtr
 Bytes RecolorBitmap(COLORREF colour, const Bytes& image) {
   const Bytes& source = image.empty() ? LibraryGlobals().images.checkGlyphImage : image;
   ImageHolder decoded;
-  if (decoded.LoadBytes(source) != Gdiplus::Ok) return {};
+  if (LoadCachedImage(source, decoded) != Gdiplus::Ok) return {};
   const auto [w, h] = ImageSizeOf(decoded.Image());
   GpBitmap* copy = nullptr;
   gdip::GdipCloneBitmapAreaI(0, 0, w, h, PixelFormat32bppARGB,

@@ -1,5 +1,6 @@
 // The shared painting helpers of the shape and picture controls.
 #include "ui/controls/picture_fill.h"
+#include "graphics/decoded_image_cache.h"
 #include "graphics/gdiplus_holders.h"
 
 #include <cmath>
@@ -48,7 +49,7 @@ void DrawTiled(Canvas& canvas, GpImage* image, float x, float y, float w, float 
 void DrawPictureFromBytes(Canvas& canvas, const Bytes& bytes, std::int32_t placement, float x,
                           float y, float w, float h) {
   ImageHolder image;
-  if (image.LoadBytes(bytes) != Gdiplus::Ok || !image.Image()) return;
+  if (LoadCachedImage(bytes, image) != Gdiplus::Ok || !image.Image()) return;
   if (placement == static_cast<std::int32_t>(PicturePlacement::Tile)) {
     DrawTiled(canvas, image.Image(), x, y, w, h);
     return;
@@ -68,7 +69,7 @@ void DrawPreparedPicture(const PictureFill& fill, float x, float y, float w, flo
     if (rotated.BeginOnDc(fill.sourceDc)) {
       RotateAboutPoint(rotated.Graphics(), fill.angle, fill.centre);
       ImageHolder image;
-      if (image.LoadBytes(*fill.picture) == Gdiplus::Ok && image.Image()) {
+      if (LoadCachedImage(*fill.picture, image) == Gdiplus::Ok && image.Image()) {
         rotated.DrawImageRect(image.Image(), 0, 0, pw, ph);
       }
       rotated.EndDrawing();

@@ -2,6 +2,7 @@
 #include "ui/controls/picture_slideshow.h"
 
 #include "graphics/custom_draw_registry.h"
+#include "graphics/decoded_image_cache.h"
 #include "graphics/image_holder.h"
 #include "ui/core/window_registry.h"
 #include "ui/core/word_entry.h"
@@ -12,7 +13,7 @@ namespace {
 bool Decodes(const Bytes& bytes) {
   if (bytes.empty()) return false;
   ImageHolder image;
-  return image.LoadBytes(bytes) == Gdiplus::Ok && image.Image() != nullptr;
+  return LoadCachedImage(bytes, image) == Gdiplus::Ok && image.Image() != nullptr;
 }
 
 }  // namespace
@@ -210,7 +211,7 @@ std::int32_t PictureSlideshow::CurrentIndex(std::int32_t index) {
 void PictureSlideshow::LoadCurrentPicture() {
   currentPicture_.Dispose();
   if (currentIndex >= 1 && currentIndex <= static_cast<std::int32_t>(pictures.size())) {
-    currentPicture_.LoadBytes(pictures[static_cast<std::size_t>(currentIndex - 1)]);
+    LoadCachedImage(pictures[static_cast<std::size_t>(currentIndex - 1)], currentPicture_);
   }
 }
 

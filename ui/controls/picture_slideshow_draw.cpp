@@ -1,4 +1,5 @@
 // Painting a slideshow: its own single-picture layer and the fading frames of its list.
+#include "graphics/decoded_image_cache.h"
 #include "graphics/geometry.h"
 #include "graphics/image_holder.h"
 #include "ui/controls/control_frame.h"
@@ -17,7 +18,7 @@ void PictureSlideshow::Prepare(float angle) {
   preparedWidth = preparedHeight = 0;
   if (pictureBytes.empty()) return;
   ImageHolder image;
-  if (image.LoadBytes(pictureBytes) != Gdiplus::Ok || !image.Image()) return;
+  if (LoadCachedImage(pictureBytes, image) != Gdiplus::Ok || !image.Image()) return;
   const auto [w, h] = ImageSizeOf(image.Image());
   preparedWidth = w;
   preparedHeight = h;

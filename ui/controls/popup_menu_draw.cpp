@@ -1,5 +1,6 @@
 // Painting a popup menu into its back buffer and onto its layered window.
 #include "graphics/canvas.h"
+#include "graphics/decoded_image_cache.h"
 #include "graphics/geometry.h"
 #include "graphics/image_holder.h"
 #include "ui/controls/popup_menu.h"
@@ -161,7 +162,7 @@ void PopupMenu::DrawItem(int index, Canvas& canvas, int withinDraw) {
     const BuiltInImages& pictures = LibraryGlobals().images;
     if (item.checked) {
       ImageHolder mark;
-      if (mark.LoadBytes(item.radio ? pictures.radioMarkImage : pictures.checkMarkImage) ==
+      if (LoadCachedImage(item.radio ? pictures.radioMarkImage : pictures.checkMarkImage, mark) ==
           Gdiplus::Ok) {
         const auto [mw, mh] = ImageSizeOf(mark.Image());
         canvas.DrawImageRect(mark.Image(), static_cast<float>(static_cast<int>(left + (col - mw) / 2)),
@@ -169,7 +170,7 @@ void PopupMenu::DrawItem(int index, Canvas& canvas, int withinDraw) {
       }
     } else if (item.imageIndex > 0) {
       ImageHolder picture;
-      if (picture.LoadBytes(imageList.ImageBytes(item.imageIndex)) == Gdiplus::Ok) {
+      if (LoadCachedImage(imageList.ImageBytes(item.imageIndex), picture) == Gdiplus::Ok) {
         if (imageWidth == 0) imageWidth = 17;
         if (imageHeight == 0) imageHeight = 17;
         canvas.DrawImageRect(picture.Image(), left + (col - 17) / 2 + 5,
@@ -180,7 +181,7 @@ void PopupMenu::DrawItem(int index, Canvas& canvas, int withinDraw) {
     float arrowWidth = 0;
     if (item.submenuWindow) {
       ImageHolder arrow;
-      if (arrow.LoadBytes(pictures.dropArrowImage) == Gdiplus::Ok) {
+      if (LoadCachedImage(pictures.dropArrowImage, arrow) == Gdiplus::Ok) {
         gdip::GdipImageRotateFlip(arrow.Image(), Gdiplus::Rotate270FlipNone);
         const auto [aw, ah] = ImageSizeOf(arrow.Image());
         arrowWidth = static_cast<float>(aw);

@@ -2,6 +2,7 @@
 #include "ui/controls/push_button.h"
 
 #include "graphics/custom_draw_registry.h"
+#include "graphics/decoded_image_cache.h"
 #include "graphics/image_holder.h"
 #include "ui/core/send_to_control.h"
 
@@ -81,7 +82,7 @@ std::int32_t PushButton::CreateImageButton(HWND host, const ImageButtonOptions& 
   std::int32_t width = o.width.value_or(0), height = o.height.value_or(0);
   if ((!o.width || !o.height) && !normalImage.empty()) {
     ImageHolder image;
-    image.LoadBytes(normalImage);
+    LoadCachedImage(normalImage, image);
     const auto [w, h] = ImageSizeOf(image.Image());
     if (!o.width) width = w;
     if (!o.height) height = h;

@@ -1,5 +1,6 @@
 // Painting a scroll bar: its buffer, a fade image for auto-hide, a snapshot, and the parts.
 #include "graphics/canvas.h"
+#include "graphics/decoded_image_cache.h"
 #include "graphics/gdi_helpers.h"
 #include "graphics/image_holder.h"
 #include "ui/controls/scroll_bar.h"
@@ -244,7 +245,7 @@ void ScrollBar::Draw(Canvas& canvas, std::int32_t canvasBound) {
       }
       const BuiltInImages& images = LibraryGlobals().images;
       ImageHolder glyph;
-      glyph.LoadBytes(capsules ? images.dropArrowImage : images.scrollArrowImage);
+      LoadCachedImage(capsules ? images.dropArrowImage : images.scrollArrowImage, glyph);
       if (!glyph.Image()) continue;
       if (a.part == ScrollBarPart::UpArrow) {
         gdip::GdipImageRotateFlip(glyph.Image(), Gdiplus::Rotate180FlipNone);

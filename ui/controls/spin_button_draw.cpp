@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "graphics/canvas.h"
+#include "graphics/decoded_image_cache.h"
 #include "graphics/geometry.h"
 #include "graphics/image_holder.h"
 #include "ui/controls/control_helpers.h"
@@ -66,7 +67,7 @@ void SpinButton::DrawPart(Canvas& canvas, const RECT& r, std::int32_t part) {
   }
   const BuiltInImages& images = LibraryGlobals().images;
   ImageHolder holder;
-  holder.LoadBytes(stacked && flat ? images.pointerArrowImage : images.dropArrowImage);
+  LoadCachedImage(stacked && flat ? images.pointerArrowImage : images.dropArrowImage, holder);
   if (!holder.Image()) return;
   gdip::GdipImageRotateFlip(holder.Image(), RotationFor(stacked, flat, first));
   const auto [iw, ih] = ImageSizeOf(holder.Image());

@@ -2,6 +2,7 @@
 
 #include "graphics/canvas.h"
 #include "graphics/custom_draw_registry.h"
+#include "graphics/decoded_image_cache.h"
 #include "graphics/gdiplus_api.h"
 #include "graphics/gdiplus_holders.h"
 #include "graphics/gdiplus_session.h"
@@ -43,7 +44,7 @@ void DrawStateImage(Canvas& canvas, const StateEffectBlock& effect, int slot, in
                     int height) {
   if (slot < 0) return;
   ImageHolder image;
-  if (image.LoadBytes(effect.images[slot]) != Gdiplus::Ok || !image.Image()) return;
+  if (LoadCachedImage(effect.images[slot], image) != Gdiplus::Ok || !image.Image()) return;
   const RECT& m = effect.frameMargin;
   if (m.right > 0 || m.bottom > 0) {
     DrawImageByMargins(canvas, image.Image(), 0, 0, width, height,

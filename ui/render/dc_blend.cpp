@@ -1,5 +1,6 @@
 #include "ui/render/dc_blend.h"
 
+#include "graphics/decoded_image_cache.h"
 #include "graphics/gdiplus_holders.h"
 #include "graphics/image_holder.h"
 #include "graphics/win_holders.h"
@@ -30,7 +31,7 @@ MemoryDc CreateDibDc(int width, int height, const std::optional<Bytes>& image) {
   if (!image) return AdoptIntoMemoryDc(CreateDib32(width, height));
   ImageHolder holder;
   HBITMAP bitmap = nullptr;
-  if (holder.LoadBytes(*image) == Gdiplus::Ok) {
+  if (LoadCachedImage(*image, holder) == Gdiplus::Ok) {
     gdip::GdipCreateHBITMAPFromBitmap(static_cast<GpBitmap*>(holder.Image()), &bitmap, 0);
   }
   return AdoptIntoMemoryDc(BitmapHandle(bitmap));
