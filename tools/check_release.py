@@ -22,9 +22,9 @@ SYSTEM_DLLS = {
     "winhttp.dll", "wininet.dll", "winmm.dll", "wintrust.dll", "ws2_32.dll", "dwmapi.dll",
 }
 
-# Loaded on first use (ui/core/common_controls, ui/controls/common_dialogs, app/update_verify):
-# none is needed to start, and each imported one adds to every start.
-LOADED_ON_USE = {"comctl32.dll", "comdlg32.dll", "crypt32.dll", "wintrust.dll"}
+# Loaded on first use (ui/core/common_controls, ui/controls/common_dialogs, app/update_verify,
+# app/reminder_sound): none is needed to start, and each imported one adds to every start.
+LOADED_ON_USE = {"comctl32.dll", "comdlg32.dll", "crypt32.dll", "wintrust.dll", "winmm.dll"}
 
 
 class Pe:
