@@ -1,6 +1,6 @@
 #include "app/open_file_dialog.h"
 
-#include <commdlg.h>
+#include "ui/controls/common_dialogs.h"
 
 namespace tovik {
 namespace {
@@ -37,7 +37,7 @@ Text ShowOpenFileDialog(const OpenFileDialogOptions& options) {
   dialog.lpstrInitialDir = options.initialFolder.empty() ? current : options.initialFolder.c_str();
   dialog.lpstrTitle = title.c_str();
   dialog.Flags = OFN_NOCHANGEDIR;
-  const Text chosen = GetOpenFileNameA(&dialog) ? Text(file) : Text();
+  const Text chosen = ShowGetOpenFileNameDialog(&dialog) ? Text(file) : Text();
   // Some dialogs move the directory even when told not to.
   SetCurrentDirectoryA(current);
   return chosen;

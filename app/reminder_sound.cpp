@@ -5,15 +5,27 @@
 
 #include <cstdlib>
 
+#include "services/system_library.h"
+
 namespace tovik {
 namespace {
 
 constexpr char kStoppedMode[] = "stopped";
 
+// The multimedia DLL is loaded when a sound is first asked for rather than imported: a start
+// does not need it. Kept for the life of the process once loaded.
+MCIERROR SendString(const char* command, char* reply, UINT replySize) {
+  static const auto send = [] {
+    const SystemLibrary* const winmm = new SystemLibrary(L"winmm.dll");
+    return winmm->Find<decltype(&::mciSendStringA)>("mciSendStringA");
+  }();
+  return send ? send(command, reply, replySize, nullptr) : MCIERR_UNRECOGNIZED_COMMAND;
+}
+
 // The answer's text, or false when MCI refused the command.
 bool SendCommand(const Text& command, Text* reply = nullptr) {
   char buffer[128] = {};
-  const MCIERROR error = mciSendStringA(command.c_str(), buffer, sizeof buffer, nullptr);
+  const MCIERROR error = SendString(command.c_str(), buffer, sizeof buffer);
   if (reply) *reply = error == 0 ? Text(buffer) : Text();
   return error == 0;
 }

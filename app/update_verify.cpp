@@ -6,11 +6,51 @@
 #include <wintrust.h>
 
 #include "services/encoding.h"
+#include "services/system_library.h"
 
 namespace tovik {
 namespace {
 
+// The trust and certificate DLLs, loaded when an update is first verified rather than imported:
+// a start does not need them. Kept for the life of the process once loaded.
+struct TrustFunctions {
+  decltype(&::WinVerifyTrust) winVerifyTrust = nullptr;
+  decltype(&::CryptQueryObject) cryptQueryObject = nullptr;
+  decltype(&::CryptMsgGetParam) cryptMsgGetParam = nullptr;
+  decltype(&::CryptMsgClose) cryptMsgClose = nullptr;
+  decltype(&::CertFindCertificateInStore) certFindCertificateInStore = nullptr;
+  decltype(&::CertFreeCertificateContext) certFreeCertificateContext = nullptr;
+  decltype(&::CertCloseStore) certCloseStore = nullptr;
+
+  bool Complete() const {
+    return winVerifyTrust && cryptQueryObject && cryptMsgGetParam && cryptMsgClose &&
+           certFindCertificateInStore && certFreeCertificateContext && certCloseStore;
+  }
+};
+
+const TrustFunctions& Trust() {
+  static const TrustFunctions functions = [] {
+    const SystemLibrary* const wintrust = new SystemLibrary(L"wintrust.dll");
+    const SystemLibrary* const crypt32 = new SystemLibrary(L"crypt32.dll");
+    TrustFunctions found;
+    found.winVerifyTrust = wintrust->Find<decltype(found.winVerifyTrust)>("WinVerifyTrust");
+    found.cryptQueryObject = crypt32->Find<decltype(found.cryptQueryObject)>("CryptQueryObject");
+    found.cryptMsgGetParam = crypt32->Find<decltype(found.cryptMsgGetParam)>("CryptMsgGetParam");
+    found.cryptMsgClose = crypt32->Find<decltype(found.cryptMsgClose)>("CryptMsgClose");
+    found.certFindCertificateInStore =
+        crypt32->Find<decltype(found.certFindCertificateInStore)>("CertFindCertificateInStore");
+    found.certFreeCertificateContext =
+        crypt32->Find<decltype(found.certFreeCertificateContext)>("CertFreeCertificateContext");
+    found.certCloseStore = crypt32->Find<decltype(found.certCloseStore)>("CertCloseStore");
+    return found;
+  }();
+  return functions;
+}
+
 bool SignatureVerifies(const std::wstring& path) {
+  const TrustFunctions& trust = Trust();
+  // Without the system's trust functions nothing can be shown to be signed.
+  if (!trust.Complete()) return false;
   WINTRUST_FILE_INFO file = {};
   file.cbStruct = sizeof file;
   file.pcwszFilePath = path.c_str();
@@ -22,9 +62,9 @@ bool SignatureVerifies(const std::wstring& path) {
   data.pFile = &file;
   data.dwStateAction = WTD_STATEACTION_VERIFY;
   GUID action = WINTRUST_ACTION_GENERIC_VERIFY_V2;
-  const LONG result = WinVerifyTrust(static_cast<HWND>(INVALID_HANDLE_VALUE), &action, &data);
+  const LONG result = trust.winVerifyTrust(static_cast<HWND>(INVALID_HANDLE_VALUE), &action, &data);
   data.dwStateAction = WTD_STATEACTION_CLOSE;
-  WinVerifyTrust(static_cast<HWND>(INVALID_HANDLE_VALUE), &action, &data);
+  trust.winVerifyTrust(static_cast<HWND>(INVALID_HANDLE_VALUE), &action, &data);
   return result == ERROR_SUCCESS;
 }
 
@@ -42,35 +82,37 @@ Text PublicKeyText(const CERT_PUBLIC_KEY_INFO& key) {
 
 // The public key of the certificate that made the file's embedded signature.
 Text SignerKey(const std::wstring& path) {
+  const TrustFunctions& trust = Trust();
+  if (!trust.Complete()) return {};
   HCERTSTORE store = nullptr;
   HCRYPTMSG message = nullptr;
-  if (!CryptQueryObject(CERT_QUERY_OBJECT_FILE, path.c_str(),
-                        CERT_QUERY_CONTENT_FLAG_PKCS7_SIGNED_EMBED, CERT_QUERY_FORMAT_FLAG_BINARY,
-                        0, nullptr, nullptr, nullptr, &store, &message, nullptr)) {
+  if (!trust.cryptQueryObject(CERT_QUERY_OBJECT_FILE, path.c_str(),
+                              CERT_QUERY_CONTENT_FLAG_PKCS7_SIGNED_EMBED,
+                              CERT_QUERY_FORMAT_FLAG_BINARY, 0, nullptr, nullptr, nullptr, &store, &message, nullptr)) {
     return {};
   }
   Text key;
   DWORD size = 0;
-  if (CryptMsgGetParam(message, CMSG_SIGNER_INFO_PARAM, 0, nullptr, &size) && size > 0) {
+  if (trust.cryptMsgGetParam(message, CMSG_SIGNER_INFO_PARAM, 0, nullptr, &size) && size > 0) {
     std::string buffer(size, '\0');
-    if (CryptMsgGetParam(message, CMSG_SIGNER_INFO_PARAM, 0, buffer.data(), &size)) {
+    if (trust.cryptMsgGetParam(message, CMSG_SIGNER_INFO_PARAM, 0, buffer.data(), &size)) {
       const auto* signer = reinterpret_cast<const CMSG_SIGNER_INFO*>(buffer.data());
       CERT_INFO wanted = {};
       wanted.Issuer = signer->Issuer;
       wanted.SerialNumber = signer->SerialNumber;
       PCCERT_CONTEXT certificate =
-          CertFindCertificateInStore(store, X509_ASN_ENCODING | PKCS_7_ASN_ENCODING, 0,
-                                     CERT_FIND_SUBJECT_CERT, &wanted, nullptr);
+          trust.certFindCertificateInStore(store, X509_ASN_ENCODING | PKCS_7_ASN_ENCODING, 0,
+                                           CERT_FIND_SUBJECT_CERT, &wanted, nullptr);
       if (certificate) {
         if (certificate->pCertInfo->SubjectPublicKeyInfo.PublicKey.cbData > 0) {
           key = PublicKeyText(certificate->pCertInfo->SubjectPublicKeyInfo);
         }
-        CertFreeCertificateContext(certificate);
+        trust.certFreeCertificateContext(certificate);
       }
     }
   }
-  CryptMsgClose(message);
-  CertCloseStore(store, 0);
+  trust.cryptMsgClose(message);
+  trust.certCloseStore(store, 0);
   return key;
 }
 

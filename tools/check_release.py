@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Fails when a built Tovik.exe is not what ships: symbols left in, a debug file missing or not
-the one it names, a DLL imported that Windows does not bring, or (with --max-bytes) too large.
+the one it names, a DLL imported that Windows does not bring or that the program loads on first
+use instead (each import costs start-up time), or (with --max-bytes) too large.
 
   tools/check_release.py [--max-bytes N] [--skip-missing] EXE
 
@@ -20,6 +21,10 @@ SYSTEM_DLLS = {
     "oleaut32.dll", "shell32.dll", "shlwapi.dll", "user32.dll", "uxtheme.dll", "version.dll",
     "winhttp.dll", "wininet.dll", "winmm.dll", "wintrust.dll", "ws2_32.dll", "dwmapi.dll",
 }
+
+# Loaded on first use (ui/core/common_controls, ui/controls/common_dialogs, app/update_verify,
+# app/reminder_sound): none is needed to start, and each imported one adds to every start.
+LOADED_ON_USE = {"comctl32.dll", "comdlg32.dll", "crypt32.dll", "wintrust.dll", "winmm.dll"}
 
 
 class Pe:
@@ -80,11 +85,16 @@ def problems(exe, max_bytes):
     if pe.symbol_count:
         found.append("symbols are left in")
     try:
-        foreign = [d for d in pe.imported_dlls() if d.lower() not in SYSTEM_DLLS]
+        dlls = [d.lower() for d in pe.imported_dlls()]
     except ValueError as error:
-        foreign = [f"(import table unreadable: {error})"]
+        dlls = []
+        found.append(f"import table unreadable: {error}")
+    foreign = [d for d in dlls if d not in SYSTEM_DLLS]
     if foreign:
         found.append("imports DLLs Windows does not bring: " + ", ".join(foreign))
+    early = [d for d in dlls if d in LOADED_ON_USE]
+    if early:
+        found.append("imports DLLs it should load on first use: " + ", ".join(early))
     link = pe.section(".gnu_debuglink")
     if link is None:
         found.append("names no debug file")

@@ -3,6 +3,7 @@
 
 #include <random>
 
+#include "ui/controls/common_dialogs.h"
 #include "ui/core/event_handlers.h"
 #include "ui/core/word_entry.h"
 
@@ -133,7 +134,7 @@ void ColorPicker::PickColor() {
   colorDialog.lpTemplateName = nullptr;
   CHOOSECOLORA dialog = colorDialog;
   dialogOpen_ = true;
-  const BOOL chosen = ::ChooseColorA(&dialog);
+  const BOOL chosen = ShowChooseColorDialog(&dialog);
   dialogOpen_ = false;
   // The dialog ran its own message loop: the host may be gone, or this control rebuilt.
   if (!IsWindow(host)) return;

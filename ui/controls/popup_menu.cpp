@@ -177,6 +177,7 @@ void PopupMenu::ResetFields() {
   if (registry.IsValidIndex(registryIndex) && registry[registryIndex].hwnd == gone) {
     registry.Release(registryIndex);
   }
+  ForgetRegistryIndex(gone);
   owner = nullptr;
   registryIndex = 0;
   window = nullptr;

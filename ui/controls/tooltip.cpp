@@ -4,6 +4,8 @@
 
 #include <utility>
 
+#include "ui/core/common_controls.h"
+
 namespace tovik {
 namespace {
 
@@ -13,7 +15,7 @@ void EnsureCommonControls() {
     INITCOMMONCONTROLSEX init = {};
     init.dwSize = sizeof(init);
     init.dwICC = ICC_WIN95_CLASSES;
-    return InitCommonControlsEx(&init) != FALSE;
+    return comctl::InitCommonControlsEx(init) != FALSE;
   }();
   (void)ready;
 }

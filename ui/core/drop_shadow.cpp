@@ -11,6 +11,7 @@
 #include "graphics/memory_image.h"
 #include "graphics/win_holders.h"
 #include "services/resource_bytes.h"
+#include "ui/core/common_controls.h"
 
 namespace tovik {
 namespace {
@@ -56,7 +57,7 @@ int SetDropShadow(HWND window, const DropShadowOptions& options) {
     RemovePropA(window, kShadowProp);
     if (Property(window, kProcProp)) {
       // Only this subclass goes: one installed after it stays in place.
-      RemoveWindowSubclass(window, &DropShadowSubclassProc, kSubclassId);
+      comctl::RemoveWindowSubclass(window, &DropShadowSubclassProc, kSubclassId);
       RemovePropA(window, kProcProp);
     }
     return 0;
@@ -68,7 +69,7 @@ int SetDropShadow(HWND window, const DropShadowOptions& options) {
   SetProperty(shadow, kSizeProp, options.size.value_or(5));
   UpdateDropShadow(window);
   if (!Property(window, kProcProp) &&
-      SetWindowSubclass(window, &DropShadowSubclassProc, kSubclassId, 0)) {
+      comctl::SetWindowSubclass(window, &DropShadowSubclassProc, kSubclassId, 0)) {
     SetProperty(window, kProcProp, reinterpret_cast<INT_PTR>(&DropShadowSubclassProc));
   }
   return 1;
@@ -248,7 +249,7 @@ LRESULT DropShadowOwnerProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     case WM_SHOWWINDOW: UpdateDropShadow(window, static_cast<int>(wParam)); break;
     case WM_NCDESTROY:
       // The system destroys the owned shadow; the window's own entries go with it.
-      RemoveWindowSubclass(window, &DropShadowSubclassProc, kSubclassId);
+      comctl::RemoveWindowSubclass(window, &DropShadowSubclassProc, kSubclassId);
       RemovePropA(window, kShadowProp);
       RemovePropA(window, kProcProp);
       break;
@@ -259,7 +260,7 @@ LRESULT DropShadowOwnerProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 
 LRESULT CallPreviousShadowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (!Property(window, kProcProp)) return DefWindowProcA(window, message, wParam, lParam);
-  return DefSubclassProc(window, message, wParam, lParam);
+  return comctl::DefSubclassProc(window, message, wParam, lParam);
 }
 
 LRESULT CALLBACK DropShadowClassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -2,10 +2,18 @@
 
 #include <string>
 
+#include "ui/core/window_index_map.h"
+
 namespace tovik {
 namespace {
 
 constexpr char kRegistryProperty[] = "Fc_lbID";
+
+WindowIndexMap& IndexMap() {
+  // Never destroyed: exit routines destroy windows after static destructors may have run.
+  static WindowIndexMap* const map = new WindowIndexMap();
+  return *map;
+}
 
 }  // namespace
 
@@ -93,6 +101,8 @@ void WindowRegistry::PrepareForNewWindow(int index) {
 
 void WindowRegistry::Release(int index) {
   WindowRecord& record = (*this)[index];
+  // The window may keep its property a while; until it is gone the property alone answers.
+  IndexMap().ForgetIndex(index);
   record.windowProcThunk.Free();
   record.ClearControls();
   record.attachedWindows.Clear();
@@ -107,12 +117,21 @@ void WindowRegistry::Release(int index) {
 
 bool WindowRegistry::TrimLast() {
   if (records_.Empty() || records_[records_.Count()]->hwnd != nullptr) return false;
+  IndexMap().ForgetIndex(records_.Count());
   records_.Remove(records_.Count());
   return true;
 }
 
+void WindowRegistry::Clear() {
+  records_.Clear();
+  IndexMap().Clear();
+}
+
 int RegistryIndexOf(HWND window) {
   if (!window) return 0;
+  int index = 0;
+  if (IndexMap().Find(window, &index)) return index;
+  // Not set through SetRegistryIndex (or no longer vouched for): the property decides.
   return static_cast<int>(reinterpret_cast<INT_PTR>(GetPropA(window, kRegistryProperty)));
 }
 
@@ -123,8 +142,14 @@ const bool kIndexLookupInstalled = (SetWindowIndexLookup(&RegistryIndexOf), true
 }  // namespace
 
 void SetRegistryIndex(HWND window, int index) {
+  if (!window) return;
   SetPropA(window, kRegistryProperty, reinterpret_cast<HANDLE>(static_cast<INT_PTR>(index)));
+  IndexMap().Set(window, index);
 }
+
+void ForgetRegistryIndex(HWND window) { IndexMap().Forget(window); }
+
+int RecordedRegistryIndexCount() { return IndexMap().Size(); }
 
 WindowRecord* WindowRecordOf(HWND window) {
   return WindowRegistry::Instance().Find(RegistryIndexOf(window));

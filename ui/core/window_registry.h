@@ -3,7 +3,9 @@
 // A window carries its record's index in the window property "Fc_lbID". Records never move
 // (each is its own allocation) and keep their index while they exist: a window that goes away
 // releases its record, the next window takes the lowest released one, and only the message loop
-// removes records, and only from the end. UI thread only; no lock.
+// removes records, and only from the end. The records are for the UI thread only (no lock);
+// the index lookup keeps an in-process copy of the property (window_index_map.h) and may be
+// called from any thread.
 #pragma once
 
 #include <windows.h>
@@ -41,7 +43,7 @@ class WindowRegistry {
   // Drops the last record when its window is gone; true when one was removed.
   bool TrimLast();
   // Removes every record (tests and process exit).
-  void Clear() { records_.Clear(); }
+  void Clear();
 
  private:
   Array<std::unique_ptr<WindowRecord>> records_;
@@ -49,8 +51,15 @@ class WindowRegistry {
 
 // A window's registry index, its "Fc_lbID" property: 0 for a window the library does not know.
 // The graphics layer reads it through the lookup this library installs (WindowIndexOf).
+// Answered in the process for windows given their index by SetRegistryIndex (every library
+// window), from the property for any other.
 int RegistryIndexOf(HWND window);
+// Sets the property and the in-process copy; library code sets "Fc_lbID" through this only.
 void SetRegistryIndex(HWND window, int index);
+// Drops the in-process copy of a window that is going away; its property still answers.
+void ForgetRegistryIndex(HWND window);
+// How many windows have an in-process copy (tests).
+int RecordedRegistryIndexCount();
 // The record of a library window, or nullptr for any other window.
 WindowRecord* WindowRecordOf(HWND window);
 // The control record at (host window, index), or nullptr when either is not valid.

@@ -189,7 +189,7 @@ void HostWindow::Attach(HWND window) {
   if (window) binding.hwnd = window;
   fields_.background.layers.clear();
   SetProperty(window, "Fc_hProc", reinterpret_cast<INT_PTR>(binding.baseWindowProc));
-  SetProperty(window, "Fc_lbID", index);
+  SetRegistryIndex(window, index);
   SetProperty(window, "CK_Fcck", 1);
   SetProperty(window, "Ck_YGbzz", static_cast<INT_PTR>(GetClassLongPtrA(window, GCLP_HCURSOR)));
   if (fields_.frame.layered) SetProperty(window, "FC_Jytm", 1);
@@ -312,6 +312,7 @@ void HostWindow::Teardown() {
   if (index > 0 && WindowRegistry::Instance().IsValidIndex(index)) {
     WindowRegistry::Instance().Release(index);
   }
+  ForgetRegistryIndex(window);
   resources_.smallIcon.reset();
   resources_.largeIcon.reset();
   ResetAfterTeardown();

@@ -41,7 +41,7 @@ int TakeRecordForWindow(HostWindow& host, HWND window) {
   const int index = registry.Take(&host);
   registry.PrepareForNewWindow(index);
   WindowRecord& record = registry[index];
-  SetProperty(window, "Fc_lbID", index);
+  SetRegistryIndex(window, index);
   SetProperty(window, "CK_Fcck", 1);
   SetProperty(window, "Ck_YGbzz", static_cast<INT_PTR>(GetClassLongPtrA(window, GCLP_HCURSOR)));
   record.hwnd = window;

@@ -5,7 +5,7 @@
 #include <commdlg.h>
 
 #include "tests/support/gui.h"
-#include "tests/support/import_hook.h"
+#include "tests/ui/controls/choose_color_stand_in.h"
 #include "tests/ui/controls/stub_calls.h"
 #include "tests/ui/controls/test_control.h"
 #include "ui/controls/color_picker.h"
@@ -27,8 +27,7 @@ using ColorPickerStubTest = ControlTest;
 
 TEST_F(ColorPickerStubTest, EachPlainWordOperationWorksThroughItsStub) {
   using S = ColorPickerSlot;
-  ImportHook hook("comdlg32.dll", "ChooseColorA", reinterpret_cast<void*>(&AnswerDialog));
-  ASSERT_TRUE(hook.Installed());
+  ChooseColorStandIn standIn(&AnswerDialog);
   g_dialogs = 0;
   ColorPicker picker;
   ASSERT_GT(picker.Create(window, {.left = 10, .top = 10, .popupPosition = PairRecord{300, 200}}),

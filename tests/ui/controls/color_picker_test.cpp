@@ -5,7 +5,7 @@
 #include <set>
 #include <vector>
 
-#include "tests/support/import_hook.h"
+#include "tests/ui/controls/choose_color_stand_in.h"
 #include "tests/ui/controls/value_test_support.h"
 #include "ui/core/send_to_control.h"
 
@@ -174,8 +174,7 @@ TEST_F(ColorPickerTest, EachChangeOfPartRedrawsOnceAndTheArrowTurnsRedOnTheButto
 }
 
 TEST_F(ColorPickerTest, AReleaseOpensTheDialogModalToTheHostAndReportsTheChoice) {
-  ImportHook hook("comdlg32.dll", "ChooseColorA", reinterpret_cast<void*>(&FakeChooseColor));
-  ASSERT_TRUE(hook.Installed());
+  ChooseColorStandIn standIn(&FakeChooseColor);
   ColorPicker picker;
   ASSERT_EQ(picker.Create(window, {.color = 0x010203}), 1);
   picker.SetChangeHandler(&RecordChange);
@@ -211,7 +210,7 @@ TEST_F(ColorPickerTest, AReleaseOpensTheDialogModalToTheHostAndReportsTheChoice)
 }
 
 TEST_F(ColorPickerTest, WithoutOpeningOnClickOnlyChooseColorOpensTheDialog) {
-  ImportHook hook("comdlg32.dll", "ChooseColorA", reinterpret_cast<void*>(&FakeChooseColor));
+  ChooseColorStandIn standIn(&FakeChooseColor);
   ColorPicker picker;
   ASSERT_EQ(picker.Create(window), 1);
   EXPECT_EQ(picker.OpensDialog(0), 0);
@@ -238,7 +237,7 @@ TEST_F(ColorPickerTest, ClearStateDropsTheChangeHandlerButKeepsTheCancelHandler)
   EXPECT_EQ(picker.PickerState().opensDialog, 1);
 
   // Destroyed and made again: the cancel handler is still there, the change handler is not.
-  ImportHook hook("comdlg32.dll", "ChooseColorA", reinterpret_cast<void*>(&FakeChooseColor));
+  ChooseColorStandIn standIn(&FakeChooseColor);
   picker.SetChangeHandler(&RecordChange);
   picker.Destroy();
   ASSERT_EQ(picker.Create(window, {.color = 7}), 1);

@@ -12,6 +12,7 @@
 #include "tests/support/gdi_objects.h"
 #include "tests/support/gui.h"
 #include "tests/support/ui/dib_pixels.h"
+#include "ui/core/common_controls.h"
 
 namespace tovik {
 namespace {
@@ -165,21 +166,21 @@ int g_laterMessages = 0;
 LRESULT CALLBACK LaterSubclass(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
                                UINT_PTR, DWORD_PTR) {
   ++g_laterMessages;
-  return DefSubclassProc(window, message, wParam, lParam);
+  return comctl::DefSubclassProc(window, message, wParam, lParam);
 }
 
 // Subclasses that follow the same protocol come and go in any order.
 TEST_F(DropShadow, RemovalKeepsASubclassInstalledAfterIt) {
   ASSERT_EQ(SetDropShadow(window.handle(), {.color = 0x101010, .size = 4}), 1);
   g_laterMessages = 0;
-  ASSERT_TRUE(SetWindowSubclass(window.handle(), &LaterSubclass, 1, 0));
+  ASSERT_TRUE(comctl::SetWindowSubclass(window.handle(), &LaterSubclass, 1, 0));
   EXPECT_EQ(SetDropShadow(window.handle(), {.size = 0}), 0);
   const int before = g_laterMessages;
   SendMessageA(window.handle(), WM_NULL, 0, 0);
   EXPECT_EQ(g_laterMessages, before + 1);
   SetWindowPos(window.handle(), nullptr, 30, 30, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
   EXPECT_EQ(GetPropA(window.handle(), "Morwa.WndShadow"), nullptr);
-  EXPECT_TRUE(RemoveWindowSubclass(window.handle(), &LaterSubclass, 1));
+  EXPECT_TRUE(comctl::RemoveWindowSubclass(window.handle(), &LaterSubclass, 1));
 }
 
 TEST_F(DropShadow, InvalidWindowStillSetsTheSharedValues) {
