@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/support/gui.h"
+#include "tests/ui/core/registered_window.h"
 #include "ui/core/window_registry.h"
 
 namespace tovik {
@@ -23,14 +24,7 @@ class WindowIndexLookupTest : public ::testing::Test {
   void SetUp() override { WindowRegistry::Instance().Clear(); }
   void TearDown() override { WindowRegistry::Instance().Clear(); }
 
-  static int Register(HWND window) {
-    WindowRegistry& registry = WindowRegistry::Instance();
-    const int index = registry.Take(nullptr);
-    registry.PrepareForNewWindow(index);
-    registry[index].hwnd = window;
-    SetRegistryIndex(window, index);
-    return index;
-  }
+  static int Register(HWND window) { return test::RegisterWindowRecord(window); }
   static HWND NewWindow() {
     return CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
                            GetModuleHandleA(nullptr), nullptr);

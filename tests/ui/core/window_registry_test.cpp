@@ -6,6 +6,7 @@
 
 #include "tests/support/fatal_error_trap.h"
 #include "tests/support/gui.h"
+#include "tests/ui/core/registered_window.h"
 
 namespace tovik {
 namespace {
@@ -15,15 +16,7 @@ class WindowRegistryTest : public ::testing::Test {
   void SetUp() override { WindowRegistry::Instance().Clear(); }
   void TearDown() override { WindowRegistry::Instance().Clear(); }
 
-  // What a host window's creation does with the registry, without the host window.
-  int Register(HWND window) {
-    WindowRegistry& registry = WindowRegistry::Instance();
-    const int index = registry.Take(nullptr);
-    registry.PrepareForNewWindow(index);
-    registry[index].hwnd = window;
-    SetRegistryIndex(window, index);
-    return index;
-  }
+  static int Register(HWND window) { return test::RegisterWindowRecord(window); }
   static RECT Rect(int l, int t, int r, int b) { return RECT{l, t, r, b}; }
 };
 
