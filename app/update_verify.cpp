@@ -88,7 +88,8 @@ Text SignerKey(const std::wstring& path) {
   HCRYPTMSG message = nullptr;
   if (!trust.cryptQueryObject(CERT_QUERY_OBJECT_FILE, path.c_str(),
                               CERT_QUERY_CONTENT_FLAG_PKCS7_SIGNED_EMBED,
-                              CERT_QUERY_FORMAT_FLAG_BINARY, 0, nullptr, nullptr, nullptr, &store, &message, nullptr)) {
+                              CERT_QUERY_FORMAT_FLAG_BINARY, 0, nullptr, nullptr, nullptr,
+                              &store, &message, nullptr)) {
     return {};
   }
   Text key;
