@@ -77,9 +77,17 @@ class MainWindow : public HostWindow {
 // order after another window was activated.
 void BringToFront(HWND window);
 
+// The start-up leaves the menu out until the window's first frame is on screen: nothing can
+// open it before the message loop runs.
+struct MainWindowBuildOptions {
+  bool withMenu = true;
+};
+
 // Creates the main window (hidden), its controls and its menu in the App's objects, and
 // registers their handlers; routines set on the window before are kept.
-void BuildMainWindow(App& app);
+void BuildMainWindow(App& app, const MainWindowBuildOptions& options = {});
+// Builds the main menu, in the current theme's look, and registers its handler; once.
+void BuildMainMenu(App& app);
 // The caption bar's item handler.
 LRESULT CALLBACK OnCaptionButton(HWND window, INT_PTR controlIndex, INT_PTR item);
 // Mouse enter and leave of the main window: the caption bar, the control bar and the titles

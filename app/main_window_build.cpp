@@ -3,6 +3,7 @@
 #include "app/countdown_state.h"
 #include "app/main_layout.h"
 #include "app/main_window.h"
+#include "app/theme.h"
 #include "assets/asset_names.h"
 #include "services/resource_bytes.h"
 #include "ui/controls/picture_fill.h"
@@ -209,18 +210,6 @@ void BuildControlBar(App& app, HWND window, const MainLayout& layout) {
   }
 }
 
-void BuildMainMenu(App& app, HWND window) {
-  PopupMenu& menu = app.mainMenus[1];
-  menu.Create({.owner = window,
-               .width = 150,
-               .itemHeight = 35,
-               .images = &app.mainImageList[2],
-               .flat = 1,
-               .imageColumn = 1});
-  for (const char* text : {"选项设置", "联系我们", "关于", "退出"}) menu.AddItem({.caption = text});
-  menu.SetItemFont({.name = app.uiFontName, .size = 13, .color = 0x606060});
-}
-
 void RegisterHandlers(App& app) {
   MainWindow& main = *app.mainWindow;
   const CountdownHandlers& countdown = main.Routines().countdown;
@@ -229,7 +218,6 @@ void RegisterHandlers(App& app) {
   main.SetMouseLeaveHandler(&OnMainMouseLeave);
   if (countdown.buttonDown) main.SetLeftButtonDownHandler(countdown.buttonDown);
   app.captionButtons[1].SetItemClickHandler(&OnCaptionButton);
-  app.mainMenus[1].SetClickHandler(&OnMainMenu);
   if (countdown.buttonDown) {
     for (int i = 1; i <= 2; ++i) {
       app.mainButtons[i].SetLeftButtonDownHandler(countdown.buttonDown);
@@ -246,7 +234,7 @@ void RegisterHandlers(App& app) {
 
 }  // namespace
 
-void BuildMainWindow(App& app) {
+void BuildMainWindow(App& app, const MainWindowBuildOptions& build) {
   MainWindow& main = *app.mainWindow;
   CompleteRoutines(main);
   HostWindowOptions options;
@@ -273,8 +261,24 @@ void BuildMainWindow(App& app) {
   BuildTimeDisplay(app, window, layout);
   BuildChangeTimeButton(app, window, layout);
   BuildControlBar(app, window, layout);
-  BuildMainMenu(app, window);
   RegisterHandlers(app);
+  if (build.withMenu) BuildMainMenu(app);
+}
+
+void BuildMainMenu(App& app) {
+  PopupMenu& menu = app.mainMenus[1];
+  if (menu.WindowHandle()) return;
+  menu.Create({.owner = app.mainWindow->WindowHandle(),
+               .width = 150,
+               .itemHeight = 35,
+               .images = &app.mainImageList[2],
+               .flat = 1,
+               .imageColumn = 1});
+  for (const char* text : {"选项设置", "联系我们", "关于", "退出"}) menu.AddItem({.caption = text});
+  menu.SetItemFont({.name = app.uiFontName, .size = 13, .color = 0x606060});
+  // Built after the theme was applied at start-up, it takes the theme's look itself.
+  menu.SetAppearance(MenuAppearanceFor(app.themeColor));
+  menu.SetClickHandler(&OnMainMenu);
 }
 
 }  // namespace tovik

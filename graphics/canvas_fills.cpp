@@ -39,6 +39,21 @@ std::optional<ARGB> FlatColour(GpBrush* brush, Gdiplus::BrushType type) {
   }
 }
 
+// A solid colour with no alpha drawn over what is there leaves every pixel as it was: the fill
+// is left out (window and control backgrounds are often fully transparent, and a large fill
+// costs the software renderer several milliseconds).
+bool LeavesPixelsAsTheyAre(GpGraphics* graphics, GpBrush* brush, Gdiplus::BrushType type) {
+  if (type != Gdiplus::BrushTypeSolidColor) return false;
+  ARGB colour = 0;
+  if (gdip::GdipGetSolidFillColor(static_cast<GpSolidFill*>(brush), &colour) != Gdiplus::Ok ||
+      (colour >> 24) != 0) {
+    return false;
+  }
+  Gdiplus::CompositingMode mode = Gdiplus::CompositingModeSourceCopy;
+  return gdip::GdipGetCompositingMode(graphics, &mode) == Gdiplus::Ok &&
+         mode == Gdiplus::CompositingModeSourceOver;
+}
+
 // The common words of a fill: shape, brush, brush type, then two more.
 auto FillWords(DrawWord shape, DrawWord third, DrawWord fourth) {
   return [=](GpBrush* brush, Gdiplus::BrushType type) {
@@ -81,7 +96,9 @@ bool Canvas::RunFill(GpBrush* brush, DrawOp op, MakeWords makeWords, Call call) 
   const ResolvedBrush resolved = ResolveBrush(brush);
   if (!resolved.brush) return false;
   if (!Offer(op, [&] { return makeWords(resolved.brush, resolved.type); })) {
-    lastGdiplusStatus = call(resolved.brush);
+    lastGdiplusStatus = LeavesPixelsAsTheyAre(drawingGraphics_, resolved.brush, resolved.type)
+                            ? Gdiplus::Ok
+                            : call(resolved.brush);
   }
   return lastGdiplusStatus == Gdiplus::Ok;
 }

@@ -60,6 +60,27 @@ TEST_F(ThemeTest, ColoursTheWindowAndShowsIt) {
   EXPECT_EQ(main.BackgroundAlpha(), 90);
 }
 
+// The start-up builds the menu after the theme is applied (after the first frame).
+class LateMenuTest : public AppFixture {};
+
+TEST_F(LateMenuTest, AMenuBuiltAfterTheThemeTakesItsLook) {
+  App& app = TheApp();
+  BuildMainWindow(app, {.withMenu = false});
+  PopupMenu& menu = app.mainMenus[1];
+  EXPECT_EQ(menu.WindowHandle(), nullptr);
+  ApplyTheme(app, {.backgroundColor = 0x00AA00, .fontColor = 0x3344FF, .opacity = 200});
+  BuildMainMenu(app);
+  ASSERT_NE(menu.WindowHandle(), nullptr);
+  EXPECT_EQ(menu.borderColor, 0x00AA00u);
+  EXPECT_EQ(menu.hotColor, 0x00AA00u);
+  EXPECT_EQ(menu.ItemCount(), 4);
+  EXPECT_EQ(menu.clickHandler, &OnMainMenu);
+  const HWND built = menu.WindowHandle();
+  BuildMainMenu(app);  // once
+  EXPECT_EQ(menu.WindowHandle(), built);
+  EXPECT_EQ(menu.ItemCount(), 4);
+}
+
 TEST_F(ThemeTest, IconsAreTintedWithTheirColours) {
   App& app = TheApp();
   ApplyTheme(app, {.backgroundColor = 0x00AA00, .fontColor = 0x3344FF, .opacity = 200});

@@ -49,6 +49,39 @@ TEST_F(CanvasDrawingTest, FillsCoverExactlyTheirShapes) {
   EXPECT_EQ(image.Pixel(6, 5), kRed);
 }
 
+// A colour with no alpha is left out only where drawing it over changes nothing: copied in, it
+// clears what was there.
+TEST_F(CanvasDrawingTest, SeeThroughFillsChangeOnlyWhatCopyingChanges) {
+  struct Case {
+    ARGB colour;
+    Gdiplus::CompositingMode mode;
+    ARGB expected;
+  };
+  const Case cases[] = {
+      {0x00000000, Gdiplus::CompositingModeSourceOver, kRed},
+      {0x0000FF00, Gdiplus::CompositingModeSourceOver, kRed},
+      {0x00000000, Gdiplus::CompositingModeSourceCopy, 0u},
+      {0xFF00FF00, Gdiplus::CompositingModeSourceOver, 0xFF00FF00},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::hex << c.colour << " mode " << c.mode);
+    Begin(20, 20);
+    ASSERT_TRUE(canvas_.FillRectangleI(red_, 0, 0, 20, 20));
+    gdip::GdipSetCompositingMode(canvas_.Graphics(), c.mode);
+    GdiplusPtr<GpBrush> brush;
+    gdip::GdipCreateSolidFill(c.colour, reinterpret_cast<GpSolidFill**>(brush.Receive()));
+    EXPECT_TRUE(canvas_.FillRectangle(brush.get(), 5, 5, 10, 10));
+    GdiplusPtr<GpPath> path;
+    gdip::GdipCreatePath(Gdiplus::FillModeAlternate, path.Receive());
+    gdip::GdipAddPathRectangle(path.get(), 0, 0, 4, 4);
+    EXPECT_TRUE(canvas_.FillPath(brush.get(), path.get()));
+    const ArgbBitmap& image = Finish();
+    EXPECT_EQ(image.Pixel(10, 10), c.expected);
+    EXPECT_EQ(image.Pixel(2, 2), c.expected);
+    EXPECT_EQ(image.Pixel(17, 17), kRed);
+  }
+}
+
 TEST_F(CanvasDrawingTest, ListFillsAndPolygonsUseEveryElement) {
   Begin(40, 40);
   EXPECT_TRUE(canvas_.FillRectanglesI(red_, {Rect(0, 0, 4, 4), Rect(30, 30, 4, 4)}));

@@ -50,9 +50,6 @@ std::int32_t ButtonBar::Create(HWND host, const ImageList& images, const ButtonB
   state_.hoverParentWidth = parent.cx;
   state_.hoverParentHeight = parent.cy;
   state_.bufferDc = nullptr;
-  // The tool's rectangle stays empty until the mouse comes over an item.
-  toolTip_.Create(host, false);
-  toolTip_.AddTool(RECT{}, Text(), index);
   return index;
 }
 

@@ -11,7 +11,9 @@
 // - The item under the mouse at the left-button release decides the click: the owner's click
 //   routine hears (host, bar index, item), with item 0 for a release outside every enabled item.
 // - One tooltip tool (id = the bar's control index) serves all items: its text and rectangle
-//   follow the hovered item.
+//   follow the hovered item. The tooltip window is made when the mouse first moves over the bar:
+//   loading the common controls and making the window would otherwise delay every window's
+//   first frame.
 // - Check mode: items have a checked flag shown as pressed; mode 1 also checks the clicked item
 //   and unchecks the others.
 // - Asked for its picture, the bar paints every item at rest into one image of its size and

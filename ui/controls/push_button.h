@@ -11,6 +11,8 @@
 //   it sends ControlMessage::Click, which fades to the hover face.
 // - A hint is a tool of the button's own ToolTip on the host window, id = control index. Its
 //   rectangle follows the button on hover, move and show; its text is set on hover and move.
+//   The tooltip window is made when the mouse first comes over the button, not with the
+//   button: it would delay the window's first frame.
 // - Releasing the space bar clicks the button (the Click handler, as a mouse click calls it).
 // - A snapshot request makes the next Redraw paint into a bitmap and store it as PNG; the
 //   buffer and the screen stay as they were.
@@ -136,8 +138,8 @@ class PushButton : public ControlBase, protected PushButtonFields {
   COLORREF BackColor() const { return accentColor; }
   void ClearState();
   Text TipText() const { return tipText; }
-  // A first non-empty hint makes the tooltip window; the tool gets the text on the next hover
-  // or move and its rectangle on the next hover, move or show.
+  // A tooltip that exists shows the new hint at once; otherwise the window comes with the
+  // mouse, holding the hint of that moment.
   void SetTipText(const Text& text);
   // The current style; a given one replaces it first (no check, no redraw).
   ButtonStyle Style(std::optional<ButtonStyle> style = std::nullopt);
@@ -155,7 +157,8 @@ class PushButton : public ControlBase, protected PushButtonFields {
   void FadeTo(std::int32_t state);
   void UpdateTool();
   bool HostIsLibraryWindow(HWND host) const;
-  void AddHintTool(HWND host, std::int32_t index);
+  // Makes the tooltip window and the hint tool, once the hint is wanted.
+  void EnsureHintTool();
 };
 
 }  // namespace tovik

@@ -43,13 +43,17 @@ LRESULT PushButton::HandleMessage(HWND window, UINT message, WPARAM wParam, LPAR
     case WM_MOUSEMOVE:
       // The system relays the host's moves to one of its tooltips only.
       if (!tipText.empty()) {
+        EnsureHintTool();
         toolTip.RelayMouseMove({static_cast<std::int16_t>(LOWORD(lParam)),
                                 static_cast<std::int16_t>(HIWORD(lParam))});
       }
       break;
     case WM_MOUSEHOVER:
       hovered = 1;
-      if (!tipText.empty()) UpdateTool();
+      if (!tipText.empty()) {
+        EnsureHintTool();
+        UpdateTool();
+      }
       FadeTo(1);
       break;
     case WM_MOUSELEAVE:

@@ -303,10 +303,14 @@ TEST_F(ButtonBarTest, WithoutCheckModeNothingIsChecked) {
 
 TEST_F(ButtonBarTest, TooltipTextAndRectFollowTheHoveredItem) {
   MakeBar();
+  // The tooltip window comes with the mouse, not with the bar.
+  EXPECT_EQ(bar.Tip().Handle(), nullptr);
+  MoveTo(POINT{100 + 118, 45});  // over the bar, past its last item
   auto tool = Tool();
   ASSERT_TRUE(tool);
   EXPECT_TRUE(SameRect(tool->rect, RECT{}));  // nothing to show yet
   EXPECT_EQ(tool->text, "");
+  EXPECT_EQ(bar.Tip().ToolCount(), 1);
 
   MoveTo(Middle(2));
   tool = Tool();
@@ -351,6 +355,9 @@ TEST_F(ButtonBarTest, LooksFollowHoverPressAndLeave) {
 
 TEST_F(ButtonBarTest, ModifyKeepsTheSizeAndRetitlesTheTool) {
   MakeBar();
+  EXPECT_EQ(bar.ModifyItem(3, {.tipText = "最大化"}), 1);  // no tooltip window yet: kept for it
+  MoveTo(Middle(3));
+  EXPECT_EQ(Tool()->text, "最大化");
   EXPECT_EQ(bar.ModifyItem(4, {.tipText = "x"}), 0);
   ASSERT_EQ(bar.ModifyItem(2, {.imageIndex = 6, .tipText = "还原"}), 1);
   EXPECT_EQ(bar.ItemTip(2), "还原");
@@ -380,6 +387,7 @@ TEST_F(ButtonBarTest, ReplacingTheImagesRepaintsTheItems) {
 
 TEST_F(ButtonBarTest, DestroyingTheBarTakesItsTooltipWindow) {
   MakeBar();
+  MoveTo(Middle(1));
   const HWND tip = bar.Tip().Handle();
   ASSERT_TRUE(IsWindow(tip));
   bar.Destroy();
@@ -390,7 +398,9 @@ TEST_F(ButtonBarTest, DestroyingTheBarTakesItsTooltipWindow) {
 
 TEST_F(ButtonBarTest, AnExistingBarIsNotMadeAgain) {
   MakeBar();
+  MoveTo(Middle(1));
   const HWND tip = bar.Tip().Handle();
+  ASSERT_NE(tip, nullptr);
   EXPECT_EQ(bar.Create(window, ImageList()), index);
   EXPECT_EQ(bar.Tip().Handle(), tip);
   EXPECT_EQ(bar.ItemImages().Count(), 6);
@@ -398,7 +408,9 @@ TEST_F(ButtonBarTest, AnExistingBarIsNotMadeAgain) {
 
 TEST_F(ButtonBarTest, ACopyKeepsTheItemsButNotTheTooltipWindow) {
   MakeBar();
+  MoveTo(Middle(1));
   const HWND tip = bar.Tip().Handle();
+  ASSERT_NE(tip, nullptr);
   {
     ButtonBar copy = bar;
     EXPECT_EQ(copy.ItemCount(), 3);

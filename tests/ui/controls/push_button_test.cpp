@@ -340,6 +340,9 @@ TEST_F(PushButtonTest, HintToolFollowsHoverMoveAndShow) {
   ASSERT_EQ(button.Create(window, {.left = 10, .top = 20, .width = 60, .height = 25,
                                    .tipText = "启动"}),
             1);
+  // The tooltip window comes with the mouse, not with the button.
+  EXPECT_EQ(button.ButtonFields().toolTip.Handle(), nullptr);
+  SendToControl(1, window, WM_MOUSEMOVE, 0, MAKELPARAM(30, 30));
   ASSERT_NE(button.ButtonFields().toolTip.Handle(), nullptr);
   EXPECT_TRUE(SameRect(ToolOf(button, window, 1).rect, RECT{}));
 
@@ -362,16 +365,20 @@ TEST_F(PushButtonTest, HintToolFollowsHoverMoveAndShow) {
   EXPECT_EQ(ToolOf(button, window, 1).text, "暂停");
 }
 
-TEST_F(PushButtonTest, FirstHintMakesTheTooltipAndDestroyClearsTheButton) {
+TEST_F(PushButtonTest, AHintedButtonGetsItsTooltipWithTheMouseAndDestroyClearsIt) {
   PushButton button;
   ASSERT_EQ(button.Create(window, {.style = StyleWithCorner(8)}), 1);
-  EXPECT_EQ(button.ButtonFields().toolTip.Handle(), nullptr);
-  button.SetTipText("");
+  // Without a hint the mouse makes no tooltip.
+  SendToControl(1, window, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+  SendToControl(1, window, WM_MOUSEHOVER);
   EXPECT_EQ(button.ButtonFields().toolTip.Handle(), nullptr);
   button.SetTipText("继续");
+  EXPECT_EQ(button.ButtonFields().toolTip.Handle(), nullptr);
+  SendToControl(1, window, WM_MOUSEHOVER);
   const HWND tip = button.ButtonFields().toolTip.Handle();
   ASSERT_TRUE(IsWindow(tip));
   EXPECT_EQ(SendMessageA(tip, TTM_GETTOOLCOUNT, 0, 0), 1);
+  EXPECT_EQ(ToolOf(button, window, 1).text, "继续");
 
   SendToControl(1, window, WM_DESTROY);
   EXPECT_FALSE(IsWindow(tip));
