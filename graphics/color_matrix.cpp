@@ -119,7 +119,7 @@ Bytes TintImagePng(int width, int height, const Bytes& image, COLORREF colour, R
                               static_cast<REAL>(height), 0, 0, sourceWidth, sourceHeight,
                               Gdiplus::UnitPixel, attributes.get(), nullptr, nullptr);
   graphics.reset();  // flushes the drawing into the bitmap before it is encoded
-  return SaveImageToBytes(bitmap.get(), kPngFormat);
+  return EncodeArgbPng(bitmap.get());
 }
 
 }  // namespace tovik

@@ -1,9 +1,13 @@
 #include "graphics/decoded_image_cache.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <optional>
 #include <utility>
 
 #include "graphics/gdiplus_session.h"
+#include "graphics/image_encoding.h"
 
 namespace tovik {
 
@@ -68,6 +72,39 @@ GdiplusPtr<GpImage> CopyOf(GpImage* image) {
   return copy;
 }
 
+std::uint32_t BigEndian32(const Bytes& bytes, std::size_t at) {
+  std::uint32_t value = 0;
+  for (std::size_t i = 0; i < 4; ++i) value = value << 8 | bytes[at + i];
+  return value;
+}
+
+// The resolution a decoder reads from a PNG of 8-bit RGBA (which decodes to 32-bit ARGB), from
+// its pixels-per-metre chunk; nothing for any other PNG. The metre rounds the resolution the
+// image had: 96 comes back as 96.012.
+std::optional<PointF> RgbaPngResolution(const Bytes& png) {
+  static constexpr std::uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (png.size() < 33 || !std::equal(std::begin(kSignature), std::end(kSignature), png.begin())) {
+    return std::nullopt;
+  }
+  // IHDR comes first: width, height, bit depth, colour type.
+  if (std::memcmp(png.data() + 12, "IHDR", 4) != 0 || png[24] != 8 || png[25] != 6) {
+    return std::nullopt;
+  }
+  for (std::size_t at = 8; at + 12 <= png.size();) {
+    const std::uint32_t length = BigEndian32(png, at);
+    const std::uint8_t* type = png.data() + at + 4;
+    if (length > png.size() - at - 12) break;
+    if (std::memcmp(type, "IDAT", 4) == 0) break;
+    if (std::memcmp(type, "pHYs", 4) == 0 && length == 9 && png[at + 16] == 1) {
+      constexpr double kMetresPerInch = 0.0254;
+      return PointF(static_cast<REAL>(BigEndian32(png, at + 8) * kMetresPerInch),
+                    static_cast<REAL>(BigEndian32(png, at + 12) * kMetresPerInch));
+    }
+    at += 12 + length;
+  }
+  return std::nullopt;
+}
+
 void HandOut(GdiplusPtr<GpImage> copy, ImageHolder& out) {
   out.Dispose();
   out.SetImage(copy.release());
@@ -99,6 +136,20 @@ GpStatus DecodedImageCache::Load(const Bytes& bytes, ImageHolder& out) {
   entry.hash = hash;
   Insert(std::move(entry));
   return lastGdiplusStatus = Gdiplus::Ok;
+}
+
+void DecodedImageCache::Remember(const Bytes& bytes, GpImage* image) {
+  if (bytes.empty() || !image) return;
+  Entry entry;
+  const std::size_t pixelBytes = CacheableSize(image);
+  entry.cost = pixelBytes + bytes.size();
+  if (pixelBytes == 0 || entry.cost > limits_.maxBytes || limits_.maxEntries == 0) return;
+  GdiplusPtr<GpImage> copy = CopyOf(image);
+  if (!copy) return;
+  entry.decoded.SetImage(copy.release());
+  entry.bytes = bytes;
+  entry.hash = HashOf(bytes);
+  Insert(std::move(entry));
 }
 
 bool DecodedImageCache::CopyOut(const Bytes& bytes, std::uint64_t hash, ImageHolder& out) {
@@ -153,6 +204,23 @@ DecodedImageCache& SharedDecodedImages() {
 
 GpStatus LoadCachedImage(const Bytes& bytes, ImageHolder& out) {
   return SharedDecodedImages().Load(bytes, out);
+}
+
+Bytes EncodeArgbPng(GpImage* image) {
+  Bytes png = SaveImageToBytes(image, kPngFormat);
+  Gdiplus::PixelFormat format = 0;
+  if (png.empty() || gdip::GdipGetImagePixelFormat(image, &format) != Gdiplus::Ok ||
+      format != PixelFormat32bppARGB) {
+    return png;
+  }
+  const std::optional<PointF> resolution = RgbaPngResolution(png);
+  if (!resolution) return png;
+  GdiplusPtr<GpImage> decoded = CopyOf(image);
+  if (!decoded) return png;
+  gdip::GdipBitmapSetResolution(static_cast<GpBitmap*>(decoded.get()), resolution->X,
+                                resolution->Y);
+  SharedDecodedImages().Remember(png, decoded.get());
+  return png;
 }
 
 }  // namespace tovik

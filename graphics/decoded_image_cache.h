@@ -36,6 +36,10 @@ class DecodedImageCache {
   // lastGdiplusStatus). The image's raw format reads as a memory bitmap when it came from
   // the cache.
   GpStatus Load(const Bytes& bytes, ImageHolder& out);
+  // Keeps a copy of `image` as what `bytes` decode to, for a caller that has just made the
+  // bytes by encoding it without loss: the next Load of them copies it instead of decoding.
+  // Kept only where Load would keep a decoded image.
+  void Remember(const Bytes& bytes, GpImage* image);
   void Clear();
   std::size_t EntryCount() const;
   std::size_t ByteCount() const;
@@ -63,5 +67,10 @@ DecodedImageCache& SharedDecodedImages();
 
 // SharedDecodedImages().Load(bytes, out).
 GpStatus LoadCachedImage(const Bytes& bytes, ImageHolder& out);
+
+// PNG of a 32-bit ARGB bitmap the caller drew, remembered in SharedDecodedImages(): pictures
+// made for drawing (frames, tints) are then drawn without being decoded again. Empty when
+// GDI+ cannot encode it.
+Bytes EncodeArgbPng(GpImage* image);
 
 }  // namespace tovik

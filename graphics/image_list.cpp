@@ -15,7 +15,7 @@ namespace {
 
 Bytes EncodeAndDispose(GpBitmap* bitmap) {
   GdiplusPtr<GpImage> owned(bitmap);
-  return owned ? SaveImageToBytes(owned.get(), kPngFormat) : Bytes();
+  return owned ? EncodeArgbPng(owned.get()) : Bytes();
 }
 
 // Draws the four guide lines a nine-grid frame needs around its middle.
@@ -213,7 +213,7 @@ Bytes CropImage(GpImage* image, const RectF& part) {
   canvas.BeginOnImage(bitmap.get());
   canvas.DrawImageRectRect(image, RectF(0, 0, part.Width, part.Height), part);
   canvas.EndDrawing();  // flushes the drawing before it is encoded
-  return SaveImageToBytes(bitmap.get(), kPngFormat);
+  return EncodeArgbPng(bitmap.get());
 }
 
 Bytes JoinImagesToStrip(const std::vector<Bytes>& images, COLORREF separator) {

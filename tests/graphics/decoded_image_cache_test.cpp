@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "graphics/color_matrix.h"
 #include "graphics/decoded_image_cache.h"
 #include "graphics/image_holder.h"
 #include "tests/graphics/graphics_test_support.h"
@@ -176,6 +178,46 @@ TEST_F(DecodedImageCacheTest, HandsOutWhatAFreshDecodeGivesOnMissAndOnHit) {
     }
   }
   EXPECT_EQ(cache.EntryCount(), samples.size());
+}
+
+// Frames and tints are drawn from the copy kept when they were encoded, never decoded: that
+// copy must be exactly what decoding their PNG gives.
+TEST_F(DecodedImageCacheTest, AnEncodedPictureComesBackAsItsPngDecodes) {
+  const auto opaque = [](ArgbBitmap& b) {
+    for (int y = 0; y < b.height(); ++y)
+      for (int x = 0; x < b.width(); ++x) b.SetPixel(x, y, 0xFF000000u | (x * 40u << 8) | y * 50u);
+  };
+  const auto seeThrough = [](ArgbBitmap& b) { b.Fill(0); };
+  const auto partial = [](ArgbBitmap& b) {
+    for (int y = 0; y < b.height(); ++y)
+      for (int x = 0; x < b.width(); ++x)
+        b.SetPixel(x, y, static_cast<ARGB>((x * 37 + y * 11) % 256) << 24 | 0x00FF00FFu);
+  };
+  const auto at144dpi = [&](ArgbBitmap& b) {
+    partial(b);
+    gdip::GdipBitmapSetResolution(b.bitmap(), 144, 144);
+  };
+  const struct {
+    const char* name;
+    std::function<void(ArgbBitmap&)> paint;
+  } cases[] = {{"opaque", opaque}, {"see-through", seeThrough}, {"partial alpha", partial},
+               {"144 dpi", at144dpi}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ArgbBitmap bitmap(6, 5);
+    c.paint(bitmap);
+    const Bytes png = EncodeArgbPng(bitmap.image());
+    ASSERT_FALSE(png.empty());
+    const std::size_t entries = SharedDecodedImages().EntryCount();
+    ImageHolder remembered;
+    ASSERT_EQ(LoadCachedImage(png, remembered), Gdiplus::Ok);
+    EXPECT_EQ(SharedDecodedImages().EntryCount(), entries);  // a hit: nothing decoded
+    EXPECT_EQ(Describe(remembered.Image()), FreshDescription(png));
+  }
+  const Bytes tint = TintImagePng(12, 12, GradientPng(9, 7, 5), 0x3344FF, 1.0f);
+  ImageHolder tinted;
+  ASSERT_EQ(LoadCachedImage(tint, tinted), Gdiplus::Ok);
+  EXPECT_EQ(Describe(tinted.Image()), FreshDescription(tint));
 }
 
 TEST_F(DecodedImageCacheTest, BytesThatDoNotDecodeFailAsAFreshDecodeDoes) {
