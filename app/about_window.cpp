@@ -1,6 +1,7 @@
 #include "app/about_window.h"
 
 #include "app/app_state.h"
+#include "app/theme.h"
 #include "assets/asset_names.h"
 #include "services/open_url.h"
 #include "services/resource_bytes.h"
@@ -68,7 +69,7 @@ void ShowAboutWindow(App& app) {
                                         .top = 40,
                                         .width = 100,
                                         .height = 100,
-                                        .picture = app.themeIcons[1],
+                                        .picture = ThemeIcon(app, 1),
                                         .placement = kStretch});
   Label& product = app.aboutLabels[1];
   product.Create(window, {.left = 50, .top = 150, .width = 350, .height = 50,

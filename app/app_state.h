@@ -88,7 +88,8 @@ struct App {
   TitleLines titleLines;
   Array<LinkLabel> mainLinkLabels = MakeGlobalArray<LinkLabel>(3);
   Array<Bytes> themeIcons = MakeGlobalArray<Bytes>(3);
-  // The colours themeIcons hold, once tinted: the same colours again need no new tint.
+  // The colours themeIcons are tinted in (each when first asked for, see ThemeIcon): the same
+  // colours again need no new tint.
   bool themeIconsTinted = false;
   COLORREF themeIconsBackground = 0;
   COLORREF themeIconsFont = 0;

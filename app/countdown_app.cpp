@@ -67,7 +67,7 @@ void AppCountdownView::FitHoursFont() {
 void AppCountdownView::SetStartButton(CountdownPhase state) {
   PushButton& button = app_.mainButtons[2];
   button.SetTipText(StateWord(state));
-  const Bytes& face = app_.themeIcons[state == CountdownPhase::Running ? 2 : 3];
+  const Bytes& face = ThemeIcon(app_, state == CountdownPhase::Running ? 2 : 3);
   button.SetStateImages({.normal = face, .hover = face, .pressed = face});
   button.Refresh();
 }

@@ -27,8 +27,7 @@ Bytes Tint(const char* asset, COLORREF color) {
 
 // The face the start button shows for the countdown's state word: pause while it runs.
 const Bytes& StartButtonFace(App& app) {
-  return app.mainButtons[2].TipText() == CountdownState::kRunning ? app.themeIcons[2]
-                                                           : app.themeIcons[3];
+  return ThemeIcon(app, app.mainButtons[2].TipText() == CountdownState::kRunning ? 2 : 3);
 }
 
 void ColorShapes(App& app, const Theme& theme) {
@@ -67,17 +66,15 @@ void TintIcons(App& app, const Theme& theme) {
                           app.themeIconsBackground == theme.backgroundColor &&
                           app.themeIconsFont == theme.fontColor;
   if (!sameColors) {
-    app.themeIcons[1] = Tint(asset::kLogo, theme.backgroundColor);
-    PictureSlideshow& logo = app.mainSlideshows[1];
-    // The about window's logo exists only once that window has been opened.
-    if (logo.ControlIndex() >= 1) {
-      logo.Picture({.bytes = app.themeIcons[1], .placement = kStretch, .show = 1});
-    }
-    app.themeIcons[2] = Tint(asset::kPauseIcon, theme.fontColor);
-    app.themeIcons[3] = Tint(asset::kPlayIcon, theme.fontColor);
+    for (int i = 1; i <= 3; ++i) app.themeIcons[i].clear();
     app.themeIconsTinted = true;
     app.themeIconsBackground = theme.backgroundColor;
     app.themeIconsFont = theme.fontColor;
+    PictureSlideshow& logo = app.mainSlideshows[1];
+    // The about window's logo exists only once that window has been opened.
+    if (logo.ControlIndex() >= 1) {
+      logo.Picture({.bytes = ThemeIcon(app, 1), .placement = kStretch, .show = 1});
+    }
   }
   const Bytes& face = StartButtonFace(app);
   if (!sameColors || !ShowsFace(app.mainButtons[2], face)) {
@@ -86,6 +83,17 @@ void TintIcons(App& app, const Theme& theme) {
 }
 
 }  // namespace
+
+const Bytes& ThemeIcon(App& app, int i) {
+  static const Bytes kNone;
+  if (i < 1 || i > 3) return kNone;
+  Bytes& icon = app.themeIcons[i];
+  if (icon.empty() && app.themeIconsTinted) {
+    static constexpr const char* kSources[] = {asset::kLogo, asset::kPauseIcon, asset::kPlayIcon};
+    icon = Tint(kSources[i - 1], i == 1 ? app.themeIconsBackground : app.themeIconsFont);
+  }
+  return icon;
+}
 
 Theme ThemeFromSettings(const Settings& settings) {
   return {settings.backgroundColor, settings.fontColor, settings.opacity, settings.frostedGlass};

@@ -34,6 +34,11 @@ inline constexpr COLORREF kTimeUpColor = 0x0000FF;
 
 Theme ThemeFromSettings(const Settings& settings);
 
+// The theme's icon i (1 the logo, 2 pause, 3 play) in the applied theme's colours: the logo in
+// the background colour, the others in the font colour. Each is tinted when first asked for
+// after the colours change, so a start tints only the face it shows. Empty before a theme.
+const Bytes& ThemeIcon(App& app, int i);
+
 // The main menu's colours for a theme colour (white has a grey frame and hot row of its own).
 PopupMenuAppearance MenuAppearanceFor(COLORREF backgroundColor);
 // The pill behind the reset and remind links.

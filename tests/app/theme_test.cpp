@@ -85,8 +85,11 @@ TEST_F(ThemeTest, IconsAreTintedWithTheirColours) {
   App& app = TheApp();
   ApplyTheme(app, {.backgroundColor = 0x00AA00, .fontColor = 0x3344FF, .opacity = 200});
   const COLORREF expected[] = {0x00AA00, 0x3344FF, 0x3344FF};
+  // Only the face the start button shows is tinted at once.
+  EXPECT_TRUE(app.themeIcons[1].empty());
+  EXPECT_TRUE(app.themeIcons[2].empty());
   for (int i = 1; i <= 3; ++i) {
-    ASSERT_FALSE(app.themeIcons[i].empty()) << i;
+    ASSERT_FALSE(ThemeIcon(app, i).empty()) << i;
     MemoryImage image;
     ASSERT_TRUE(image.LoadBytes(app.themeIcons[i])) << i;
     EXPECT_EQ(image.Width(), 100u);
@@ -102,6 +105,11 @@ TEST_F(ThemeTest, IconsAreTintedWithTheirColours) {
     EXPECT_NEAR(static_cast<int>(pixel >> 8 & 0xFF), GetGValue(c), 1) << i;
     EXPECT_NEAR(static_cast<int>(pixel & 0xFF), GetBValue(c), 1) << i;
   }
+  // New colours: an icon asked for later comes in them, not in the old ones.
+  const Bytes greenLogo = app.themeIcons[1];
+  ApplyTheme(app, {.backgroundColor = 0x0000AA, .fontColor = 0x3344FF, .opacity = 200});
+  EXPECT_NE(ThemeIcon(app, 1), greenLogo);
+  EXPECT_NEAR(static_cast<int>(PixelOf(ThemeIcon(app, 1), 50, 50) >> 16 & 0xFF), 0xAA, 1);
 }
 
 TEST_F(ThemeTest, MaximisedAndAskedForTheBackgroundAllButGoes) {
