@@ -8,6 +8,7 @@
 #include "ui/core/control_message.h"
 #include "ui/core/library_startup.h"
 #include "ui/core/send_to_control.h"
+#include "ui/core/stub_memory.h"
 #include "ui/core/window_queries.h"
 
 namespace tovik {
@@ -186,9 +187,12 @@ std::int32_t ControlBase::Attach(HWND host, std::int32_t type, const RECT& rectI
   SetControlIndex(index);
   WindowRecord& window = *WindowRecordOf(host);
   window.Control(index)->object = ObjectPointer();
-  // A reused index may still hold the stubs of the control that had it: free them first.
-  FreeControlThunks(window, index);
-  StoreControlThunks(window, index, *this);
+  {
+    StubWriteBatch stubs;
+    // A reused index may still hold the stubs of the control that had it: free them first.
+    FreeControlThunks(window, index);
+    StoreControlThunks(window, index, *this);
+  }
   if (parent >= 1 &&
       ControlTypeAt(host, parent) == static_cast<std::int32_t>(ControlType::ChildTrackingContainer)) {
     RECT& scratch = LibraryGlobals().childPlacedRect;

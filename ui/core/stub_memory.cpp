@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <mutex>
@@ -18,17 +19,19 @@ SYSTEM_INFO SystemInfo() {
   return info;
 }
 
-// Copies bytes into sealed code: the page is made writable (still executable, for the other
-// threads running stubs on it), written, sealed execute-read again and its cache flushed.
-bool WriteCode(void* at, const std::uint8_t* bytes, std::size_t size) {
+std::uintptr_t PageSize() {
   static const std::uintptr_t pageSize = SystemInfo().dwPageSize;
-  void* page = reinterpret_cast<void*>(reinterpret_cast<std::uintptr_t>(at) & ~(pageSize - 1));
+  return pageSize;
+}
+
+void* PageOf(const void* at) {
+  return reinterpret_cast<void*>(reinterpret_cast<std::uintptr_t>(at) & ~(PageSize() - 1));
+}
+
+void Seal(void* page) {
   DWORD previous = 0;
-  if (!VirtualProtect(page, pageSize, PAGE_EXECUTE_READWRITE, &previous)) return false;
-  std::memcpy(at, bytes, size);
-  VirtualProtect(page, pageSize, PAGE_EXECUTE_READ, &previous);
-  FlushInstructionCache(GetCurrentProcess(), at, size);
-  return true;
+  VirtualProtect(page, PageSize(), PAGE_EXECUTE_READ, &previous);
+  FlushInstructionCache(GetCurrentProcess(), page, PageSize());
 }
 
 class StubPool {
@@ -36,6 +39,18 @@ class StubPool {
   static StubPool& Instance() {
     static StubPool* const pool = new StubPool();  // outlives every static owner of a stub
     return *pool;
+  }
+
+  void BeginBatch() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ++batches_;
+  }
+
+  void EndBatch() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (--batches_ > 0) return;
+    for (void* page : openPages_) Seal(page);
+    openPages_.clear();
   }
 
   void* Take(const Bytes& code) {
@@ -61,6 +76,25 @@ class StubPool {
 
  private:
   StubPool() : blockSize_(SystemInfo().dwAllocationGranularity) {}
+
+  // Copies bytes into sealed code: the page is made writable (still executable, for the other
+  // threads running stubs on it), written, and sealed execute-read again with its cache
+  // flushed; inside a batch the sealing waits for the batch's end.
+  bool WriteCode(void* at, const std::uint8_t* bytes, std::size_t size) {
+    void* page = PageOf(at);
+    const bool open = std::find(openPages_.begin(), openPages_.end(), page) != openPages_.end();
+    DWORD previous = 0;
+    if (!open && !VirtualProtect(page, PageSize(), PAGE_EXECUTE_READWRITE, &previous)) {
+      return false;
+    }
+    std::memcpy(at, bytes, size);
+    if (batches_ > 0) {
+      if (!open) openPages_.push_back(page);
+    } else {
+      Seal(page);
+    }
+    return true;
+  }
 
   std::uint8_t* NextSlot() {
     if (!free_.empty()) {
@@ -95,6 +129,8 @@ class StubPool {
   std::vector<std::uint8_t*> blocks_;
   std::uint8_t* next_ = nullptr;       // the first slot of the newest block never handed out
   std::vector<std::uint8_t*> free_;
+  int batches_ = 0;
+  std::vector<void*> openPages_;  // written in the open batch, not sealed yet
 };
 
 }  // namespace
@@ -107,6 +143,10 @@ void* ToExecutableMemory(const Bytes& code) {
 void FreeExecutableMemory(void* address) {
   if (address) StubPool::Instance().Give(address);
 }
+
+StubWriteBatch::StubWriteBatch() { StubPool::Instance().BeginBatch(); }
+
+StubWriteBatch::~StubWriteBatch() { StubPool::Instance().EndBatch(); }
 
 #if defined(_WIN64)
 void* ToUnwindableCode(const Bytes& code, const Bytes& unwindInfo) {

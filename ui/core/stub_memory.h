@@ -9,6 +9,10 @@
 //
 // Freed slots are filled with breakpoints and reused; blocks are kept for the process, so the
 // pool is as large as the most stubs alive at once. Thread-safe.
+//
+// Changing a page's protection is a system call, two per stub written. A control makes seven
+// stubs at once: inside a StubWriteBatch the pages written stay writable until the batch ends
+// and are then sealed, once each.
 #pragma once
 
 #include <cstddef>
@@ -25,6 +29,16 @@ inline constexpr std::size_t kStubSlotBytes = 64;
 void* ToExecutableMemory(const Bytes& code);
 // Gives a slot back; nothing for nullptr. The stub must no longer be entered.
 void FreeExecutableMemory(void* address);
+
+// While one is alive (on any thread), stub pages written stay writable; the last one to end
+// seals them execute-read. Keep it to a few stubs' writing: nothing else may run in between.
+class StubWriteBatch {
+ public:
+  StubWriteBatch();
+  ~StubWriteBatch();
+  StubWriteBatch(const StubWriteBatch&) = delete;
+  StubWriteBatch& operator=(const StubWriteBatch&) = delete;
+};
 
 #if defined(_WIN64)
 // Code of its own, sealed execute-read, with Windows unwind information (an UNWIND_INFO block)

@@ -65,6 +65,32 @@ TEST(StubMemory, RefusesWhatNoSlotHoldsAndIgnoresForeignAddresses) {
   for (std::uint8_t byte : foreign) EXPECT_EQ(byte, 0);
 }
 
+TEST(StubMemory, ABatchSealsItsPagesWhenTheLastBatchEnds) {
+  std::vector<void*> stubs;
+  {
+    StubWriteBatch outer;
+    {
+      StubWriteBatch inner;
+      for (int i = 0; i < 7; ++i) stubs.push_back(ToExecutableMemory(kReturn42));
+      FreeExecutableMemory(stubs.back());
+      stubs.pop_back();
+    }
+    ASSERT_NE(stubs.front(), nullptr);
+    // Still inside the outer batch: written, runnable, not sealed yet.
+    EXPECT_EQ(Query(stubs.front()).Protect, static_cast<DWORD>(PAGE_EXECUTE_READWRITE));
+    EXPECT_EQ(CallCode(stubs.front()), 42);
+  }
+  for (void* stub : stubs) {
+    EXPECT_EQ(Query(stub).Protect, static_cast<DWORD>(PAGE_EXECUTE_READ));
+    EXPECT_EQ(CallCode(stub), 42);
+  }
+  // Outside a batch every write is sealed at once again.
+  void* alone = ToExecutableMemory(kReturn42);
+  EXPECT_EQ(Query(alone).Protect, static_cast<DWORD>(PAGE_EXECUTE_READ));
+  for (void* stub : stubs) FreeExecutableMemory(stub);
+  FreeExecutableMemory(alone);
+}
+
 // Writing a slot must not take execution away from the other stubs of its page, which other
 // threads may be running (timer threads do).
 TEST(StubMemory, StubsRunWhileTheirPageIsWritten) {
