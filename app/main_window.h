@@ -77,17 +77,19 @@ class MainWindow : public HostWindow {
 // order after another window was activated.
 void BringToFront(HWND window);
 
-// The start-up leaves the menu out until the window's first frame is on screen: nothing can
-// open it before the message loop runs.
 struct MainWindowBuildOptions {
-  bool withMenu = true;
+  // False leaves the menu and the tooltip windows to FinishMainWindow: the start-up makes them
+  // once the window's first frame is on screen (nothing can reach them before the message
+  // loop runs).
+  bool complete = true;
 };
 
 // Creates the main window (hidden), its controls and its menu in the App's objects, and
 // registers their handlers; routines set on the window before are kept.
 void BuildMainWindow(App& app, const MainWindowBuildOptions& options = {});
-// Builds the main menu, in the current theme's look, and registers its handler; once.
-void BuildMainMenu(App& app);
+// Builds the main menu (in the current theme's look, with its handler) and the caption bar's
+// and start button's tooltip windows; once.
+void FinishMainWindow(App& app);
 // The caption bar's item handler.
 LRESULT CALLBACK OnCaptionButton(HWND window, INT_PTR controlIndex, INT_PTR item);
 // Mouse enter and leave of the main window: the caption bar, the control bar and the titles

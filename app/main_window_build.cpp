@@ -63,7 +63,7 @@ void BuildShape(App& app, HWND window, int shape, const Placement& at, std::int3
                                         .lineAlpha = look.lineAlpha});
 }
 
-void BuildCaption(App& app, HWND window, const MainLayout& layout) {
+void BuildCaption(App& app, HWND window, const MainLayout& layout, bool deferTips) {
   PictureSlideshow& panel = app.mainPanels[1];
   panel.Create(window, {.left = layout.captionPanelLeft,
                         .top = 0,
@@ -80,7 +80,8 @@ void BuildCaption(App& app, HWND window, const MainLayout& layout) {
               .top = kCaptionBarTop,
               .width = 155,
               .height = 22,
-              .spacing = 1});
+              .spacing = 1,
+              .deferTip = deferTips});
   const char* tips[] = {"菜单", "最小化", "最大化", "关闭"};
   for (int item = 1; item <= 4; ++item) {
     bar.InsertItem({.imageIndex = item,
@@ -170,7 +171,7 @@ void BuildChangeTimeButton(App& app, HWND window, const MainLayout& layout) {
   button.Visible(0);
 }
 
-void BuildControlBar(App& app, HWND window, const MainLayout& layout) {
+void BuildControlBar(App& app, HWND window, const MainLayout& layout, bool deferTips) {
   const std::int32_t theme = static_cast<std::int32_t>(app.themeColor);
   PictureSlideshow& bar = app.mainPanels[2];
   const Placement& at = layout.controlBar;
@@ -193,7 +194,8 @@ void BuildControlBar(App& app, HWND window, const MainLayout& layout) {
                                                 .normalImage = face,
                                                 .hoverImage = face,
                                                 .pressedImage = face,
-                                                .tipText = CountdownState::kStopped});
+                                                .tipText = CountdownState::kStopped,
+                                                .deferTip = deferTips});
   const char* captions[] = {"重置", "提醒"};
   for (int i = 1; i <= 2; ++i) {
     app.mainLinkLabels[i].Create(window, {.parentIndex = app.mainShapes[7].ControlIndex(),
@@ -256,16 +258,18 @@ void BuildMainWindow(App& app, const MainWindowBuildOptions& build) {
   options.className = kMainWindowClass;
   const HWND window = main.Create(options);
   const MainLayout layout = ComputeMainLayout(main.Width(), main.Height());
-  BuildCaption(app, window, layout);
+  BuildCaption(app, window, layout, !build.complete);
   BuildTitleLines(app, window, layout);
   BuildTimeDisplay(app, window, layout);
   BuildChangeTimeButton(app, window, layout);
-  BuildControlBar(app, window, layout);
+  BuildControlBar(app, window, layout, !build.complete);
   RegisterHandlers(app);
-  if (build.withMenu) BuildMainMenu(app);
+  if (build.complete) FinishMainWindow(app);
 }
 
-void BuildMainMenu(App& app) {
+void FinishMainWindow(App& app) {
+  app.captionButtons[1].PrepareTip();
+  app.mainButtons[2].PrepareTip();
   PopupMenu& menu = app.mainMenus[1];
   if (menu.WindowHandle()) return;
   menu.Create({.owner = app.mainWindow->WindowHandle(),

@@ -117,13 +117,13 @@ int StartProgram(const StartRoutines& routines) {
   InstallCountdownHandlers(*app.mainWindow);
   EndProgramWithMainWindow(*app.mainWindow);
   // The main window needs the settings, not the hidden settings window: that one (a fifth of
-  // the start-up, measured) and the main menu are built once the main window's first frame is
-  // on screen. Neither can be opened before the message loop runs.
+  // the start-up, measured), the main menu and the tooltips are made once the main window's
+  // first frame is on screen. None can be reached before the message loop runs.
   LoadSettings(app);
-  BuildMainWindow(app, {.withMenu = false});
+  BuildMainWindow(app, {.complete = false});
   BuildCountdown(app);
   LoadPresetTime(app);
-  BuildMainMenu(app);
+  FinishMainWindow(app);
   BuildSettingsWindow(app);
   if (!app.settingsSavable) ReportUnsavedSettings(app);
   // A close or logoff during the check ends the program without waiting for the request.

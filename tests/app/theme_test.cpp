@@ -60,23 +60,30 @@ TEST_F(ThemeTest, ColoursTheWindowAndShowsIt) {
   EXPECT_EQ(main.BackgroundAlpha(), 90);
 }
 
-// The start-up builds the menu after the theme is applied (after the first frame).
+// The start-up builds the menu and the tooltips after the theme is applied (after the first
+// frame).
 class LateMenuTest : public AppFixture {};
 
 TEST_F(LateMenuTest, AMenuBuiltAfterTheThemeTakesItsLook) {
   App& app = TheApp();
-  BuildMainWindow(app, {.withMenu = false});
+  BuildMainWindow(app, {.complete = false});
   PopupMenu& menu = app.mainMenus[1];
   EXPECT_EQ(menu.WindowHandle(), nullptr);
+  EXPECT_EQ(app.captionButtons[1].Tip().Handle(), nullptr);
+  EXPECT_EQ(app.mainButtons[2].ButtonFields().toolTip.Handle(), nullptr);
   ApplyTheme(app, {.backgroundColor = 0x00AA00, .fontColor = 0x3344FF, .opacity = 200});
-  BuildMainMenu(app);
+  FinishMainWindow(app);
+  EXPECT_NE(app.captionButtons[1].Tip().Handle(), nullptr);
+  EXPECT_NE(app.mainButtons[2].ButtonFields().toolTip.Handle(), nullptr);
   ASSERT_NE(menu.WindowHandle(), nullptr);
   EXPECT_EQ(menu.borderColor, 0x00AA00u);
   EXPECT_EQ(menu.hotColor, 0x00AA00u);
   EXPECT_EQ(menu.ItemCount(), 4);
   EXPECT_EQ(menu.clickHandler, &OnMainMenu);
   const HWND built = menu.WindowHandle();
-  BuildMainMenu(app);  // once
+  const HWND tip = app.captionButtons[1].Tip().Handle();
+  FinishMainWindow(app);  // once
+  EXPECT_EQ(app.captionButtons[1].Tip().Handle(), tip);
   EXPECT_EQ(menu.WindowHandle(), built);
   EXPECT_EQ(menu.ItemCount(), 4);
 }

@@ -50,7 +50,14 @@ std::int32_t ButtonBar::Create(HWND host, const ImageList& images, const ButtonB
   state_.hoverParentWidth = parent.cx;
   state_.hoverParentHeight = parent.cy;
   state_.bufferDc = nullptr;
+  if (!o.deferTip) PrepareTip();
   return index;
+}
+
+void ButtonBar::PrepareTip() {
+  if (toolTip_.Handle() || ControlIndex() < 1 || !toolTip_.Create(windowHandle, false)) return;
+  // The tool's rectangle stays empty until the mouse comes over an item.
+  toolTip_.AddTool(RECT{}, Text(), ControlIndex());
 }
 
 std::int32_t ButtonBar::InsertItem(const ButtonBarItemSpec& spec) {

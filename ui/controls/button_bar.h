@@ -11,9 +11,9 @@
 // - The item under the mouse at the left-button release decides the click: the owner's click
 //   routine hears (host, bar index, item), with item 0 for a release outside every enabled item.
 // - One tooltip tool (id = the bar's control index) serves all items: its text and rectangle
-//   follow the hovered item. The tooltip window is made when the mouse first moves over the bar:
-//   loading the common controls and making the window would otherwise delay every window's
-//   first frame.
+//   follow the hovered item. A bar built with deferTip makes its tooltip window only in
+//   PrepareTip or at the first mouse move: loading the common controls and making the window
+//   need not hold up its window's first frame.
 // - Check mode: items have a checked flag shown as pressed; mode 1 also checks the clicked item
 //   and unchecks the others.
 // - Asked for its picture, the bar paints every item at rest into one image of its size and
@@ -69,6 +69,7 @@ struct ButtonBarOptions {
   std::int32_t spacing = 0;                           // pixels between items
   std::int32_t checkMode = 0;                         // 0 plain; 1 exclusive check on click
   std::int32_t vertical = 0;                          // top to bottom
+  bool deferTip = false;                              // see PrepareTip
 };
 
 // A new item; only the normal image is required.
@@ -162,6 +163,8 @@ class ButtonBar : public ControlBase {
   // For the host and tests.
   const ButtonBarItem* Item(std::int32_t index) const;
   const ButtonBarState& State() const { return state_; }
+  // Makes the tooltip window and the bar's tool, if not made yet.
+  void PrepareTip();
   ToolTip& Tip() { return toolTip_; }
 
  protected:

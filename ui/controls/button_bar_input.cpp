@@ -60,10 +60,7 @@ LRESULT ButtonBar::HandleOwnMessage(HWND, UINT message, WPARAM wParam, LPARAM lP
 }
 
 void ButtonBar::OnMouseMove(int x, int y) {
-  if (!toolTip_.Handle() && toolTip_.Create(windowHandle, false)) {
-    // The tool's rectangle stays empty until the mouse comes over an item.
-    toolTip_.AddTool(RECT{}, Text(), ControlIndex());
-  }
+  PrepareTip();
   state_.hoverItem = ItemAtPoint(x, y);
   // Of several tooltips whose tools subclass one window, the system relays the window's moves
   // to the last one only: the bar's hears them from the bar, with the hovered item's rectangle.

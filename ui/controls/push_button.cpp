@@ -21,11 +21,11 @@ bool IsEmptyStyle(const ButtonStyle& style) {
 
 bool PushButton::HostIsLibraryWindow(HWND host) const { return RegistryIndexOf(host) > 0; }
 
-void PushButton::EnsureHintTool() {
-  if (toolTip.Handle() || tipText.empty() || controlIndex <= 0) return;
-  if (!toolTip.Create(windowHandle)) return;
+void PushButton::AddHintTool(HWND host, std::int32_t index) {
+  if (index <= 0 || tipText.empty()) return;
+  toolTip.Create(host);
   // An empty rectangle: the tool shows nothing until the button is hovered, moved or shown.
-  toolTip.AddTool(RECT{}, tipText, controlIndex);
+  toolTip.AddTool(RECT{}, tipText, index);
 }
 
 std::int32_t PushButton::Create(HWND host, const PushButtonOptions& o) {
@@ -46,6 +46,7 @@ std::int32_t PushButton::Create(HWND host, const PushButtonOptions& o) {
       host, {.parentIndex = o.parentIndex, .left = o.left, .top = o.top, .width = o.width,
              .height = o.height, .caption = o.caption, .backColor = 0xFFFFFF, .backAlpha = 255,
              .tabStop = 1, .skin = o.skin, .type = kType(ControlType::PushButton)});
+  AddHintTool(host, index);
   return index;
 }
 
@@ -64,6 +65,7 @@ std::int32_t PushButton::CreatePictureButton(HWND host, const PictureButtonOptio
              .height = o.height, .caption = o.caption,
              .backColor = static_cast<std::int32_t>(accentColor), .tabStop = 1,
              .skin = o.skin, .type = kType(ControlType::PictureButton)});
+  AddHintTool(host, index);
   return index;
 }
 
@@ -89,6 +91,8 @@ std::int32_t PushButton::CreateImageButton(HWND host, const ImageButtonOptions& 
       host, {.parentIndex = o.parentIndex, .left = o.left, .top = o.top, .width = width,
              .height = height, .caption = o.caption, .tabStop = 1,
              .type = kType(ControlType::ImageButton)});
+  tipDeferred = o.deferTip && index > 0 && !tipText.empty();
+  if (!tipDeferred) AddHintTool(host, index);
   return index;
 }
 
@@ -140,10 +144,26 @@ void PushButton::ClearState() {
   disabledImage.clear();
   toolTip.Destroy();
   tipText.clear();
+  tipDeferred = false;
   bufferDc = nullptr;
 }
 
+void PushButton::PrepareTip() {
+  if (!tipDeferred) return;
+  tipDeferred = false;
+  AddHintTool(windowHandle, controlIndex);
+}
+
 void PushButton::SetTipText(const Text& text) {
+  if (tipDeferred) {
+    // Made with this hint when the button prepares its tip.
+    tipText = text;
+    return;
+  }
+  if (!text.empty() && !toolTip.Handle()) {
+    toolTip.Create(windowHandle);
+    toolTip.AddTool(RECT{}, Text(), controlIndex);
+  }
   tipText = text;
   // A tip that is showing shows the new text at once.
   if (toolTip.Handle()) toolTip.SetToolText(controlIndex, tipText);

@@ -11,8 +11,8 @@
 //   it sends ControlMessage::Click, which fades to the hover face.
 // - A hint is a tool of the button's own ToolTip on the host window, id = control index. Its
 //   rectangle follows the button on hover, move and show; its text is set on hover and move.
-//   The tooltip window is made when the mouse first comes over the button, not with the
-//   button: it would delay the window's first frame.
+//   An image button built with deferTip makes the tooltip window only in PrepareTip or when
+//   the mouse first comes, so its window's first frame need not wait for it.
 // - Releasing the space bar clicks the button (the Click handler, as a mouse click calls it).
 // - A snapshot request makes the next Redraw paint into a bitmap and store it as PNG; the
 //   buffer and the screen stay as they were.
@@ -76,6 +76,7 @@ struct ImageButtonOptions {
   std::optional<Bytes> disabledImage = std::nullopt;  // the normal image
   Text tipText = {};
   Text caption = {};  // drawn over the image
+  bool deferTip = false;  // see PrepareTip
 };
 
 // The four images of an image button; what is not given keeps the stored one.
@@ -107,6 +108,7 @@ struct PushButtonFields {
   HDC bufferDc = nullptr;  // the buffer as last rebuilt; the record owns it
   ButtonStyle style{};
   std::int32_t imageText = 0;
+  bool tipDeferred = false;  // built with deferTip and no tooltip window made yet
 };
 
 class PushButton : public ControlBase, protected PushButtonFields {
@@ -138,9 +140,11 @@ class PushButton : public ControlBase, protected PushButtonFields {
   COLORREF BackColor() const { return accentColor; }
   void ClearState();
   Text TipText() const { return tipText; }
-  // A tooltip that exists shows the new hint at once; otherwise the window comes with the
-  // mouse, holding the hint of that moment.
+  // A first non-empty hint makes the tooltip window; the tool gets the text on the next hover
+  // or move and its rectangle on the next hover, move or show.
   void SetTipText(const Text& text);
+  // Makes the tooltip window and the hint tool of a button with a hint, if not made yet.
+  void PrepareTip();
   // The current style; a given one replaces it first (no check, no redraw).
   ButtonStyle Style(std::optional<ButtonStyle> style = std::nullopt);
   void SetKind(ButtonFaceKind value) { kind = value; }
@@ -157,8 +161,7 @@ class PushButton : public ControlBase, protected PushButtonFields {
   void FadeTo(std::int32_t state);
   void UpdateTool();
   bool HostIsLibraryWindow(HWND host) const;
-  // Makes the tooltip window and the hint tool, once the hint is wanted.
-  void EnsureHintTool();
+  void AddHintTool(HWND host, std::int32_t index);
 };
 
 }  // namespace tovik

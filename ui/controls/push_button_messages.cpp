@@ -41,19 +41,17 @@ LRESULT PushButton::HandleMessage(HWND window, UINT message, WPARAM wParam, LPAR
       ClearState();
       break;
     case WM_MOUSEMOVE:
+      PrepareTip();
       // The system relays the host's moves to one of its tooltips only.
       if (!tipText.empty()) {
-        EnsureHintTool();
         toolTip.RelayMouseMove({static_cast<std::int16_t>(LOWORD(lParam)),
                                 static_cast<std::int16_t>(HIWORD(lParam))});
       }
       break;
     case WM_MOUSEHOVER:
+      PrepareTip();
       hovered = 1;
-      if (!tipText.empty()) {
-        EnsureHintTool();
-        UpdateTool();
-      }
+      if (!tipText.empty()) UpdateTool();
       FadeTo(1);
       break;
     case WM_MOUSELEAVE:

@@ -303,14 +303,10 @@ TEST_F(ButtonBarTest, WithoutCheckModeNothingIsChecked) {
 
 TEST_F(ButtonBarTest, TooltipTextAndRectFollowTheHoveredItem) {
   MakeBar();
-  // The tooltip window comes with the mouse, not with the bar.
-  EXPECT_EQ(bar.Tip().Handle(), nullptr);
-  MoveTo(POINT{100 + 118, 45});  // over the bar, past its last item
   auto tool = Tool();
   ASSERT_TRUE(tool);
   EXPECT_TRUE(SameRect(tool->rect, RECT{}));  // nothing to show yet
   EXPECT_EQ(tool->text, "");
-  EXPECT_EQ(bar.Tip().ToolCount(), 1);
 
   MoveTo(Middle(2));
   tool = Tool();
@@ -355,9 +351,6 @@ TEST_F(ButtonBarTest, LooksFollowHoverPressAndLeave) {
 
 TEST_F(ButtonBarTest, ModifyKeepsTheSizeAndRetitlesTheTool) {
   MakeBar();
-  EXPECT_EQ(bar.ModifyItem(3, {.tipText = "最大化"}), 1);  // no tooltip window yet: kept for it
-  MoveTo(Middle(3));
-  EXPECT_EQ(Tool()->text, "最大化");
   EXPECT_EQ(bar.ModifyItem(4, {.tipText = "x"}), 0);
   ASSERT_EQ(bar.ModifyItem(2, {.imageIndex = 6, .tipText = "还原"}), 1);
   EXPECT_EQ(bar.ItemTip(2), "还原");
@@ -385,9 +378,37 @@ TEST_F(ButtonBarTest, ReplacingTheImagesRepaintsTheItems) {
   EXPECT_EQ(bar.ItemImages().Count(), 4);
 }
 
+// A deferred bar makes its tooltip when prepared or at the first mouse move, with the same
+// tool as a bar that made it at once.
+TEST_F(ButtonBarTest, ADeferredTooltipComesWhenPreparedOrWithTheMouse) {
+  for (const bool prepared : {true, false}) {
+    SCOPED_TRACE(prepared ? "prepared" : "mouse");
+    ButtonBar late;
+    const std::int32_t at = late.Create(window, StateImages(),
+                                        {.left = 100, .top = 40, .width = 120, .height = 20,
+                                         .spacing = 4, .deferTip = true});
+    ASSERT_GE(at, 1);
+    late.InsertItem(LookItem("一", 1));
+    late.ModifyItem(1, {.tipText = "最大化"});  // before the window: kept for it
+    EXPECT_EQ(late.Tip().Handle(), nullptr);
+    if (prepared) late.PrepareTip();
+    SendMessageA(window, WM_MOUSEMOVE, 0, MAKELPARAM(114, 50));
+    const HWND tip = late.Tip().Handle();
+    ASSERT_NE(tip, nullptr);
+    const auto tool = QueryTool(tip, window, static_cast<UINT_PTR>(at));
+    ASSERT_TRUE(tool.has_value());
+    EXPECT_EQ(tool->text, "最大化");
+    EXPECT_TRUE(SameRect(tool->rect, RECT{100, 40, 128, 60}));
+    late.PrepareTip();  // once
+    EXPECT_EQ(late.Tip().Handle(), tip);
+    EXPECT_EQ(late.Tip().ToolCount(), 1);
+    late.Destroy();
+    EXPECT_FALSE(IsWindow(tip));
+  }
+}
+
 TEST_F(ButtonBarTest, DestroyingTheBarTakesItsTooltipWindow) {
   MakeBar();
-  MoveTo(Middle(1));
   const HWND tip = bar.Tip().Handle();
   ASSERT_TRUE(IsWindow(tip));
   bar.Destroy();
@@ -398,9 +419,7 @@ TEST_F(ButtonBarTest, DestroyingTheBarTakesItsTooltipWindow) {
 
 TEST_F(ButtonBarTest, AnExistingBarIsNotMadeAgain) {
   MakeBar();
-  MoveTo(Middle(1));
   const HWND tip = bar.Tip().Handle();
-  ASSERT_NE(tip, nullptr);
   EXPECT_EQ(bar.Create(window, ImageList()), index);
   EXPECT_EQ(bar.Tip().Handle(), tip);
   EXPECT_EQ(bar.ItemImages().Count(), 6);
@@ -408,9 +427,7 @@ TEST_F(ButtonBarTest, AnExistingBarIsNotMadeAgain) {
 
 TEST_F(ButtonBarTest, ACopyKeepsTheItemsButNotTheTooltipWindow) {
   MakeBar();
-  MoveTo(Middle(1));
   const HWND tip = bar.Tip().Handle();
-  ASSERT_NE(tip, nullptr);
   {
     ButtonBar copy = bar;
     EXPECT_EQ(copy.ItemCount(), 3);

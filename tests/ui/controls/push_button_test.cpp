@@ -340,9 +340,6 @@ TEST_F(PushButtonTest, HintToolFollowsHoverMoveAndShow) {
   ASSERT_EQ(button.Create(window, {.left = 10, .top = 20, .width = 60, .height = 25,
                                    .tipText = "启动"}),
             1);
-  // The tooltip window comes with the mouse, not with the button.
-  EXPECT_EQ(button.ButtonFields().toolTip.Handle(), nullptr);
-  SendToControl(1, window, WM_MOUSEMOVE, 0, MAKELPARAM(30, 30));
   ASSERT_NE(button.ButtonFields().toolTip.Handle(), nullptr);
   EXPECT_TRUE(SameRect(ToolOf(button, window, 1).rect, RECT{}));
 
@@ -365,20 +362,45 @@ TEST_F(PushButtonTest, HintToolFollowsHoverMoveAndShow) {
   EXPECT_EQ(ToolOf(button, window, 1).text, "暂停");
 }
 
-TEST_F(PushButtonTest, AHintedButtonGetsItsTooltipWithTheMouseAndDestroyClearsIt) {
+// A deferred image button makes its tooltip when prepared or when the mouse comes, with the
+// hint it has by then.
+TEST_F(PushButtonTest, ADeferredHintComesWhenPreparedOrWithTheMouse) {
+  const Bytes image = SolidPng(60, 25, 0xFF2050A0);
+  for (const UINT message : {0u, static_cast<UINT>(WM_MOUSEMOVE), static_cast<UINT>(WM_MOUSEHOVER)}) {
+    SCOPED_TRACE(message);
+    PushButton button;
+    const std::int32_t index = button.CreateImageButton(
+        window, {.left = 10, .top = 20, .normalImage = image, .tipText = "启动", .deferTip = true});
+    ASSERT_GE(index, 1);
+    EXPECT_EQ(button.ButtonFields().toolTip.Handle(), nullptr);
+    button.SetTipText("暂停");
+    EXPECT_EQ(button.ButtonFields().toolTip.Handle(), nullptr);
+    if (message == 0) {
+      button.PrepareTip();
+    } else {
+      SendToControl(index, window, message, 0, MAKELPARAM(30, 30));
+    }
+    const HWND tip = button.ButtonFields().toolTip.Handle();
+    ASSERT_TRUE(IsWindow(tip));
+    EXPECT_EQ(SendMessageA(tip, TTM_GETTOOLCOUNT, 0, 0), 1);
+    EXPECT_EQ(ToolOf(button, window, index).text, "暂停");
+    button.PrepareTip();  // once
+    EXPECT_EQ(button.ButtonFields().toolTip.Handle(), tip);
+    SendToControl(index, window, WM_DESTROY);
+    EXPECT_FALSE(IsWindow(tip));
+  }
+}
+
+TEST_F(PushButtonTest, FirstHintMakesTheTooltipAndDestroyClearsTheButton) {
   PushButton button;
   ASSERT_EQ(button.Create(window, {.style = StyleWithCorner(8)}), 1);
-  // Without a hint the mouse makes no tooltip.
-  SendToControl(1, window, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
-  SendToControl(1, window, WM_MOUSEHOVER);
+  EXPECT_EQ(button.ButtonFields().toolTip.Handle(), nullptr);
+  button.SetTipText("");
   EXPECT_EQ(button.ButtonFields().toolTip.Handle(), nullptr);
   button.SetTipText("继续");
-  EXPECT_EQ(button.ButtonFields().toolTip.Handle(), nullptr);
-  SendToControl(1, window, WM_MOUSEHOVER);
   const HWND tip = button.ButtonFields().toolTip.Handle();
   ASSERT_TRUE(IsWindow(tip));
   EXPECT_EQ(SendMessageA(tip, TTM_GETTOOLCOUNT, 0, 0), 1);
-  EXPECT_EQ(ToolOf(button, window, 1).text, "继续");
 
   SendToControl(1, window, WM_DESTROY);
   EXPECT_FALSE(IsWindow(tip));
