@@ -34,6 +34,28 @@ tovik_env_start() {
   export LOCPATH=$dir/locale
   export LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8 2>/dev/null
 
+  # Wine lists every font fontconfig knows, and GDI+ measures each family the first time a
+  # program makes a font, behind a lock the rest of GDI waits on: each extra font package on
+  # the host (Noto CJK: about 100 ms) delays every first text and makes one machine's runs
+  # unlike another's. Of the system's font folders only the UI face's own is shown.
+  local face=${TOVIK_UI_FONT:-WenQuanYi Micro Hei} faceFile
+  faceFile=$(fc-match -f '%{file}' "$face" 2>/dev/null || true)
+  if [[ -f $faceFile ]]; then
+    cat >"$dir/fonts.conf" <<EOF
+<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<fontconfig>
+  <dir>$(dirname "$faceFile")</dir>
+  <cachedir>/var/cache/fontconfig</cachedir>
+  <cachedir prefix="xdg">fontconfig</cachedir>
+  <include ignore_missing="yes">/etc/fonts/conf.d</include>
+</fontconfig>
+EOF
+    export FONTCONFIG_FILE=$dir/fonts.conf
+  else
+    tovik_env_log "no font file for \"$face\": Wine sees all of the system's fonts"
+  fi
+
   printf 'pcm.!default { type null }\nctl.!default { type hw card 0 }\n' >"$dir/asound.conf"
   export ALSA_CONFIG_PATH=/usr/share/alsa/alsa.conf:$dir/asound.conf
 
