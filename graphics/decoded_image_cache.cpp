@@ -8,6 +8,7 @@
 
 #include "graphics/gdiplus_session.h"
 #include "graphics/image_encoding.h"
+#include "graphics/rgba_png.h"
 
 namespace tovik {
 
@@ -116,7 +117,12 @@ GpStatus DecodedImageCache::Load(const Bytes& bytes, ImageHolder& out) {
   const std::uint64_t hash = HashOf(bytes);
   if (CopyOut(bytes, hash, out)) return lastGdiplusStatus = Gdiplus::Ok;
   Entry entry;
-  const GpStatus status = entry.decoded.LoadBytes(bytes);
+  GpStatus status = Gdiplus::Ok;
+  if (GdiplusPtr<GpImage> own = DecodeRgbaPng(bytes)) {
+    entry.decoded.SetImage(own.release());
+  } else {
+    status = entry.decoded.LoadBytes(bytes);
+  }
   if (status != Gdiplus::Ok) {
     out.Dispose();
     return lastGdiplusStatus = status;
@@ -207,7 +213,8 @@ GpStatus LoadCachedImage(const Bytes& bytes, ImageHolder& out) {
 }
 
 Bytes EncodeArgbPng(GpImage* image) {
-  Bytes png = SaveImageToBytes(image, kPngFormat);
+  Bytes png = EncodeRgbaPng(image);
+  if (png.empty()) png = SaveImageToBytes(image, kPngFormat);
   Gdiplus::PixelFormat format = 0;
   if (png.empty() || gdip::GdipGetImagePixelFormat(image, &format) != Gdiplus::Ok ||
       format != PixelFormat32bppARGB) {
