@@ -1,6 +1,9 @@
 #include "graphics/gdi_helpers.h"
 
+#include <cstring>
+#include <mutex>
 #include <utility>
+#include <vector>
 
 namespace tovik {
 
@@ -16,12 +19,78 @@ BitmapHandle CreateDib32(int width, int height) {
   return BitmapHandle(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
 }
 
+namespace {
+
+// Smaller surfaces (controls, glyphs) are cheap to make and would only hold memory.
+constexpr long long kKeptDibMinPixels = 512 * 384;
+
+class SpareDibs {
+ public:
+  ~SpareDibs() {
+    for (const Spare& spare : spares_) DeleteObject(spare.dib);
+  }
+  // A kept DIB of the size, cleared as a new one is; null when none is kept.
+  HBITMAP Take(int width, int height) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (auto it = spares_.begin(); it != spares_.end(); ++it) {
+      if (it->width != width || it->height != height) continue;
+      const Spare spare = *it;
+      spares_.erase(it);
+      std::memset(spare.bits, 0, static_cast<std::size_t>(width) * height * 4);
+      return spare.dib;
+    }
+    return nullptr;
+  }
+  // Keeps the DIB, which no DC may still hold, in place of the one kept longest: a size no
+  // longer in use (a window since resized) goes first.
+  void Give(HBITMAP dib) {
+    DIBSECTION section = {};
+    if (GetObjectA(dib, sizeof section, &section) != sizeof section || !section.dsBm.bmBits) {
+      DeleteObject(dib);
+      return;
+    }
+    HBITMAP dropped = nullptr;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (spares_.size() == kMaxSpares) {
+        dropped = spares_.front().dib;
+        spares_.erase(spares_.begin());
+      }
+      spares_.push_back({dib, static_cast<int>(section.dsBm.bmWidth),
+                         static_cast<int>(section.dsBm.bmHeight), section.dsBm.bmBits});
+    }
+    if (dropped) DeleteObject(dropped);
+  }
+
+ private:
+  static constexpr std::size_t kMaxSpares = 2;
+  struct Spare {
+    HBITMAP dib;
+    int width, height;
+    void* bits;
+  };
+  std::mutex mutex_;
+  std::vector<Spare> spares_;
+};
+
+SpareDibs& Spares() {
+  static SpareDibs spares;
+  return spares;
+}
+
+bool Kept(int width, int height) {
+  return static_cast<long long>(width) * height >= kKeptDibMinPixels;
+}
+
+}  // namespace
+
 MemoryDc& MemoryDc::operator=(MemoryDc&& other) noexcept {
   if (this != &other) {
     Reset();
     dc_ = std::exchange(other.dc_, nullptr);
     dib_ = std::exchange(other.dib_, nullptr);
     previous_ = std::exchange(other.previous_, nullptr);
+    keepDib_ = std::exchange(other.keepDib_, false);
   }
   return *this;
 }
@@ -31,14 +100,27 @@ void MemoryDc::Reset() {
     if (previous_) SelectObject(dc_, previous_);
     DeleteDC(dc_);
   }
-  if (dib_) DeleteObject(dib_);
+  if (dib_) {
+    if (keepDib_) {
+      Spares().Give(dib_);
+    } else {
+      DeleteObject(dib_);
+    }
+  }
   dc_ = nullptr;
   dib_ = nullptr;
   previous_ = nullptr;
+  keepDib_ = false;
 }
 
 MemoryDc CreateMemoryDc(const RECT& rect) {
-  return AdoptIntoMemoryDc(CreateDib32(rect.right - rect.left, rect.bottom - rect.top));
+  const int width = rect.right - rect.left, height = rect.bottom - rect.top;
+  if (!Kept(width, height)) return AdoptIntoMemoryDc(CreateDib32(width, height));
+  BitmapHandle dib(Spares().Take(width, height));
+  if (!dib) dib = CreateDib32(width, height);
+  MemoryDc result = AdoptIntoMemoryDc(std::move(dib));
+  result.keepDib_ = result.dib_ != nullptr;
+  return result;
 }
 
 MemoryDc AdoptIntoMemoryDc(BitmapHandle bitmap) {

@@ -26,6 +26,11 @@ using BitmapHandle = std::unique_ptr<std::remove_pointer_t<HBITMAP>, GdiObjectDe
 BitmapHandle CreateDib32(int width, int height);
 
 // A screen-compatible memory DC that owns the DIB selected into it.
+//
+// A window-sized DIB from CreateMemoryDc is kept for the next one of its size when the DC
+// goes, instead of being freed: renders make and drop such surfaces every time, and the first
+// touch of fresh memory costs about 7 ms for 900 x 600 on the machines the tests run on, where
+// clearing a kept one costs 0.2 ms. At most two are kept.
 class MemoryDc {
  public:
   MemoryDc() = default;
@@ -43,9 +48,11 @@ class MemoryDc {
 
  private:
   friend MemoryDc AdoptIntoMemoryDc(BitmapHandle bitmap);
+  friend MemoryDc CreateMemoryDc(const RECT& rect);
   HDC dc_ = nullptr;
   HBITMAP dib_ = nullptr;
   HGDIOBJ previous_ = nullptr;
+  bool keepDib_ = false;  // a window-sized DIB of CreateMemoryDc: kept for reuse
 };
 
 // A memory DC holding a new 32-bit DIB of the rectangle's size. When the DIB cannot be made

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "tests/support/gdi_objects.h"
 
@@ -54,6 +57,56 @@ TEST(GdiHelpers, ThousandMemoryDcsLeaveNothingBehind) {
     dib = dc.Dib();
   }
   for (HBITMAP dib : dibs) ASSERT_EQ(GetObjectType(dib), 0u);
+  EXPECT_LE(test::GdiObjectsInUse(), baseline);
+}
+
+std::uint32_t* BitsOf(const MemoryDc& dc) {
+  DIBSECTION section = {};
+  GetObjectA(dc.Dib(), sizeof section, &section);
+  return static_cast<std::uint32_t*>(section.dsBm.bmBits);
+}
+
+// A window-sized surface is used again for the next of its size, and comes back as clear as a
+// new one; other sizes are made afresh, and only the two dropped last are kept.
+TEST(GdiHelpers, AWindowSizedSurfaceIsUsedAgainClear) {
+  constexpr int kWidth = 900, kHeight = 600;
+  const RECT window = {0, 0, kWidth, kHeight};
+  HBITMAP first = nullptr;
+  {
+    MemoryDc dc = CreateMemoryDc(window);
+    ASSERT_TRUE(dc.Dib());
+    first = dc.Dib();
+    std::fill(BitsOf(dc), BitsOf(dc) + kWidth * kHeight, 0xFF336699u);
+  }
+  EXPECT_EQ(GetObjectType(first), static_cast<DWORD>(OBJ_BITMAP));  // kept
+  MemoryDc again = CreateMemoryDc(window);
+  ASSERT_EQ(again.Dib(), first);
+  EXPECT_EQ(GetCurrentObject(again.Get(), OBJ_BITMAP), first);
+  const std::uint32_t* bits = BitsOf(again);
+  EXPECT_TRUE(std::all_of(bits, bits + kWidth * kHeight, [](std::uint32_t p) { return p == 0; }));
+  // Another size does not take it.
+  MemoryDc other = CreateMemoryDc(RECT{0, 0, kWidth, kHeight + 1});
+  EXPECT_NE(other.Dib(), first);
+  again.Reset();
+  other.Reset();
+
+  // Many at once: all but two go when they are dropped.
+  {
+    std::vector<MemoryDc> many;
+    for (int i = 0; i < 5; ++i) many.push_back(CreateMemoryDc(window));
+  }
+  const unsigned baseline = test::GdiObjectsInUse();
+  std::vector<HBITMAP> dibs;
+  {
+    std::vector<MemoryDc> many;
+    for (int i = 0; i < 5; ++i) {
+      many.push_back(CreateMemoryDc(window));
+      dibs.push_back(many.back().Dib());
+    }
+  }
+  int kept = 0;
+  for (HBITMAP dib : dibs) kept += GetObjectType(dib) == OBJ_BITMAP;
+  EXPECT_EQ(kept, 2);
   EXPECT_LE(test::GdiObjectsInUse(), baseline);
 }
 
