@@ -155,6 +155,12 @@ class Canvas {
   bool FillClosedCurve2I(GpBrush* brush, const std::vector<Point>& points, REAL tension,
                          Gdiplus::FillMode mode = Gdiplus::FillModeAlternate);
   bool FillRegion(GpBrush* brush, GpRegion* region);
+  // The pixels FillRectangle gives on a surface that is fully transparent under the rectangle
+  // (the caller knows; a render starts from a cleared image), written straight into the DIB
+  // the canvas draws on: the software renderer makes two window-sized buffers and three passes
+  // for one fill. Only for a solid brush, a rectangle on whole pixels, and a canvas that nothing
+  // transforms, clips, smooths or hands to a routine; false, with nothing drawn, otherwise.
+  bool FillRectOnClearSurface(GpBrush* brush, const RectF& rect);
 
   // Text.
   bool DrawString(const Text& text, GpFont* font, GpBrush* brush, const RectF& layout,

@@ -2,6 +2,7 @@
 // A layered window is drawn so that everything outside its background path is transparent and
 // the whole background honours backgroundAlpha; a plain window is drawn straight in.
 #include <algorithm>
+#include <optional>
 
 #include "graphics/geometry.h"
 #include "graphics/image_holder.h"
@@ -57,6 +58,11 @@ void HostWindow::DrawBackground(Canvas& canvas) {
   SkinPainter frameSkin;
   const bool skinned = Skin(&frameSkin) != 0;
   GdiplusPtr<GpPath> path = NewPath();
+  std::optional<RectF> plainRect;  // the path, when it is one rectangle
+  const auto addRect = [&](float x, float y, float width, float height) {
+    AddRect(path.get(), x, y, width, height);
+    plainRect = RectF(x, y, width, height);
+  };
   if (skinned) {
     frameSkin.SetBounds(0, 0, W, H);
     const int r = frameSkin.Radius(), s = frameSkin.BorderWidth();
@@ -66,11 +72,11 @@ void HostWindow::DrawBackground(Canvas& canvas) {
       AddRoundRectPathI(path.get(), static_cast<REAL>(s - 1), static_cast<REAL>(s - 1),
                         static_cast<REAL>(W - 2 * s + 1), static_cast<REAL>(H - 2 * s + 1), r);
     } else {
-      AddRect(path.get(), 0, 0, static_cast<float>(W), static_cast<float>(H));
+      addRect(0, 0, static_cast<float>(W), static_cast<float>(H));
     }
     gdip::GdipSetClipPath(graphics, path.get(), CombineModeReplace);
   } else if (!frame.outlined || !layered) {
-    AddRect(path.get(), 0, 0, static_cast<float>(W), static_cast<float>(H));
+    addRect(0, 0, static_cast<float>(W), static_cast<float>(H));
   } else {
     const float d = maximized ? 1.0f : 2.0f;
     const float corner = static_cast<float>(frame.cornerSize);
@@ -82,9 +88,9 @@ void HostWindow::DrawBackground(Canvas& canvas) {
         AddRoundedRectPath(path.get(), 1, 1, w - 1 - d, h - 1 - d, corner);
       }
     } else if (frame.singleOutline) {
-      AddRect(path.get(), 0, 0, w - 1, h - 1);
+      addRect(0, 0, w - 1, h - 1);
     } else {
-      AddRect(path.get(), 1, 1, w - 1 - d, h - 1 - d);
+      addRect(1, 1, w - 1 - d, h - 1 - d);
     }
   }
 
@@ -94,7 +100,9 @@ void HostWindow::DrawBackground(Canvas& canvas) {
     gdip::GdipCreateSolidFill(ToArgb(static_cast<COLORREF>(back.backgroundColor),
                                      static_cast<std::uint8_t>(alpha)),
                               reinterpret_cast<GpSolidFill**>(brush.Receive()));
-    canvas.FillPath(brush.get(), path.get());
+    const bool written = plainRect && resources_.renderStartedClear &&
+                         canvas.FillRectOnClearSurface(brush.get(), *plainRect);
+    if (!written) canvas.FillPath(brush.get(), path.get());
   }
 
   const bool hasImage = !back.backgroundImage.empty();

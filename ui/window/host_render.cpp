@@ -42,11 +42,13 @@ void HostWindow::Render(std::optional<int> present, std::optional<int> controls)
   }
   const SIZE size = {client.right, client.bottom};
   HDC dc = ReuseOrCreate(resources_.renderDc, resources_.renderSize, size);
+  resources_.renderStartedClear = true;
   const HWND owner = binding().ownerWindow;
   if (binding().isChildHost == 1 && Property(owner, "Hw_lbID") > 0) {
     const RECT place = RectRelativeToWindow(window, owner);
     if (HDC published = reinterpret_cast<HDC>(GetPropA(owner, "CK_Bjcj"))) {
       BitBlt(dc, 0, 0, size.cx, size.cy, published, place.left, place.top, SRCCOPY);
+      resources_.renderStartedClear = false;
     }
   }
   {
@@ -55,6 +57,7 @@ void HostWindow::Render(std::optional<int> present, std::optional<int> controls)
     gdip::GdipSetTextRenderingHint(canvas.Graphics(), Gdiplus::TextRenderingHintAntiAliasGridFit);
     SetPropA(window, "Fcsx_bjcj", dc);
     DrawBackground(canvas);
+    resources_.renderStartedClear = false;
     DrawTitleIcon(canvas);
     // Caption drawing outside a render puts this back under the new text.
     const RECT& area = fields_.caption.captionRect;

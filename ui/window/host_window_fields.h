@@ -227,6 +227,8 @@ struct HostWindowResources {
   // carries it along, so the screen always ends up showing the whole cache.
   RECT compositeUnpushed{};
   SIZE renderSize{};             // of renderDc's DIB
+  // The render under way started from a cleared image (nothing copied in under it).
+  bool renderStartedClear = false;
   std::vector<OwnMethodThunkEntry> ownMethodThunks;
   // The cursor this window made (a file or bytes) and must destroy; shared system cursors
   // are never held here. It can outlive `HostInputState.cursor` being cleared, because the
