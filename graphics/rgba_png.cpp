@@ -15,7 +15,9 @@ namespace {
 constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 constexpr double kMetresPerInch = 0.0254;
 constexpr std::uint32_t kMaxSide = 16384;
-constexpr std::size_t kMaxPixels = std::size_t{1} << 24;
+// Up to 512 x 512: the largest built-in picture has a fifth of that. A larger one (a photo, a
+// screen-sized picture) decodes faster in the system codec, whose lookups then matter little.
+constexpr std::size_t kMaxPixels = std::size_t{1} << 18;
 
 const std::array<std::uint32_t, 256>& CrcTable() {
   static const std::array<std::uint32_t, 256> table = [] {
@@ -59,35 +61,40 @@ std::uint8_t Paeth(int a, int b, int c) {
 // Undoes the row filters in place; false for an unknown filter.
 bool Unfilter(Bytes& rows, std::size_t width, std::size_t height) {
   constexpr std::size_t bpp = 4;
-  const std::size_t stride = width * bpp + 1;
+  const std::size_t stride = width * bpp + 1, n = width * bpp;
   for (std::size_t y = 0; y < height; ++y) {
     std::uint8_t* row = rows.data() + y * stride;
-    const std::uint8_t filter = row[0];
     std::uint8_t* line = row + 1;
-    const std::uint8_t* up = y > 0 ? rows.data() + (y - 1) * stride + 1 : nullptr;
-    const std::size_t n = width * bpp;
-    for (std::size_t i = 0; i < n; ++i) {
-      const int a = i >= bpp ? line[i - bpp] : 0;
-      const int b = up ? up[i] : 0;
-      const int c = (up && i >= bpp) ? up[i - bpp] : 0;
-      switch (filter) {
-        case 0:
-          break;
-        case 1:
-          line[i] = static_cast<std::uint8_t>(line[i] + a);
-          break;
-        case 2:
-          line[i] = static_cast<std::uint8_t>(line[i] + b);
-          break;
-        case 3:
+    const std::uint8_t* up = y > 0 ? line - stride : nullptr;
+    switch (row[0]) {
+      case 0:
+        break;
+      case 1:
+        for (std::size_t i = bpp; i < n; ++i)
+          line[i] = static_cast<std::uint8_t>(line[i] + line[i - bpp]);
+        break;
+      case 2:
+        if (up) {
+          for (std::size_t i = 0; i < n; ++i) line[i] = static_cast<std::uint8_t>(line[i] + up[i]);
+        }
+        break;
+      case 3:
+        for (std::size_t i = 0; i < n; ++i) {
+          const int a = i >= bpp ? line[i - bpp] : 0;
+          const int b = up ? up[i] : 0;
           line[i] = static_cast<std::uint8_t>(line[i] + ((a + b) >> 1));
-          break;
-        case 4:
+        }
+        break;
+      case 4:
+        for (std::size_t i = 0; i < n; ++i) {
+          const int a = i >= bpp ? line[i - bpp] : 0;
+          const int b = up ? up[i] : 0;
+          const int c = (up && i >= bpp) ? up[i - bpp] : 0;
           line[i] = static_cast<std::uint8_t>(line[i] + Paeth(a, b, c));
-          break;
-        default:
-          return false;
-      }
+        }
+        break;
+      default:
+        return false;
     }
   }
   return true;

@@ -5,8 +5,8 @@
 //
 // Reading gives exactly what GDI+ gives for such a file: a 32-bit ARGB bitmap with its pixels
 // and the resolution of the chunk (96 dpi without one). Any other PNG (another colour type or
-// depth, interlacing, a gamma, colour-profile or any other chunk, a bad checksum) reads as
-// nothing, so the caller hands it to GDI+, which decides.
+// depth, interlacing, a gamma, colour-profile or any other chunk, a bad checksum, more than
+// 512 x 512 pixels) reads as nothing, so the caller hands it to GDI+, which decides.
 #pragma once
 
 #include <cstdint>

@@ -21,15 +21,23 @@ constexpr std::uint16_t kDistanceBase[] = {
 constexpr std::uint8_t kDistanceExtra[] = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
                                            6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
 
-// A canonical Huffman code: how many codes of each length, and the symbols in code order.
+// A canonical Huffman code: how many codes of each length, the symbols in code order, and a
+// table that decodes the codes of up to kFastBits bits in one look.
 struct Huffman {
+  static constexpr int kFastBits = 9;
+  struct Fast {
+    std::uint16_t symbol = 0;
+    std::uint8_t length = 0;  // 0: a longer code, or none
+  };
   std::array<std::uint16_t, kMaxBits + 1> count{};
   std::array<std::uint16_t, kLiteralCodes> symbol{};
+  std::array<Fast, 1 << kFastBits> fast{};
 
   // False for an over-subscribed set of lengths. An incomplete set is allowed (a single
   // distance code is legal); a code that reaches a hole fails when decoded.
   bool Build(const std::uint8_t* lengths, int n) {
     count.fill(0);
+    fast.fill(Fast{});
     for (int i = 0; i < n; ++i) ++count[lengths[i]];
     if (count[0] == n) return true;
     int left = 1;
@@ -42,6 +50,18 @@ struct Huffman {
     for (int i = 0; i < n; ++i) {
       if (lengths[i] != 0) symbol[offset[lengths[i]]++] = static_cast<std::uint16_t>(i);
     }
+    // The stream holds each code from its first bit on, so the table is indexed by the code
+    // reversed; every index that starts with it leads to its symbol.
+    int code = 0, index = 0;
+    for (int len = 1; len <= kFastBits; ++len, code <<= 1) {
+      for (int k = 0; k < count[len]; ++k, ++code, ++index) {
+        int reversed = 0;
+        for (int b = 0; b < len; ++b) reversed |= ((code >> b) & 1) << (len - 1 - b);
+        for (int at = reversed; at < (1 << kFastBits); at += 1 << len) {
+          fast[at] = Fast{symbol[index], static_cast<std::uint8_t>(len)};
+        }
+      }
+    }
     return true;
   }
 };
@@ -49,9 +69,7 @@ struct Huffman {
 class Inflater {
  public:
   Inflater(const std::uint8_t* data, std::size_t size, std::size_t outputSize)
-      : in_(data), size_(size), limit_(outputSize) {
-    out_.reserve(outputSize);
-  }
+      : in_(data), size_(size), out_(outputSize) {}
 
   bool Run() {
     bool last = false;
@@ -70,28 +88,40 @@ class Inflater {
       }
       if (!ok) return false;
     }
-    return out_.size() == limit_;
+    return written_ == out_.size();
   }
 
   // Whole bytes read so far; the partial byte of the last block counts as read.
-  std::size_t Consumed() const { return pos_; }
+  std::size_t Consumed() const { return pos_ - static_cast<std::size_t>(bitCount_ / 8); }
   Bytes Take() { return std::move(out_); }
 
  private:
-  int Bits(int need) {
-    std::uint32_t value = bitBuffer_;
-    while (bitCount_ < need) {
-      if (pos_ >= size_) return -1;
-      value |= static_cast<std::uint32_t>(in_[pos_++]) << bitCount_;
+  // Loads whole bytes until `need` bits are held or the input ends.
+  void Fill(int need) {
+    while (bitCount_ < need && pos_ < size_) {
+      bitBuffer_ |= static_cast<std::uint64_t>(in_[pos_++]) << bitCount_;
       bitCount_ += 8;
     }
-    bitBuffer_ = value >> need;
-    bitCount_ -= need;
-    return static_cast<int>(value & ((1u << need) - 1));
   }
 
-  // Codes are packed from their first bit on, so the code grows one bit at a time.
+  int Bits(int need) {
+    Fill(need);
+    if (bitCount_ < need) return -1;
+    const int value = static_cast<int>(bitBuffer_ & ((std::uint64_t{1} << need) - 1));
+    bitBuffer_ >>= need;
+    bitCount_ -= need;
+    return value;
+  }
+
   int Decode(const Huffman& h) {
+    Fill(Huffman::kFastBits);
+    const Huffman::Fast& entry = h.fast[bitBuffer_ & ((1u << Huffman::kFastBits) - 1)];
+    if (entry.length != 0 && entry.length <= bitCount_) {
+      bitBuffer_ >>= entry.length;
+      bitCount_ -= entry.length;
+      return entry.symbol;
+    }
+    // A longer code, or the last bits of the input: the code grows one bit at a time.
     int code = 0, first = 0, index = 0;
     for (int len = 1; len <= kMaxBits; ++len) {
       const int bit = Bits(1);
@@ -107,6 +137,8 @@ class Inflater {
   }
 
   bool Stored() {
+    // The rest of the current byte is padding; whole bytes already loaded go back.
+    pos_ -= static_cast<std::size_t>(bitCount_ / 8);
     bitBuffer_ = 0;
     bitCount_ = 0;
     if (size_ - pos_ < 4) return false;
@@ -114,8 +146,9 @@ class Inflater {
     const unsigned complement = in_[pos_ + 2] | in_[pos_ + 3] << 8;
     pos_ += 4;
     if (length != (~complement & 0xFFFFu)) return false;
-    if (size_ - pos_ < length || limit_ - out_.size() < length) return false;
-    out_.insert(out_.end(), in_ + pos_, in_ + pos_ + length);
+    if (size_ - pos_ < length || out_.size() - written_ < length) return false;
+    std::memcpy(out_.data() + written_, in_ + pos_, length);
+    written_ += length;
     pos_ += length;
     return true;
   }
@@ -125,8 +158,8 @@ class Inflater {
       const int symbol = Decode(literals);
       if (symbol < 0) return false;
       if (symbol < 256) {
-        if (out_.size() >= limit_) return false;
-        out_.push_back(static_cast<std::uint8_t>(symbol));
+        if (written_ >= out_.size()) return false;
+        out_[written_++] = static_cast<std::uint8_t>(symbol);
         continue;
       }
       if (symbol == 256) return true;
@@ -141,10 +174,16 @@ class Inflater {
       if (distanceExtra < 0) return false;
       const std::size_t distance =
           kDistanceBase[distanceCode] + static_cast<std::size_t>(distanceExtra);
-      if (distance > out_.size() || limit_ - out_.size() < length) return false;
-      // Byte by byte: a copy may overlap what it writes.
-      std::size_t from = out_.size() - distance;
-      for (std::size_t i = 0; i < length; ++i) out_.push_back(out_[from++]);
+      if (distance > written_ || out_.size() - written_ < length) return false;
+      std::uint8_t* to = out_.data() + written_;
+      const std::uint8_t* from = to - distance;
+      if (distance >= length) {
+        std::memcpy(to, from, length);
+      } else {
+        // The copy overlaps what it writes: a run repeats its last `distance` bytes.
+        for (std::size_t i = 0; i < length; ++i) to[i] = from[i];
+      }
+      written_ += length;
     }
   }
 
@@ -220,10 +259,10 @@ class Inflater {
   const std::uint8_t* in_;
   std::size_t size_;
   std::size_t pos_ = 0;
-  std::uint32_t bitBuffer_ = 0;
+  std::uint64_t bitBuffer_ = 0;
   int bitCount_ = 0;
-  std::size_t limit_;
-  Bytes out_;
+  Bytes out_;  // sized to what the data must unpack to
+  std::size_t written_ = 0;
 };
 
 }  // namespace

@@ -165,11 +165,13 @@ TEST_F(RgbaPngTest, AnyOtherPngIsLeftToTheSystem) {
          return b;
        }()},
       {"no signature", Bytes(good.begin() + 8, good.end())},
+      {"more than 512 x 512", EncodeRgbaPng(ArgbBitmap(513, 512).image())},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_FALSE(DecodeRgbaPng(c.png));
   }
+  EXPECT_TRUE(DecodeRgbaPng(EncodeRgbaPng(ArgbBitmap(512, 512).image())));
   // One the system reads still comes out of the cache.
   DecodedImageCache cache;
   const Bytes gamma = WithChunkBefore(good, "IDAT", "gAMA", {0, 0, 0xB1, 0x8F});
