@@ -1,9 +1,6 @@
 #include "graphics/decoded_image_cache.h"
 
-#include <algorithm>
 #include <cstring>
-#include <iterator>
-#include <optional>
 #include <utility>
 
 #include "graphics/gdiplus_session.h"
@@ -71,39 +68,6 @@ GdiplusPtr<GpImage> CopyOf(GpImage* image) {
     gdip::GdipBitmapSetResolution(static_cast<GpBitmap*>(copy.get()), dpiX, dpiY);
   }
   return copy;
-}
-
-std::uint32_t BigEndian32(const Bytes& bytes, std::size_t at) {
-  std::uint32_t value = 0;
-  for (std::size_t i = 0; i < 4; ++i) value = value << 8 | bytes[at + i];
-  return value;
-}
-
-// The resolution a decoder reads from a PNG of 8-bit RGBA (which decodes to 32-bit ARGB), from
-// its pixels-per-metre chunk; nothing for any other PNG. The metre rounds the resolution the
-// image had: 96 comes back as 96.012.
-std::optional<PointF> RgbaPngResolution(const Bytes& png) {
-  static constexpr std::uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  if (png.size() < 33 || !std::equal(std::begin(kSignature), std::end(kSignature), png.begin())) {
-    return std::nullopt;
-  }
-  // IHDR comes first: width, height, bit depth, colour type.
-  if (std::memcmp(png.data() + 12, "IHDR", 4) != 0 || png[24] != 8 || png[25] != 6) {
-    return std::nullopt;
-  }
-  for (std::size_t at = 8; at + 12 <= png.size();) {
-    const std::uint32_t length = BigEndian32(png, at);
-    const std::uint8_t* type = png.data() + at + 4;
-    if (length > png.size() - at - 12) break;
-    if (std::memcmp(type, "IDAT", 4) == 0) break;
-    if (std::memcmp(type, "pHYs", 4) == 0 && length == 9 && png[at + 16] == 1) {
-      constexpr double kMetresPerInch = 0.0254;
-      return PointF(static_cast<REAL>(BigEndian32(png, at + 8) * kMetresPerInch),
-                    static_cast<REAL>(BigEndian32(png, at + 12) * kMetresPerInch));
-    }
-    at += 12 + length;
-  }
-  return std::nullopt;
 }
 
 void HandOut(GdiplusPtr<GpImage> copy, ImageHolder& out) {
@@ -214,18 +178,16 @@ GpStatus LoadCachedImage(const Bytes& bytes, ImageHolder& out) {
 
 Bytes EncodeArgbPng(GpImage* image) {
   Bytes png = EncodeRgbaPng(image);
-  if (png.empty()) png = SaveImageToBytes(image, kPngFormat);
-  Gdiplus::PixelFormat format = 0;
-  if (png.empty() || gdip::GdipGetImagePixelFormat(image, &format) != Gdiplus::Ok ||
-      format != PixelFormat32bppARGB) {
+  // Another pixel format: the system's encoder, and nothing kept.
+  if (png.empty()) return SaveImageToBytes(image, kPngFormat);
+  GdiplusPtr<GpImage> decoded = CopyOf(image);
+  REAL dpiX = 0, dpiY = 0;
+  if (!decoded || gdip::GdipGetImageHorizontalResolution(image, &dpiX) != Gdiplus::Ok ||
+      gdip::GdipGetImageVerticalResolution(image, &dpiY) != Gdiplus::Ok) {
     return png;
   }
-  const std::optional<PointF> resolution = RgbaPngResolution(png);
-  if (!resolution) return png;
-  GdiplusPtr<GpImage> decoded = CopyOf(image);
-  if (!decoded) return png;
-  gdip::GdipBitmapSetResolution(static_cast<GpBitmap*>(decoded.get()), resolution->X,
-                                resolution->Y);
+  gdip::GdipBitmapSetResolution(static_cast<GpBitmap*>(decoded.get()), ResolutionThroughPng(dpiX),
+                                ResolutionThroughPng(dpiY));
   SharedDecodedImages().Remember(png, decoded.get());
   return png;
 }

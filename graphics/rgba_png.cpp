@@ -32,6 +32,14 @@ const std::array<std::uint32_t, 256>& CrcTable() {
   return table;
 }
 
+std::uint32_t PixelsPerMetre(REAL dpi) {
+  return static_cast<std::uint32_t>(std::lround(dpi / kMetresPerInch));
+}
+
+REAL DotsPerInch(std::uint32_t pixelsPerMetre) {
+  return static_cast<REAL>(pixelsPerMetre * kMetresPerInch);
+}
+
 std::uint32_t ReadBig32(const std::uint8_t* p) {
   return static_cast<std::uint32_t>(p[0]) << 24 | static_cast<std::uint32_t>(p[1]) << 16 |
          static_cast<std::uint32_t>(p[2]) << 8 | p[3];
@@ -134,8 +142,7 @@ std::optional<PngParts> SplitRgbaPng(const Bytes& png) {
       parts.compressed.insert(parts.compressed.end(), data, data + length);
     } else if (std::memcmp(type, "pHYs", 4) == 0) {
       if (dataSeen || length != 9 || data[8] != 1 || parts.resolution) return {};
-      parts.resolution = PointF(static_cast<REAL>(ReadBig32(data) * kMetresPerInch),
-                                static_cast<REAL>(ReadBig32(data + 4) * kMetresPerInch));
+      parts.resolution = PointF(DotsPerInch(ReadBig32(data)), DotsPerInch(ReadBig32(data + 4)));
     } else if (std::memcmp(type, "IEND", 4) == 0 && length == 0) {
       ended = true;
     } else {
@@ -159,6 +166,8 @@ std::uint32_t Crc32(const std::uint8_t* data, std::size_t size, std::uint32_t cr
   for (std::size_t i = 0; i < size; ++i) crc = table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
   return ~crc;
 }
+
+REAL ResolutionThroughPng(REAL dpi) { return DotsPerInch(PixelsPerMetre(dpi)); }
 
 Bytes EncodeRgbaPng(GpImage* image) {
   Gdiplus::PixelFormat format = 0;
@@ -200,8 +209,8 @@ Bytes EncodeRgbaPng(GpImage* image) {
   AppendBig32(header, height);
   header.insert(header.end(), {8, 6, 0, 0, 0});
   Bytes density;
-  AppendBig32(density, static_cast<std::uint32_t>(std::lround(dpiX / kMetresPerInch)));
-  AppendBig32(density, static_cast<std::uint32_t>(std::lround(dpiY / kMetresPerInch)));
+  AppendBig32(density, PixelsPerMetre(dpiX));
+  AppendBig32(density, PixelsPerMetre(dpiY));
   density.push_back(1);  // per metre
   // zlib around deflate blocks that are stored as they are.
   Bytes zlib = {0x78, 0x01};

@@ -20,6 +20,10 @@ namespace tovik {
 // Stored without compression: the bytes only ever stand for the bitmap in memory.
 Bytes EncodeRgbaPng(GpImage* image);
 
+// The resolution a PNG of EncodeRgbaPng reads back with: its chunk keeps whole pixels per
+// metre, so 96 dpi comes back as 96.012.
+REAL ResolutionThroughPng(REAL dpi);
+
 // The bitmap of such a PNG, or empty when it is not one.
 GdiplusPtr<GpImage> DecodeRgbaPng(const Bytes& png);
 
