@@ -155,16 +155,10 @@ void PushButton::PrepareTip() {
 }
 
 void PushButton::SetTipText(const Text& text) {
-  if (tipDeferred) {
-    // Made with this hint when the button prepares its tip.
-    tipText = text;
-    return;
-  }
-  if (!text.empty() && !toolTip.Handle()) {
-    toolTip.Create(windowHandle);
-    toolTip.AddTool(RECT{}, Text(), controlIndex);
-  }
   tipText = text;
+  // A deferred tip is made with this hint when the button prepares it.
+  if (tipDeferred) return;
+  if (!toolTip.Handle()) AddHintTool(windowHandle, controlIndex);
   // A tip that is showing shows the new text at once.
   if (toolTip.Handle()) toolTip.SetToolText(controlIndex, tipText);
 }
