@@ -10,7 +10,8 @@ packages=(
   wine wine64 fonts-wine fonts-wqy-microhei
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   xvfb xauth xdotool x11-apps imagemagick
-  cmake ninja-build googletest locales sox lame python3 python3-unicorn openssl osslsigncode
+  cmake ninja-build ccache googletest locales sox lame python3 python3-unicorn openssl osslsigncode
+  libz-mingw-w64-dev
 )
 [[ ${1:-} == --for-run ]] && packages+=(fonts-noto-cjk)
 
