@@ -96,8 +96,16 @@ void CountdownEngine::Start() {
   s_.timers.KillWindowTimer(MainWindowTimer::CountUp);
   // The time the boxes show, typed over or not; after an end they show the end or the time
   // since it, so the preset counts then.
-  RunFrom(SecondsOf(ended_ ? presets_ : BoxTexts()));
+  RunFrom(SecondsOf(CountableTime(ended_ ? presets_ : BoxTexts(), presets_)));
   s_.view.SetDigitsRed(false);
+}
+
+DigitTexts CountdownEngine::CountableTime(const DigitTexts& shown, const DigitTexts& instead) {
+  if (TimeInRange(shown)) return shown;
+  // A value beyond its limit was refused with a notice: it never counts, and the boxes show
+  // what does.
+  ShowDigits(instead);
+  return instead;
 }
 
 void CountdownEngine::Pause() {
@@ -105,11 +113,13 @@ void CountdownEngine::Pause() {
   state_ = CountdownPhase::Paused;
   s_.view.SetStartButton(state_);
   paused_ = true;
+  pausedAt_ = BoxTexts();
 }
 
 void CountdownEngine::Continue() {
-  // What the boxes show, typed over or not, becomes the time left.
-  RunFrom(SecondsOf(BoxTexts()));
+  // What the boxes show, typed over or not, becomes the time left; a value beyond its limit
+  // leaves the time left at the pause.
+  RunFrom(SecondsOf(CountableTime(BoxTexts(), pausedAt_)));
 }
 
 DigitTexts CountdownEngine::BoxTexts() {

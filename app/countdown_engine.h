@@ -139,6 +139,8 @@ class CountdownEngine {
   void Reset();
   void ConfirmChangeTime();
   DigitTexts BoxTexts();
+  // `shown` when every part is within its limit, else `instead`, which the boxes then show.
+  DigitTexts CountableTime(const DigitTexts& shown, const DigitTexts& instead);
   void RunFrom(std::int64_t seconds);
   void EndCountdown();
   void ShowDigits(const DigitTexts& digits);
@@ -160,6 +162,7 @@ class CountdownEngine {
   std::int64_t durationS_ = 0;   // its length in seconds
   std::int64_t endMs_ = 0;       // after the end: the moment the count-up counts from
   DigitTexts presets_{"00", "00", "60"};
+  DigitTexts pausedAt_;  // what the boxes showed when the countdown was paused
 };
 
 }  // namespace tovik
