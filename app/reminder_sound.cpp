@@ -61,6 +61,8 @@ bool MciSoundDevice::Close(const Text& alias) { return SendCommand("close " + al
 
 void MciSoundDevice::Alert() { MessageBeep(MB_ICONEXCLAMATION); }
 
+std::uint64_t SoundDevice::NowMs() { return GetTickCount64(); }
+
 MciSoundDevice& SystemSoundDevice() {
   static MciSoundDevice device;
   return device;
@@ -72,6 +74,7 @@ bool PathFitsCommand(const Text& path) {
 
 bool ReminderSound::OpenAndPlay(const Text& path) {
   if (!PathFitsCommand(path) || !device_.Open(path, alias_)) return false;
+  playStartMs_ = device_.NowMs();
   if (device_.Play(alias_)) return true;
   device_.Close(alias_);
   return false;
@@ -107,7 +110,11 @@ bool ReminderSound::MciClose() {
 }
 
 bool ReminderSound::PlayedNothing(bool firstCheck) {
-  return device_.Length(alias_) == 0 || (firstCheck && device_.Position(alias_) == 0);
+  const long length = device_.Length(alias_);
+  if (length <= 0) return true;
+  if (!firstCheck || device_.Position(alias_) != 0) return false;
+  // MCI counts an MP3 in milliseconds.
+  return device_.NowMs() - playStartMs_ < static_cast<std::uint64_t>(length);
 }
 
 bool ReminderSound::PlaybackEnded() {

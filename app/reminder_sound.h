@@ -10,12 +10,16 @@
 //   file that cannot be opened or played (missing, damaged, or a path that cannot be written
 //   into a command, such as one holding a double quote) gives way to the built-in default
 //   tone, and so does one that the sound system takes but stops at once with nothing played
-//   (it reports no length, or position 0 at the first check). When even the tone fails, the
-//   system's own alert sounds.
+//   (it reports no length, or position 0 at the first check when less time has passed since
+//   the play than the sound lasts). A sound shorter than the first check has played whole by
+//   then, and some drivers read position 0 once it has ended: it gets no tone after it. When
+//   even the tone fails, the system's own alert sounds.
 // - The end is the device's mode "stopped" (or no device at all), not a comparison of the
 //   position with the length, which some drivers never make equal. A device that has ended is
 //   closed; every device opened is closed on every path.
 #pragma once
+
+#include <cstdint>
 
 #include "services/bytes.h"
 
@@ -38,6 +42,8 @@ class SoundDevice {
   virtual bool Close(const Text& alias) = 0;
   // The system's alert sound: the last resort when no file plays.
   virtual void Alert() = 0;
+  // Milliseconds on a clock that never goes back, to tell how long a sound had to play.
+  virtual std::uint64_t NowMs();
 };
 
 // The device over MCI command strings (mciSendStringA).
@@ -87,7 +93,8 @@ class ReminderSound {
   // Never silent: the fallback tone (unless it is what failed), else the alert. True when the
   // tone plays.
   bool PlayFallback(const Text& failedPath);
-  // The stopped device played nothing: no length, or position 0 at the first look.
+  // The stopped device played nothing: no length, or position 0 at the first look before the
+  // sound had the time to play whole.
   bool PlayedNothing(bool firstCheck);
 
   SoundDevice& device_;
@@ -96,6 +103,7 @@ class ReminderSound {
   Playing playing_ = Playing::Nothing;
   Text playingPath_;
   bool firstCheck_ = false;
+  std::uint64_t playStartMs_ = 0;  // when the sound now open was started
 };
 
 // A path can go into a command only when it has no double quote and is not empty.

@@ -124,7 +124,8 @@ class RecordingView : public CountdownView {
 };
 
 // Records every command; files in `unplayable` cannot be opened, `playFails` refuses every play,
-// files in `undecodable` open and play but stop at once with no length (a damaged file).
+// files in `undecodable` open and play but stop at once with no length (a damaged file). Every
+// other file lasts kLength, or what `lengths` gives for its path; `now` is the device's clock.
 class RecordingSoundDevice : public SoundDevice {
  public:
   static constexpr long kLength = 3000;
@@ -152,7 +153,9 @@ class RecordingSoundDevice : public SoundDevice {
   }
   long Length(const Text& alias) override {
     auto it = open.find(alias);
-    return it == open.end() || undecodable.count(it->second) ? 0 : kLength;
+    if (it == open.end() || undecodable.count(it->second)) return 0;
+    auto length = lengths.find(it->second);
+    return length == lengths.end() ? kLength : length->second;
   }
   bool Close(const Text& alias) override {
     log.push_back("close " + alias);
@@ -161,6 +164,7 @@ class RecordingSoundDevice : public SoundDevice {
     return open.erase(alias) > 0;
   }
   void Alert() override { log.push_back("alert"); }
+  std::uint64_t NowMs() override { return now; }
 
   // The file plays on to `position`.
   void PlayTo(const Text& alias, long position) { positions[alias] = position; }
@@ -181,6 +185,8 @@ class RecordingSoundDevice : public SoundDevice {
   std::map<Text, Text> open;  // alias -> path
   std::map<Text, Text> modes;
   std::map<Text, long> positions;
+  std::map<Text, long> lengths;  // path -> length
+  std::uint64_t now = 0;
 };
 
 }  // namespace tovik::test

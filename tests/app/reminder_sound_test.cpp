@@ -146,6 +146,37 @@ TEST_F(ReminderSoundTest, AtAnEndAFileThatPlayedNothingIsFollowedByTheFallback) 
   }
 }
 
+// Stopped at position 0 at the first check: a sound shorter than the time since its play has
+// played whole (some drivers read 0 once it has ended); a longer one never started.
+TEST_F(ReminderSoundTest, AtAnEndOnlyASoundThatNeverStartedIsFollowedByTheFallback) {
+  const struct {
+    const char* name;
+    long length;
+    std::uint64_t checkedAfter;  // ms from the play to the first check
+    bool fallback;
+  } cases[] = {
+      {"a 60 ms sound, checked after 100 ms", 60, 100, false},
+      {"a sound exactly as long as the wait", 100, 100, false},
+      {"a short sound, its check delayed by a busy machine", 80, 900, false},
+      {"a 150 ms sound stopped at 0 after 100 ms", 150, 100, true},
+      {"a 3 s sound stopped at 0 after 100 ms", 3000, 100, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    device.lengths["D:\\short.mp3"] = c.length;
+    device.now = 5000;
+    ASSERT_TRUE(sound.MciPlay("D:\\short.mp3", {.neverSilent = true}));
+    device.now += c.checkedAfter;
+    device.Finish(kAlias, 0);
+    device.log.clear();
+    const bool ended = sound.PlaybackEnded();
+    EXPECT_EQ(ended, !c.fallback);
+    EXPECT_EQ(device.PlayingPath(kAlias), c.fallback ? Text(kFallback) : Text());
+    EXPECT_EQ(std::count(device.log.begin(), device.log.end(), "alert"), 0);
+    sound.MciClose();
+  }
+}
+
 TEST_F(ReminderSoundTest, AnEndWhereEvenTheFallbackPlaysNothingSoundsTheAlert) {
   device.undecodable = {"D:\\tone.mp3", kFallback};
   ASSERT_TRUE(sound.MciPlay("D:\\tone.mp3", {.neverSilent = true}));
