@@ -10,6 +10,7 @@
 #include "ui/window/take_over_steps.h"
 #include "ui/render/window_creation_helpers.h"
 #include "ui/window/window_image_helpers.h"
+#include "ui/window/window_placement.h"
 
 namespace tovik {
 namespace {
@@ -77,8 +78,9 @@ HWND HostWindow::Create(const HostWindowOptions& options) {
     x = ownerRect.left + (ownerRect.right - ownerRect.left - windowWidth) / 2;
     y = ownerRect.top + (ownerRect.bottom - ownerRect.top - windowHeight) / 2;
   } else {
-    x = (WorkAreaWidth() - windowWidth) / 2;
-    y = (WorkAreaHeight() - windowHeight) / 2;
+    const POINT place = PlaceOnWorkArea(CurrentWorkArea(), windowWidth, windowHeight);
+    x = place.x;
+    y = place.y;
   }
   x = options.left.value_or(x);
   y = options.top.value_or(y);
