@@ -110,6 +110,15 @@ void TitleFontSizesFor(int width, int height, int sizes[2]) {
   sizes[1] = std::max(30, Scaled(60, s));
 }
 
+Placement KeptInside(const Placement& child, int parentWidth, int parentHeight) {
+  Placement kept = child;
+  kept.width = std::min(child.width, parentWidth);
+  kept.height = std::min(child.height, parentHeight);
+  kept.left = std::clamp(child.left, 0, parentWidth - kept.width);
+  kept.top = std::clamp(child.top, 0, parentHeight - kept.height);
+  return kept;
+}
+
 MainLayout ComputeMainLayout(int w, int h) {
   MainLayout l;
   l.large = UsesLargeLayout(w, h);

@@ -48,6 +48,11 @@ struct MainLayout {
 
 MainLayout ComputeMainLayout(int width, int height);
 
+// The child moved (and, only when larger, shrunk) into its parent's rectangle. A control is cut
+// at its parent's edges: a digit box the large layout puts 5 pixels above its container would
+// lose its top outline and rounded corners there, its fill running to the cut.
+Placement KeptInside(const Placement& child, int parentWidth, int parentHeight);
+
 bool UsesLargeLayout(int width, int height);
 // The large layout's scale for a window size: 1 where it fits whole, down to 0.5.
 double LargeLayoutScale(int width, int height);

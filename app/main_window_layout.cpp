@@ -57,9 +57,14 @@ LRESULT CALLBACK LayoutMainWindow(HWND window, int width, int height) {
   app.mainEditors[2].Move(Bounds(layout.titles[1]));
   app.mainShapes[1].Move(Bounds(layout.timeDisplay));
   app.mainShapes[2].Move(Bounds(layout.digitContainer));
-  app.mainEditors[4].Move(Bounds(layout.digits[1]));
-  app.mainEditors[3].Move(Bounds(layout.digits[0]));
-  app.mainEditors[5].Move(Bounds(layout.digits[2]));
+  // Each box whole inside its container, so its outline shows all round in every layout.
+  const Placement& container = layout.digitContainer;
+  const auto box = [&](int i) {
+    return Bounds(KeptInside(layout.digits[i], container.width, container.height));
+  };
+  app.mainEditors[4].Move(box(1));
+  app.mainEditors[3].Move(box(0));
+  app.mainEditors[5].Move(box(2));
   for (int i = 0; i < 4; ++i) app.mainShapes[3 + i].Move(Bounds(layout.dots[i]));
   app.mainPanels[2].Move(Bounds(layout.controlBar));
   app.mainShapes[7].Move(Bounds(layout.linkBar));
