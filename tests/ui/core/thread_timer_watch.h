@@ -3,8 +3,9 @@
 //
 // The watch pumps this thread's messages and notes the id of every thread timer that ticks
 // (a timer procedure behind a stub is not told it). A stopped timer's id is gone: killing it
-// fails. One still running with an interval no longer than a probe's ticks, and is noted,
-// before a probe set afterwards ticks twice, since a thread's timers fall due in order.
+// fails. A timer still running with an interval no longer than a probe's, even one set again
+// under a new id at every tick, ticks before a probe set afterwards ticks twice, since a
+// thread's timers fall due in order.
 #pragma once
 
 #include <windows.h>
@@ -24,7 +25,10 @@ class ThreadTimerWatch {
       MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
       MSG msg;
       while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        if (msg.message == WM_TIMER && msg.hwnd == nullptr) seen_.insert(msg.wParam);
+        if (msg.message == WM_TIMER && msg.hwnd == nullptr && msg.wParam != probe_) {
+          seen_.insert(msg.wParam);
+          ++ticks_;
+        }
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
       }
@@ -35,16 +39,18 @@ class ThreadTimerWatch {
   // Timers seen ticking so far.
   int SeenCount() const { return static_cast<int>(seen_.size()); }
 
-  // True when no timer seen so far, nor any timer of this thread whose interval is at most
-  // `interval` ms and that ticks at all, runs any more. A timer still running is killed.
+  // True when no timer seen so far runs any more and no timer of this thread with an interval
+  // of at most `interval` ms ticks before the probe has ticked twice. A timer seen still
+  // running is killed.
   bool NoneRuns(UINT interval) {
     probeTicks_ = 0;
-    const UINT_PTR probe = SetTimer(nullptr, 0, interval, &ProbeTick);
-    if (probe == 0) return false;
+    probe_ = SetTimer(nullptr, 0, interval, &ProbeTick);
+    if (probe_ == 0) return false;
+    const int ticksBefore = ticks_;
     const bool probed = PumpUntil([] { return probeTicks_ >= 2; });
-    KillTimer(nullptr, probe);
-    seen_.erase(probe);
-    bool none = probed;
+    KillTimer(nullptr, probe_);
+    probe_ = 0;
+    bool none = probed && ticks_ == ticksBefore;
     for (UINT_PTR id : seen_) {
       if (KillTimer(nullptr, id)) none = false;
     }
@@ -55,6 +61,8 @@ class ThreadTimerWatch {
   static void CALLBACK ProbeTick(HWND, UINT, UINT_PTR, DWORD) { ++probeTicks_; }
 
   static inline int probeTicks_ = 0;
+  UINT_PTR probe_ = 0;
+  int ticks_ = 0;
   std::set<UINT_PTR> seen_;
 };
 
