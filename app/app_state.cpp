@@ -33,6 +33,7 @@ void App::Release() {
   ReleaseGlobal(settingsEditors);
   ReleaseGlobal(settingsButtons);
   ReleaseGlobal(settingsMenus);
+  std::vector<SettingValue>().swap(settingsAsLoaded);
   settings = {};
   ReleaseGlobal(ringtonePath);
   ReleaseGlobal(mainButtons);

@@ -63,6 +63,11 @@ struct App {
   // later clears it too. The user is told once.
   bool settingsSavable = true;
   bool unsavedSettingsNoticeShown = false;
+  // How the settings file read at start. When it was there but could not be read, the program
+  // runs on the defaults, and every later save writes only what differs from what the start
+  // gave (settingsAsLoaded): the file's other values are still the user's.
+  SettingsFileState settingsFileState = SettingsFileState::Missing;
+  std::vector<SettingValue> settingsAsLoaded;
   Text websiteUrl;
   Text contactPageUrl;
   COLORREF themeColor = 0;

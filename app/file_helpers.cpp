@@ -11,6 +11,7 @@ namespace tovik {
 namespace {
 
 constexpr wchar_t kNewFileSuffix[] = L".new";
+constexpr DWORD kReadRetryStepMs = 50;
 
 // The text in the ANSI code page, when it spells every character.
 bool ToAnsiExactly(const std::wstring& wide, Text* out) {
@@ -75,20 +76,31 @@ int MakeDirectoryPath(const std::wstring& path) {
   return DirectoryExists(full);
 }
 
-bool ReadDataFile(const std::wstring& path, Bytes& out, bool* missing) {
-  out.clear();
-  if (missing) *missing = false;
-  const KernelHandle file(CreateFileW(path.c_str(), GENERIC_READ,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file) {
-    const DWORD error = GetLastError();
-    if (missing) *missing = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
-    return false;
+DataFileRead ReadDataFile(const std::wstring& path, Bytes& out,
+                          const DataFileReadOptions& options) {
+  const ULONGLONG start = GetTickCount64();
+  for (;;) {
+    out.clear();
+    const KernelHandle file(CreateFileW(path.c_str(), GENERIC_READ,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) {
+      const DWORD error = GetLastError();
+      if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
+        return DataFileRead::Missing;
+      }
+    } else {
+      LARGE_INTEGER size = {};
+      if (GetFileSizeEx(file.get(), &size) &&
+          static_cast<std::uint64_t>(size.QuadPart) > options.maxBytes) {
+        return DataFileRead::Unreadable;
+      }
+      if (ReadRestOfFile(file.get(), out)) return DataFileRead::Read;
+      out.clear();
+    }
+    if (GetTickCount64() - start >= options.retryMs) return DataFileRead::Unreadable;
+    Sleep(kReadRetryStepMs);
   }
-  if (ReadRestOfFile(file.get(), out)) return true;
-  out.clear();
-  return false;
 }
 
 bool WriteDataFile(const std::wstring& path, const Bytes& bytes) {
@@ -96,6 +108,12 @@ bool WriteDataFile(const std::wstring& path, const Bytes& bytes) {
 }
 
 bool ReplaceDataFile(const std::wstring& path, const Bytes& bytes) {
+  // Windows refuses to move onto a read-only file, other systems do not.
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES &&
+      (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY))) {
+    return false;
+  }
   const std::wstring fresh = path + kNewFileSuffix;
   // On the disk before it takes the old file's place.
   if (WriteFileAt(fresh, bytes, true) &&

@@ -2,6 +2,9 @@
 // any folder name, whatever the ANSI code page can spell.
 #pragma once
 
+#include <windows.h>
+
+#include <cstdint>
 #include <string>
 
 #include "services/bytes.h"
@@ -22,12 +25,32 @@ int MakeDirectoryPath(const std::wstring& path);
 Text WithTrailingBackslash(const Text& path);
 std::wstring WithTrailingBackslash(const std::wstring& path);
 
-// The whole file; false when it cannot be read, with `missing` set when nothing is there.
-bool ReadDataFile(const std::wstring& path, Bytes& out, bool* missing = nullptr);
+// What a read of a data file found. A file that is there but cannot be read is not a missing
+// one: what it holds is still the user's.
+enum class DataFileRead { Read, Missing, Unreadable };
+
+// The largest data file read: the program's own files stay far below it (a settings file of
+// long titles is some 100 KB), and a file of hundreds of MB read whole would not fit the 32-bit
+// program's memory.
+inline constexpr std::uint64_t kDataFileMaxBytes = 16u << 20;
+
+struct DataFileReadOptions {
+  std::uint64_t maxBytes = kDataFileMaxBytes;
+  // How long a file that is there but cannot be read (held by another program, locked, an I/O
+  // error) is tried again; such holds (a virus scan, a backup, a sync tool) are brief. A file
+  // above maxBytes is not tried again.
+  DWORD retryMs = 0;
+};
+
+// The whole file into `out` (empty unless Read).
+DataFileRead ReadDataFile(const std::wstring& path, Bytes& out,
+                          const DataFileReadOptions& options = {});
 // Creates or truncates the file and writes every byte; false on any failure.
 bool WriteDataFile(const std::wstring& path, const Bytes& bytes);
 // Writes the bytes into a new file beside the file and puts it in the file's place in one
 // step, so the file is either the old one or the new one whole; false when it stays the old.
+// A read-only file (or a folder) is left alone on every system: the user's wish not to have
+// it written.
 bool ReplaceDataFile(const std::wstring& path, const Bytes& bytes);
 // Whether ReplaceDataFile can work now: a new file can be made beside it, and a file already
 // there can be opened for writing. Leaves nothing behind.

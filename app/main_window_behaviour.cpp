@@ -142,8 +142,7 @@ TitleLines CurrentTitleLines(App& app) {
 void SaveSettingsAndTitles(App& app) { SaveSettingsWithTitles(app, CurrentTitleLines(app)); }
 
 // One write of the whole file: a kill or a power loss during it leaves the old file whole. A
-// failure is not shown, as the program is ending; the user was told at start or at the first
-// failed save.
+// failure is said before the program ends (the notice's wait keeps the WM_QUIT for the loop).
 void SaveSettingsAndExit() {
   // Asked first: should saving fault inside a message another program sent (where the system
   // swallows the fault), the program still ends instead of living on without its window.
@@ -151,7 +150,7 @@ void SaveSettingsAndExit() {
   App& app = TheApp();
   const TitleLines titles = CurrentTitleLines(app);
   app.mainWindow->Visible(0);
-  SaveSettingsWithTitles(app, titles);
+  if (!SaveSettingsWithTitles(app, titles)) ReportFailedSave(app);
 }
 
 void SetTopmost(HWND window, bool on) {

@@ -1,11 +1,61 @@
 #include "app/profile_document.h"
 
+#include <windows.h>
+
 #include <cstddef>
+#include <string>
+
+#include "services/encoding.h"
 
 namespace tovik {
 namespace {
 
-constexpr char kNewLine[] = "\r\n";
+constexpr char kUtf8Mark[] = "\xEF\xBB\xBF";
+constexpr char kUtf16LeMark[] = "\xFF\xFE";
+constexpr char kUtf16BeMark[] = "\xFE\xFF";
+
+bool StartsWith(const Text& text, const char* mark) {
+  return text.compare(0, std::char_traits<char>::length(mark), mark) == 0;
+}
+
+// Strict conversions: nullopt when a byte or unit does not belong to the encoding, so that a
+// text is never changed by being read and written back.
+std::optional<Text> Utf16LeToUtf8(const Text& bytes) {
+  if (bytes.size() % 2 != 0) return std::nullopt;
+  std::wstring wide(bytes.size() / 2, L'\0');
+  for (std::size_t i = 0; i < wide.size(); ++i) {
+    wide[i] = static_cast<wchar_t>(static_cast<unsigned char>(bytes[2 * i]) |
+                                   static_cast<unsigned char>(bytes[2 * i + 1]) << 8);
+  }
+  if (wide.empty()) return Text();
+  const int units = static_cast<int>(wide.size());
+  const int size = WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, wide.data(), units,
+                                       nullptr, 0, nullptr, nullptr);
+  if (size <= 0) return std::nullopt;
+  Text utf8(static_cast<std::size_t>(size), '\0');
+  WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, wide.data(), units, utf8.data(), size,
+                      nullptr, nullptr);
+  return utf8;
+}
+
+Text Utf8ToUtf16Le(const Text& utf8) {
+  if (utf8.empty()) return {};
+  const int length = static_cast<int>(utf8.size());
+  const int units = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), length, nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(units > 0 ? units : 0), L'\0');
+  if (units > 0) MultiByteToWideChar(CP_UTF8, 0, utf8.data(), length, wide.data(), units);
+  Text bytes;
+  for (wchar_t unit : wide) {
+    bytes += static_cast<char>(unit & 0xFF);
+    bytes += static_cast<char>((unit >> 8) & 0xFF);
+  }
+  return bytes;
+}
+
+bool IsUtf8(const Text& text) {
+  return text.empty() || MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(),
+                                             static_cast<int>(text.size()), nullptr, 0) > 0;
+}
 
 // The profile functions also take Ctrl+Z (an old end-of-file mark) for a blank.
 bool IsBlank(char c) {
@@ -29,8 +79,10 @@ bool SameName(const Text& a, const Text& b) {
   return true;
 }
 
-// The last "]" that is not the second byte of a double-byte character; npos when none.
-std::size_t LastClosingBracket(const Text& line) {
+// The last "]" that is not the second byte of a GBK double-byte character; npos when none.
+// UTF-8 never uses the byte inside a character.
+std::size_t LastClosingBracket(const Text& line, bool gbk) {
+  if (!gbk) return line.rfind(']');
   std::size_t found = Text::npos;
   for (std::size_t i = 0; i < line.size(); ++i) {
     const auto byte = static_cast<unsigned char>(line[i]);
@@ -43,13 +95,13 @@ std::size_t LastClosingBracket(const Text& line) {
   return found;
 }
 
-// The name of a section header line.
-std::optional<Text> SectionName(const Text& line) {
-  const Text trimmed = Trimmed(line);
-  if (trimmed.empty() || trimmed[0] != '[') return std::nullopt;
-  const std::size_t close = LastClosingBracket(trimmed);
-  if (close == Text::npos) return std::nullopt;
-  return trimmed.substr(1, close - 1);
+// Blanks around a section name inside its brackets do not count ("[ a ]" is "a").
+Text TrimmedName(const Text& name) {
+  std::size_t begin = 0, end = name.size();
+  auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\v'; };
+  while (begin < end && blank(name[begin])) ++begin;
+  while (end > begin && blank(name[end - 1])) --end;
+  return name.substr(begin, end - begin);
 }
 
 struct KeyLine {
@@ -64,28 +116,68 @@ KeyLine SplitKeyLine(const Text& line) {
   return {Trimmed(trimmed.substr(0, equals)), Trimmed(trimmed.substr(equals + 1))};
 }
 
-Text WithoutQuotes(const Text& value) {
-  if (value.size() >= 2 && (value[0] == '"' || value[0] == '\'') && value.back() == value[0]) {
-    return value.substr(1, value.size() - 2);
+// A value ends at a NUL, as the profile functions hand it over as a C string.
+Text ValueText(const Text& value) {
+  const Text text = value.substr(0, value.find('\0'));
+  if (text.size() >= 2 && (text[0] == '"' || text[0] == '\'') && text.back() == text[0]) {
+    return text.substr(1, text.size() - 2);
   }
-  return value;
+  return text;
 }
 
 }  // namespace
 
 ProfileDocument::ProfileDocument(const Text& bytes) {
+  Text text = bytes;
+  if (StartsWith(bytes, kUtf16LeMark)) {
+    encoding_ = Encoding::Utf16Le;
+    std::optional<Text> utf8 = Utf16LeToUtf8(bytes.substr(2));
+    parsed_ = utf8.has_value();
+    if (utf8) text = std::move(*utf8);
+  } else if (StartsWith(bytes, kUtf16BeMark)) {
+    parsed_ = false;
+  } else if (StartsWith(bytes, kUtf8Mark)) {
+    encoding_ = Encoding::Utf8;
+    text = bytes.substr(3);
+    parsed_ = IsUtf8(text);
+  }
+  if (!parsed_) {
+    unparsed_ = bytes;
+    return;
+  }
   std::size_t start = 0;
-  while (start < bytes.size()) {
-    const std::size_t newline = bytes.find('\n', start);
-    if (newline == Text::npos) {
-      lines_.push_back({bytes.substr(start), {}});
+  while (start < text.size()) {
+    const std::size_t end = text.find_first_of("\r\n", start);
+    if (end == Text::npos) {
+      lines_.push_back({text.substr(start), {}});
       break;
     }
-    const bool crlf = newline > start && bytes[newline - 1] == '\r';
-    const std::size_t textEnd = crlf ? newline - 1 : newline;
-    lines_.push_back({bytes.substr(start, textEnd - start), crlf ? "\r\n" : "\n"});
-    start = newline + 1;
+    const bool crlf = text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n';
+    const std::size_t next = end + (crlf ? 2 : 1);
+    lines_.push_back({text.substr(start, end - start), text.substr(end, next - end)});
+    start = next;
   }
+  // Added lines end as the profile functions end theirs, unless the file has no such ending
+  // at all: then as its own lines do.
+  bool crlf = lines_.empty();
+  for (const Line& line : lines_) crlf = crlf || line.ending == "\r\n";
+  if (!crlf && !lines_.front().ending.empty()) newLine_ = lines_.front().ending;
+}
+
+Text ProfileDocument::Inner(const Text& gbk) const {
+  return encoding_ == Encoding::Gbk ? gbk : GbkToUtf8(gbk);
+}
+
+Text ProfileDocument::Outer(const Text& inner) const {
+  return encoding_ == Encoding::Gbk ? inner : Utf8ToGbk(inner);
+}
+
+std::optional<Text> ProfileDocument::SectionName(const Text& line) const {
+  const Text trimmed = Trimmed(line);
+  if (trimmed.empty() || trimmed[0] != '[') return std::nullopt;
+  const std::size_t close = LastClosingBracket(trimmed, encoding_ == Encoding::Gbk);
+  if (close == Text::npos) return std::nullopt;
+  return TrimmedName(trimmed.substr(1, close - 1));
 }
 
 ProfileDocument::SectionLines ProfileDocument::FindSection(const Text& section) const {
@@ -105,42 +197,54 @@ ProfileDocument::SectionLines ProfileDocument::FindSection(const Text& section) 
 }
 
 std::optional<Text> ProfileDocument::Value(const Text& section, const Text& key) const {
-  const SectionLines found = FindSection(section);
+  const SectionLines found = FindSection(Inner(section));
   if (found.header < 0) return std::nullopt;
+  const Text name = Inner(key);
   for (int i = found.header + 1; i < found.end; ++i) {
     const KeyLine line = SplitKeyLine(lines_[i].text);
-    if (SameName(line.name, key)) {
-      return line.value ? std::optional<Text>(WithoutQuotes(*line.value)) : std::nullopt;
+    if (SameName(line.name, name)) {
+      return line.value ? std::optional<Text>(Outer(ValueText(*line.value))) : std::nullopt;
     }
   }
   return std::nullopt;
 }
 
 void ProfileDocument::Set(const Text& section, const Text& key, const Text& value) {
-  const Text line = key + "=" + value;
-  const SectionLines found = FindSection(section);
+  if (!parsed_) return;
+  const Text name = Inner(key);
+  const Text line = name + "=" + Inner(value);
+  const SectionLines found = FindSection(Inner(section));
   if (found.header >= 0) {
     int last = found.header;  // the section's last line that is not blank
     for (int i = found.header + 1; i < found.end; ++i) {
-      if (SameName(SplitKeyLine(lines_[i].text).name, key)) {
+      if (SameName(SplitKeyLine(lines_[i].text).name, name)) {
         lines_[i].text = line;
         return;
       }
       if (!Trimmed(lines_[i].text).empty()) last = i;
     }
-    if (lines_[last].ending.empty()) lines_[last].ending = kNewLine;
-    lines_.insert(lines_.begin() + last + 1, Line{line, kNewLine});
+    if (lines_[last].ending.empty()) lines_[last].ending = newLine_;
+    lines_.insert(lines_.begin() + last + 1, Line{line, newLine_});
     return;
   }
-  if (!lines_.empty() && lines_.back().ending.empty()) lines_.back().ending = kNewLine;
-  lines_.push_back({"[" + section + "]", kNewLine});
-  lines_.push_back({line, kNewLine});
+  if (!lines_.empty() && lines_.back().ending.empty()) lines_.back().ending = newLine_;
+  lines_.push_back({"[" + Inner(section) + "]", newLine_});
+  lines_.push_back({line, newLine_});
 }
 
 Text ProfileDocument::Bytes() const {
-  Text bytes;
-  for (const Line& line : lines_) bytes += line.text + line.ending;
-  return bytes;
+  if (!parsed_) return unparsed_;
+  Text text;
+  for (const Line& line : lines_) text += line.text + line.ending;
+  switch (encoding_) {
+    case Encoding::Utf16Le:
+      return kUtf16LeMark + Utf8ToUtf16Le(text);
+    case Encoding::Utf8:
+      return kUtf8Mark + text;
+    case Encoding::Gbk:
+      break;
+  }
+  return text;
 }
 
 }  // namespace tovik

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "app/file_helpers.h"
-#include "app/profile_document.h"
 #include "services/encoding.h"
 
 namespace tovik {
@@ -25,7 +24,7 @@ Text FlagText(bool on) { return on ? kOn : kOff; }
 bool OnUnlessOff(const Text& value) { return value != kOff; }
 bool OnOnlyWhenOn(const Text& value) { return value == kOn; }
 
-COLORREF ColorOr(const SettingsFile& file, const char* section, COLORREF fallback) {
+COLORREF ColorOr(const SettingsSnapshot& file, const char* section, COLORREF fallback) {
   const Text value = file.Read(section);
   return value.empty() ? fallback : static_cast<COLORREF>(ReadInteger(value));
 }
@@ -36,18 +35,34 @@ Text ColorText(COLORREF color) { return std::to_string(static_cast<std::int32_t>
 
 SettingsFile::SettingsFile(const Text& path) : path_(ToWide(path)) {}
 
-Text SettingsFile::Read(const char* section, const Text& fallback) const {
-  Bytes bytes;
-  if (!ReadDataFile(path_, bytes)) return fallback;
-  const Text value = ProfileDocument(ToText(bytes)).Value(section, kKey).value_or(Text());
+Text SettingsSnapshot::Read(const char* section, const Text& fallback) const {
+  const Text value = document_.Value(section, kKey).value_or(Text());
   return value.empty() ? fallback : value;
 }
 
-bool SettingsFile::Write(const std::vector<SettingValue>& values) const {
+SettingsSnapshot SettingsFile::Load(DWORD retryMs) const {
   Bytes bytes;
-  bool missing = false;
-  if (!ReadDataFile(path_, bytes, &missing) && !missing) return false;
+  switch (ReadDataFile(path_, bytes, {.retryMs = retryMs})) {
+    case DataFileRead::Missing:
+      return {};
+    case DataFileRead::Unreadable:
+      return {SettingsFileState::Unreadable, ProfileDocument()};
+    case DataFileRead::Read:
+      break;
+  }
   ProfileDocument document(ToText(bytes));
+  if (!document.Parsed()) return {SettingsFileState::Unreadable, ProfileDocument()};
+  return {SettingsFileState::Read, std::move(document)};
+}
+
+bool SettingsFile::Write(const std::vector<SettingValue>& values) const {
+  if (values.empty()) return true;
+  Bytes bytes;
+  const DataFileRead read = ReadDataFile(path_, bytes, {.retryMs = kSettingsReadRetryMs});
+  if (read == DataFileRead::Unreadable) return false;
+  ProfileDocument document(ToText(bytes));
+  // Never add to a text that could not be taken apart: the result would be no one's file.
+  if (!document.Parsed()) return false;
   for (const SettingValue& v : values) {
     document.Set(v.section, kKey, NeedsQuotes(v.value) ? "\"" + v.value + "\"" : v.value);
   }
@@ -88,6 +103,10 @@ Text FileNameOfPath(const Text& path) {
 Text RingtoneDisplayName(const Text& path) { return LeftCharacters(FileNameOfPath(path), 8); }
 
 Settings ReadSettings(const SettingsFile& file, COLORREF themeColor, const Text& dataFolder) {
+  return ReadSettings(file.Load(), themeColor, dataFolder);
+}
+
+Settings ReadSettings(const SettingsSnapshot& file, COLORREF themeColor, const Text& dataFolder) {
   Settings s;
   s.backgroundColor = ColorOr(file, "ysz1", themeColor);
   s.fontColor = ColorOr(file, "ysz2", 0xFFFFFF);
@@ -122,13 +141,31 @@ std::vector<SettingValue> SavedValues(const TitleLines& lines) {
   return {{"btwb1", lines.first}, {"btwb2", lines.second}};
 }
 
+std::vector<SettingValue> ChangedValues(const std::vector<SettingValue>& values,
+                                        const std::vector<SettingValue>& loaded) {
+  std::vector<SettingValue> changed;
+  for (const SettingValue& v : values) {
+    bool same = false;
+    for (const SettingValue& before : loaded) {
+      if (Text(before.section) == v.section) {
+        same = before.value == v.value;
+        break;
+      }
+    }
+    if (!same) changed.push_back(v);
+  }
+  return changed;
+}
+
 bool WriteSettings(const SettingsFile& file, const Settings& s) {
   return file.Write(SavedValues(s));
 }
 
 bool WriteTopmost(const SettingsFile& file, bool on) { return file.Write("ckzs", FlagText(on)); }
 
-TitleLines ReadTitleLines(const SettingsFile& file) {
+TitleLines ReadTitleLines(const SettingsFile& file) { return ReadTitleLines(file.Load()); }
+
+TitleLines ReadTitleLines(const SettingsSnapshot& file) {
   return {file.Read("btwb1", kDefaultFirstTitle), file.Read("btwb2")};
 }
 
@@ -137,6 +174,10 @@ bool WriteTitleLines(const SettingsFile& file, const TitleLines& lines) {
 }
 
 PresetTime ReadPresetTime(const SettingsFile& file, bool* saved) {
+  return ReadPresetTime(file, file.Load(), saved);
+}
+
+PresetTime ReadPresetTime(const SettingsFile& file, const SettingsSnapshot& read, bool* saved) {
   PresetTime preset;
   const struct {
     const char* section;
@@ -147,12 +188,13 @@ PresetTime ReadPresetTime(const SettingsFile& file, bool* saved) {
                {kPresetSecondsSection, "60", &preset.seconds}};
   std::vector<SettingValue> defaults;
   for (const auto& part : parts) {
-    *part.value = file.Read(part.section);
+    *part.value = read.Read(part.section);
     if (!part.value->empty()) continue;
     *part.value = part.fallback;
     defaults.push_back({part.section, part.fallback});
   }
-  const bool ok = defaults.empty() || file.Write(defaults);
+  const bool unread = read.State() == SettingsFileState::Unreadable;
+  const bool ok = !unread && (defaults.empty() || file.Write(defaults));
   if (saved) *saved = ok;
   return preset;
 }

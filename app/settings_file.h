@@ -8,6 +8,10 @@
 //   any length come back exactly. Text values that begin or end with a blank or a quote are
 //   written inside double quotes, since the profile rules strip both and would otherwise
 //   change them for any other reader of the file.
+// - A file that is missing and one that is there but cannot be read (held by another program,
+//   too large, in a text form the reader does not take) are different: the second still holds
+//   the user's values, so it is never written over. A SettingsSnapshot is one read of the
+//   file, which a reader of many values takes once.
 // - Every write is one whole new file put in the old one's place in one step (a kill or a
 //   power loss leaves the old file or the new, never a part), and says whether it landed.
 // - Settings is the set of values the settings window shows and saves; ReadSettings and
@@ -22,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "app/profile_document.h"
 #include "services/bytes.h"
 
 namespace tovik {
@@ -30,9 +35,13 @@ inline constexpr COLORREF kDefaultThemeColor = 0xF58453;
 inline constexpr std::int32_t kDefaultOpacity = 200;
 inline constexpr char kDefaultFirstTitle[] = "倒计时标题 可自定义编辑";
 inline constexpr char kDefaultRingtoneName[] = "钢琴2.mp3";
-// Shown once when the data folder cannot take the settings, and for a change of the time that
-// could not be saved.
+// Shown once when the data folder cannot take the settings, and for every save that failed.
 inline constexpr char kSettingsNotSavedNotice[] = "设置无法保存，请检查数据目录";
+// Shown once when the settings file is there but could not be read at start.
+inline constexpr char kSettingsUnreadNotice[] = "设置无法读取，暂用默认设置";
+// How long a settings file that is there but cannot be read is tried again: long enough for
+// the brief holds of virus scanners and sync tools, short enough for a user's action to wait.
+inline constexpr DWORD kSettingsReadRetryMs = 2000;
 
 struct Settings {
   std::int32_t opacity = kDefaultOpacity;            // "cktmd", 1..255
@@ -71,6 +80,24 @@ struct SettingValue {
   Text value;
 };
 
+enum class SettingsFileState { Read, Missing, Unreadable };
+
+// One read of the settings file.
+class SettingsSnapshot {
+ public:
+  SettingsSnapshot() = default;  // a missing file
+  SettingsSnapshot(SettingsFileState state, ProfileDocument document)
+      : state_(state), document_(std::move(document)) {}
+  SettingsFileState State() const { return state_; }
+  // The value of the section's "zhi"; `fallback` when it is empty or missing (or the file
+  // could not be read).
+  Text Read(const char* section, const Text& fallback = {}) const;
+
+ private:
+  SettingsFileState state_ = SettingsFileState::Missing;
+  ProfileDocument document_;
+};
+
 class SettingsFile {
  public:
   explicit SettingsFile(std::wstring path) : path_(std::move(path)) {}
@@ -78,12 +105,15 @@ class SettingsFile {
   explicit SettingsFile(const Text& path);
   const std::wstring& Path() const { return path_; }
 
-  // The value of the section's "zhi"; `fallback` when it is empty or missing (or the file
-  // cannot be read).
-  Text Read(const char* section, const Text& fallback = {}) const;
+  // One read; a file that is there but cannot be read is tried again for `retryMs`.
+  SettingsSnapshot Load(DWORD retryMs = kSettingsReadRetryMs) const;
+  Text Read(const char* section, const Text& fallback = {}) const {
+    return Load().Read(section, fallback);
+  }
   // Sets every value in one replacement of the file, creating it, the sections and keys as
-  // needed; false when the file stays as it was (including a file that exists but cannot be
-  // read, which is not overwritten).
+  // needed; false when the file stays as it was: a file that is there but cannot be read (it
+  // is not written over), a read-only one, or one that cannot be replaced. No values: true,
+  // and the file is not touched.
   [[nodiscard]] bool Write(const std::vector<SettingValue>& values) const;
   [[nodiscard]] bool Write(const char* section, const Text& value) const;
 
@@ -103,21 +133,30 @@ Text RingtoneDisplayName(const Text& path);
 
 // Reads every setting of Settings; "ysz1" falls back to `themeColor` and "mp3lj" to the
 // built-in piano tone in `dataFolder`.
+Settings ReadSettings(const SettingsSnapshot& file, COLORREF themeColor, const Text& dataFolder);
 Settings ReadSettings(const SettingsFile& file, COLORREF themeColor, const Text& dataFolder);
 // What the program saves at exit: every setting but "ckzs", in the order of the file.
 std::vector<SettingValue> SavedValues(const Settings& settings);
 std::vector<SettingValue> SavedValues(const TitleLines& lines);
+// The values that differ from those of the same section in `loaded` (or that it lacks): what
+// the user changed since.
+std::vector<SettingValue> ChangedValues(const std::vector<SettingValue>& values,
+                                        const std::vector<SettingValue>& loaded);
 // Writes SavedValues in one replacement; false when it failed.
 [[nodiscard]] bool WriteSettings(const SettingsFile& file, const Settings& settings);
 [[nodiscard]] bool WriteTopmost(const SettingsFile& file, bool on);
 
 // The two lines are read independently: an empty first line takes the default title, and the
 // second line is whatever was saved.
+TitleLines ReadTitleLines(const SettingsSnapshot& file);
 TitleLines ReadTitleLines(const SettingsFile& file);
 [[nodiscard]] bool WriteTitleLines(const SettingsFile& file, const TitleLines& lines);
 
 // Reads the three preset sections; a missing one comes back as its default ("00", "00",
-// "60"), which is written into the file. `saved` is false when that write failed.
+// "60"), which is written into the file, unless the file could not be read (then its values
+// are unknown, not missing). `saved` is false when that write failed or was not made.
+PresetTime ReadPresetTime(const SettingsFile& file, const SettingsSnapshot& read,
+                          bool* saved = nullptr);
 PresetTime ReadPresetTime(const SettingsFile& file, bool* saved = nullptr);
 [[nodiscard]] bool WritePresetTime(const SettingsFile& file, const PresetTime& preset);
 

@@ -11,6 +11,34 @@ namespace {
 
 bool SettingsWindowBuilt(App& app) { return app.settingsWindow->HasWindow() != 0; }
 
+// Once the file was found unreadable, later reads of the same run do not wait for it again.
+DWORD ReadRetryMs(const App& app) {
+  return app.settingsFileState == SettingsFileState::Unreadable ? 0 : kSettingsReadRetryMs;
+}
+
+// A read that found the file there but unreadable: what it gave instead (the defaults) is
+// what a save compares with.
+void NoteUnreadable(App& app, const std::vector<SettingValue>& given) {
+  app.settingsFileState = SettingsFileState::Unreadable;
+  app.settingsSavable = false;
+  for (const SettingValue& v : given) {
+    bool replaced = false;
+    for (SettingValue& loaded : app.settingsAsLoaded) {
+      if (Text(loaded.section) == v.section) {
+        loaded.value = v.value;
+        replaced = true;
+      }
+    }
+    if (!replaced) app.settingsAsLoaded.push_back(v);
+  }
+}
+
+// What a save writes: everything, or after an unreadable start only what the user changed.
+bool WriteValues(App& app, const std::vector<SettingValue>& values) {
+  if (app.settingsFileState != SettingsFileState::Unreadable) return app.File().Write(values);
+  return app.File().Write(ChangedValues(values, app.settingsAsLoaded));
+}
+
 std::vector<SettingValue> LiveSettingValues(App& app) {
   if (SettingsWindowBuilt(app)) ReadSettingsWindow(app);
   app.settings.ringtonePath = app.ringtonePath;
@@ -20,23 +48,30 @@ std::vector<SettingValue> LiveSettingValues(App& app) {
 }  // namespace
 
 void LoadSettings(App& app) {
-  app.settings = ReadSettings(app.File(), app.themeColor, app.dataFolder);
+  const SettingsSnapshot file = app.File().Load(ReadRetryMs(app));
+  app.settings = ReadSettings(file, app.themeColor, app.dataFolder);
   app.ringtonePath = app.settings.ringtonePath;
-  if (!SettingsWindowBuilt(app)) return;
-  ShowSettingsInWindow(app);
-  ReadSettingsWindow(app);  // the slider's range may have changed the opacity
-  ColorSettingsWindow(app);
+  if (SettingsWindowBuilt(app)) {
+    ShowSettingsInWindow(app);
+    ReadSettingsWindow(app);  // the slider's range may have changed the opacity
+    ColorSettingsWindow(app);
+  }
+  if (file.State() == SettingsFileState::Unreadable) NoteUnreadable(app, SavedValues(app.settings));
 }
 
 void LoadPresetTime(App& app) {
   const SettingsFile file = app.File();
-  app.titleLines = ReadTitleLines(file);
+  const SettingsSnapshot read = file.Load(ReadRetryMs(app));
+  app.titleLines = ReadTitleLines(read);
+  if (read.State() == SettingsFileState::Unreadable) {
+    NoteUnreadable(app, SavedValues(app.titleLines));
+  }
   app.mainEditors[1].Caption(app.titleLines.first);
   app.mainEditors[2].Caption(app.titleLines.second);
   // A missing value is written with its default and shown with it too: a start counts from
   // what the boxes show.
   bool saved = true;
-  const PresetTime preset = ReadPresetTime(file, &saved);
+  const PresetTime preset = ReadPresetTime(file, read, &saved);
   if (!saved) app.settingsSavable = false;
   app.mainEditors[3].Caption(preset.hours);
   app.mainEditors[4].Caption(preset.minutes);
@@ -49,18 +84,24 @@ void LoadPresetTime(App& app) {
   if (SettingsWindowBuilt(app)) ColorSettingsWindow(app);
 }
 
-bool SaveSettings(App& app) { return app.File().Write(LiveSettingValues(app)); }
+bool SaveSettings(App& app) { return WriteValues(app, LiveSettingValues(app)); }
 
 bool SaveSettingsWithTitles(App& app, const TitleLines& titles) {
   std::vector<SettingValue> values = LiveSettingValues(app);
   for (SettingValue& v : SavedValues(titles)) values.push_back(std::move(v));
-  return app.File().Write(values);
+  return WriteValues(app, values);
 }
 
 void ReportUnsavedSettings(App& app) {
   app.settingsSavable = false;
   if (app.unsavedSettingsNoticeShown) return;
   app.unsavedSettingsNoticeShown = true;
+  const bool unread = app.settingsFileState == SettingsFileState::Unreadable;
+  ShowNotice(app, unread ? kSettingsUnreadNotice : kSettingsNotSavedNotice);
+}
+
+void ReportFailedSave(App& app) {
+  app.settingsSavable = false;
   ShowNotice(app, kSettingsNotSavedNotice);
 }
 

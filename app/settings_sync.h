@@ -15,10 +15,15 @@ void LoadSettings(App& app);
 // built and LoadSettings has run.
 void LoadPresetTime(App& app);
 // The live copy goes to the file: every setting but the topmost flag. False when it failed.
+// After a start that found the file there but unreadable, only the values the user changed
+// since are written, and only into the file itself once it can be read.
 bool SaveSettings(App& app);
 // The same with the two title lines, in one write.
 bool SaveSettingsWithTitles(App& app, const TitleLines& titles);
-// Marks the settings as not savable and, the first time only, says so in the notice window.
+// Marks the settings as not savable and, the first time only, says so in the notice window
+// (that the file could not be read, when that is why).
 void ReportUnsavedSettings(App& app);
+// A save the user's action asked for failed: says so every time, instead of success.
+void ReportFailedSave(App& app);
 
 }  // namespace tovik

@@ -229,7 +229,7 @@ LRESULT CALLBACK OnSettingsCheckBox(HWND, INT_PTR index) {
     if (routines.showTitles) routines.showTitles(app, !on(SettingsCheckBox::HideTitlesOnLeave));
   } else if (is(SettingsCheckBox::Topmost)) {
     const bool topmost = on(SettingsCheckBox::Topmost);
-    if (!WriteTopmost(app.File(), topmost)) ReportUnsavedSettings(app);
+    if (!WriteTopmost(app.File(), topmost)) ReportFailedSave(app);
     SetTopmost(app.mainWindow->WindowHandle(), topmost);
   }
   ReadSettingsWindow(app);

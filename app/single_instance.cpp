@@ -39,8 +39,9 @@ void EnsureSingleInstance(Text& eventName, const SingleInstanceOptions& options)
   // Creating the event is the check: of copies started at the same moment exactly one creates
   // it. The first copy keeps its handle for the whole run, so the event lives as long as it.
   HANDLE event = CreateEventA(nullptr, FALSE, FALSE, eventName.c_str());
-  if (!event || GetLastError() != ERROR_ALREADY_EXISTS) return;  // no event: run unguarded
-  CloseHandle(event);
+  const GuardDecision decision = DecideFromEventCreation(event != nullptr, GetLastError());
+  if (decision != GuardDecision::AnotherCopy) return;
+  if (event) CloseHandle(event);
   if (options.showMessage) {
     const Text text = options.messageText.empty() ? kDefaultMessage : options.messageText;
     MessageBoxA(nullptr, text.c_str(), kMessageTitle, options.messageStyle);
@@ -52,6 +53,13 @@ void EnsureSingleInstance(Text& eventName, const SingleInstanceOptions& options)
     }
   }
   std::exit(0);
+}
+
+GuardDecision DecideFromEventCreation(bool created, DWORD error) {
+  if (created) {
+    return error == ERROR_ALREADY_EXISTS ? GuardDecision::AnotherCopy : GuardDecision::FirstCopy;
+  }
+  return error == ERROR_ACCESS_DENIED ? GuardDecision::AnotherCopy : GuardDecision::Unguarded;
 }
 
 HWND FindRunningCopyWindow(const Text& exeName) {

@@ -1,5 +1,8 @@
 // One running copy per logon session: a named event that the first copy creates and keeps; a
-// later copy's creation finds it there (ERROR_ALREADY_EXISTS) and the copy ends. The finders serve the option of raising the running copy.
+// later copy's creation finds it there (ERROR_ALREADY_EXISTS) and the copy ends. An event that
+// is there but cannot be opened (a copy running elevated, another program holding the name)
+// also means another copy: failing open would let two copies run and lose one's save. The
+// finders serve the option of raising the running copy.
 #pragma once
 
 #include <windows.h>
@@ -23,6 +26,14 @@ struct SingleInstanceOptions {
 // Returns only in the first copy; a later copy ends with exit code 0. An empty name becomes the
 // default name (and is written back).
 void EnsureSingleInstance(Text& eventName, const SingleInstanceOptions& options = {});
+
+enum class GuardDecision {
+  FirstCopy,    // this copy made the event
+  AnotherCopy,  // the event was there, opened or not
+  Unguarded,    // no event could be made (an object of another kind holds the name)
+};
+// What the guard makes of its CreateEvent: whether it gave a handle, and the error then.
+GuardDecision DecideFromEventCreation(bool created, DWORD error);
 // The name an empty event name stands for.
 Text DefaultSingleInstanceEventName();
 

@@ -111,6 +111,8 @@ void InitAppState(App& app) {
 int StartProgram(const StartRoutines& routines) {
   App& app = TheApp();
   InitAppState(app);
+  // Only the one running copy may remove it: a second one has ended inside InitAppState.
+  RemoveStaleUpdateDownload();
   // Started once this copy knows it is the only one: it runs beside the build of the window,
   // until the first font is made.
   StartFontWarmUp();

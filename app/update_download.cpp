@@ -79,8 +79,21 @@ int ProgressPercent(const DownloadProgress& progress) {
   return static_cast<int>(static_cast<double>(progress.received) * 100.0 / progress.total);
 }
 
+namespace {
+
+// While set, the file goes when its last handle closes, however the process ends.
+bool MarkForDeletion(HANDLE file, bool on) {
+  FILE_DISPOSITION_INFO disposition = {};
+  disposition.DeleteFile = on ? TRUE : FALSE;
+  return SetFileInformationByHandle(file, FileDispositionInfo, &disposition,
+                                    sizeof disposition) != FALSE;
+}
+
+}  // namespace
+
 int DownloadFile(const Text& address, const Text& path, const DownloadProgressCallback& callback,
                  const DownloadLimits& limits) {
+  const ULONGLONG start = GetTickCount64();
   KernelHandle file;
   // Every way out but success closes the file and deletes the download's target.
   const auto fail = [&file, &path] {
@@ -123,38 +136,45 @@ int DownloadFile(const Text& address, const Text& path, const DownloadProgressCa
   if (!QueryNumber(request.get(), WINHTTP_QUERY_STATUS_CODE, &status) || status != 200) {
     return fail();
   }
-  // A program file has a known size: a reply that does not say it, or says more than any
-  // program of ours can be, is refused before anything is written.
+  // A reply that says it is empty, or larger than any program of ours can be, is refused
+  // before anything is written. One that does not say (chunked) is measured as it comes.
   DWORD announced = 0;
-  if (!QueryNumber(request.get(), WINHTTP_QUERY_CONTENT_LENGTH, &announced) ||
-      announced > limits.maxBytes) {
-    return fail();
-  }
+  const bool known = QueryNumber(request.get(), WINHTTP_QUERY_CONTENT_LENGTH, &announced);
+  if (known && (announced == 0 || announced > limits.maxBytes)) return fail();
+  const std::uint64_t most = known ? announced : limits.maxBytes;
 
   // Others may delete it while it is open: a cancelled download is then removed at its close.
-  file = KernelHandle(CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr,
+  file = KernelHandle(CreateFileA(path.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_DELETE, nullptr,
                                   CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file) return fail();
+  // Where marking is not possible the other ways out still delete it.
+  const bool marked = MarkForDeletion(file.get(), true);
   DownloadProgress progress;
-  progress.total = static_cast<std::int32_t>(announced);
+  progress.total = known ? static_cast<std::int32_t>(announced) : 0;
   progress.elapsed = 10;
-  const DWORD start = GetTickCount();
   std::uint64_t received = 0;
   std::string buffer(kBlockBytes, '\0');
   for (;;) {
+    // Asked first: a read waits to fill its buffer, while this returns with the first bytes,
+    // so a server that sends a byte now and then still meets the deadline.
+    DWORD available = 0;
+    if (!WinHttpQueryDataAvailable(request.get(), &available)) return fail();
+    const DWORD wanted = available < kBlockBytes ? available : kBlockBytes;
     DWORD read = 0;
-    if (!WinHttpReadData(request.get(), buffer.data(), kBlockBytes, &read)) return fail();
+    if (wanted > 0 && !WinHttpReadData(request.get(), buffer.data(), wanted, &read)) return fail();
+    const ULONGLONG elapsed = GetTickCount64() - start;
+    if (elapsed > limits.deadlineMs) return fail();
     if (read == 0) break;
     received += read;
-    // More than announced can only be a broken or hostile reply.
-    if (received > announced) return fail();
+    // More than announced (or than the limit) can only be a broken or hostile reply.
+    if (received > most) return fail();
     if (!WriteAllBytes(file.get(), buffer.data(), read)) return fail();
     progress.received = static_cast<std::int32_t>(received);
-    const DWORD elapsed = GetTickCount() - start;
     progress.elapsed = elapsed == 0 ? 10 : static_cast<std::int32_t>(elapsed);
     if (callback && !callback(progress)) return fail();
   }
-  if (received != announced) return fail();
+  if (known ? received != announced : received == 0) return fail();
+  if (marked && !MarkForDeletion(file.get(), false)) return fail();
   return 0;
 }
 

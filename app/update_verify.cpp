@@ -2,9 +2,13 @@
 
 #include <windows.h>
 #include <softpub.h>
+#include <winver.h>
 #include <wincrypt.h>
 #include <wintrust.h>
 
+#include <string>
+
+#include "app/update_check.h"
 #include "services/encoding.h"
 #include "services/system_library.h"
 
@@ -117,7 +121,47 @@ Text SignerKey(const std::wstring& path) {
   return key;
 }
 
+// The version DLL, loaded as the trust DLLs are.
+struct VersionFunctions {
+  decltype(&::GetFileVersionInfoSizeW) infoSize = nullptr;
+  decltype(&::GetFileVersionInfoW) info = nullptr;
+  decltype(&::VerQueryValueW) query = nullptr;
+};
+
+const VersionFunctions& Versions() {
+  static const VersionFunctions functions = [] {
+    const SystemLibrary* const library = new SystemLibrary(L"version.dll");
+    VersionFunctions found;
+    found.infoSize = library->Find<decltype(found.infoSize)>("GetFileVersionInfoSizeW");
+    found.info = library->Find<decltype(found.info)>("GetFileVersionInfoW");
+    found.query = library->Find<decltype(found.query)>("VerQueryValueW");
+    return found;
+  }();
+  return functions;
+}
+
 }  // namespace
+
+Text FileVersionText(const Text& path) {
+  const VersionFunctions& versions = Versions();
+  if (!versions.infoSize || !versions.info || !versions.query) return {};
+  const std::wstring wide = ToWide(path);
+  DWORD ignored = 0;
+  const DWORD size = versions.infoSize(wide.c_str(), &ignored);
+  if (size == 0) return {};
+  std::string block(size, '\0');
+  if (!versions.info(wide.c_str(), 0, size, block.data())) return {};
+  VS_FIXEDFILEINFO* fixed = nullptr;
+  UINT length = 0;
+  if (!versions.query(block.data(), L"\\", reinterpret_cast<void**>(&fixed), &length) || !fixed ||
+      length < sizeof *fixed || fixed->dwSignature != VS_FFI_SIGNATURE) {
+    return {};
+  }
+  return std::to_string(HIWORD(fixed->dwFileVersionMS)) + "." +
+         std::to_string(LOWORD(fixed->dwFileVersionMS)) + "." +
+         std::to_string(HIWORD(fixed->dwFileVersionLS)) + "." +
+         std::to_string(LOWORD(fixed->dwFileVersionLS));
+}
 
 Text VerifiedSignerKey(const Text& path) {
   const std::wstring wide = ToWide(path);
@@ -129,6 +173,12 @@ int VerifyUpdateFile(const Text& downloadPath, const Text& runningPath) {
   const Text running = VerifiedSignerKey(runningPath);
   if (running.empty()) return 0;
   return VerifiedSignerKey(downloadPath) == running ? 1 : 0;
+}
+
+int AcceptUpdateFile(const Text& downloadPath, const Text& runningPath,
+                     const Text& runningVersion) {
+  if (VerifyUpdateFile(downloadPath, runningPath) != 1) return 0;
+  return IsNewerVersion(FileVersionText(downloadPath), runningVersion);
 }
 
 Text RunningProgramPath() {

@@ -1,6 +1,7 @@
 #include "app/updater.h"
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -86,8 +87,8 @@ void EndProgram(const App& app) {
   }
 }
 
-// What the download's thread shares with the UI thread; each side keeps its own reference, so
-// a thread that is left behind (cancel, time-out, program end) writes only into this.
+// What a worker thread shares with the UI thread; each side keeps its own reference, so a
+// thread that is left behind (cancel, time-out, program end) writes only into its job.
 struct DownloadJob {
   Text address;
   Text path;
@@ -98,65 +99,113 @@ struct DownloadJob {
   std::atomic<ULONGLONG> lastActivity{0};
   std::atomic<bool> cancelled{false};
   std::atomic<int> result{-1};
+
+  void Run() {
+    const auto onProgress = [this](const DownloadProgress& progress) {
+      total = progress.total;
+      received = progress.received;
+      lastActivity = GetTickCount64();
+      return !cancelled.load();
+    };
+    result = download(address, path, onProgress, limits);
+  }
 };
 
-DWORD WINAPI RunDownload(LPVOID parameter) {
-  const std::unique_ptr<std::shared_ptr<DownloadJob>> share(
-      static_cast<std::shared_ptr<DownloadJob>*>(parameter));
-  DownloadJob& job = **share;
-  const auto onProgress = [&job](const DownloadProgress& progress) {
-    job.total = progress.total;
-    job.received = progress.received;
-    job.lastActivity = GetTickCount64();
-    return !job.cancelled.load();
-  };
-  job.result = job.download(job.address, job.path, onProgress, job.limits);
+struct VerifyJob {
+  Text path;
+  Text programPath;
+  VerifyRoutine verify;
+  std::atomic<bool> cancelled{false};
+  std::atomic<int> result{0};
+
+  void Run() { result = verify(path, programPath); }
+};
+
+template <typename Job>
+DWORD WINAPI RunJob(LPVOID parameter) {
+  const std::unique_ptr<std::shared_ptr<Job>> share(static_cast<std::shared_ptr<Job>*>(parameter));
+  Job& job = **share;
+  job.Run();
+  // The UI thread gave up meanwhile and may have found the file still missing or still open
+  // here (a download that created it late): it goes now that this thread holds nothing of it.
+  if (job.cancelled) DeleteFileA(job.path.c_str());
   return 0;
+}
+
+template <typename Job>
+KernelHandle StartJob(const std::shared_ptr<Job>& job) {
+  auto* share = new std::shared_ptr<Job>(job);
+  KernelHandle thread(CreateThread(nullptr, 0, &RunJob<Job>, share, 0, nullptr));
+  if (!thread) delete share;
+  return thread;
 }
 
 constexpr DWORD kProgressRefreshMs = 100;
 
-// Runs the job on its own thread while the UI thread processes messages and moves the bar.
-// The job's result, or -1 when it was cancelled, went a receive time-out without a byte or the
-// program is ending; the thread is then left to finish on its own.
+// Waits for the job's thread while the UI thread processes messages; `keepWaiting` runs at
+// every refresh. 1 when the thread ended; 0 when the job was cancelled, `keepWaiting` said no
+// or the program is ending (a WM_QUIT waits): the job is then marked cancelled and its thread
+// left to finish on its own.
+template <typename Job>
+int WaitForJob(HANDLE thread, Job& job, const std::function<bool()>& keepWaiting) {
+  for (;;) {
+    const DWORD wait =
+        MsgWaitForMultipleObjects(1, &thread, FALSE, kProgressRefreshMs, QS_ALLINPUT);
+    PumpPendingMessages();
+    // A cancel that came with the thread's end still counts: the user asked for it.
+    if (wait == WAIT_OBJECT_0 && !job.cancelled) return 1;
+    if (wait == WAIT_OBJECT_0 || wait == WAIT_FAILED || job.cancelled || !keepWaiting() ||
+        QuitPending()) {
+      job.cancelled = true;
+      return 0;
+    }
+  }
+}
+
+// Runs the download on its own thread and moves the bar. The job's result, or -1 when it was
+// cancelled, went a receive time-out without a byte, passed its deadline or the program is
+// ending.
 int DownloadOffTheUiThread(App& app, const std::shared_ptr<DownloadJob>& job) {
   if (job->cancelled) return -1;  // closed before it began
-  job->lastActivity = GetTickCount64();
-  auto* share = new std::shared_ptr<DownloadJob>(job);
-  KernelHandle thread(CreateThread(nullptr, 0, &RunDownload, share, 0, nullptr));
-  if (!thread) {
-    delete share;
-    return -1;
-  }
+  const ULONGLONG started = GetTickCount64();
+  job->lastActivity = started;
+  const KernelHandle thread = StartJob(job);
+  if (!thread) return -1;
   std::int32_t shown = 0;  // the bar keeps its first value until bytes arrive
-  int result = -1;
-  for (;;) {
-    HANDLE handle = thread.get();
-    const DWORD wait =
-        MsgWaitForMultipleObjects(1, &handle, FALSE, kProgressRefreshMs, QS_ALLINPUT);
-    PumpPendingMessages();
+  const auto moveBar = [&] {
     const std::int32_t received = job->received;
     if (received != shown) {
       shown = received;
       app.updaterProgress->Value(ProgressPercent({.total = job->total, .received = received}));
     }
-    if (wait == WAIT_OBJECT_0) {
-      result = job->result;
-      break;
-    }
-    const bool stalled = GetTickCount64() - job->lastActivity > job->limits.receiveTimeoutMs;
-    if (wait == WAIT_FAILED || job->cancelled || stalled || QuitPending()) {
-      job->cancelled = true;
-      break;
-    }
-  }
-  return result;
+  };
+  const int ended = WaitForJob(thread.get(), *job, [&] {
+    moveBar();
+    // Read before the clock: a later byte must not make the difference negative.
+    const ULONGLONG last = job->lastActivity;
+    const ULONGLONG now = GetTickCount64();
+    return now - last <= job->limits.receiveTimeoutMs &&
+           now - started <= job->limits.deadlineMs;
+  });
+  if (!ended) return -1;
+  moveBar();
+  return job->result;
+}
+
+// Runs the verification on its own thread: it may wait for the network (revocation lists)
+// for long, and the window, its close button and the end of the session must still work.
+// The job's result, or 0 when it was cancelled or the program is ending.
+int VerifyOffTheUiThread(const std::shared_ptr<VerifyJob>& job) {
+  if (job->cancelled) return 0;
+  const KernelHandle thread = StartJob(job);
+  if (!thread || !WaitForJob(thread.get(), *job, [] { return true; })) return 0;
+  return job->result;
 }
 
 // Back to the timer: no window of the updater, no download, the main window visible.
 int GiveUp(App& app, const Text& downloadPath) {
   app.updaterWindow->Shutdown();
-  // A download thread left behind still has the file open: it goes when that handle closes.
+  // A thread left behind may still hold the file (or make it yet): it deletes it itself.
   DeleteFileA(downloadPath.c_str());
   app.mainWindow->Visible(1);
   return 0;
@@ -208,7 +257,8 @@ int RunUpdater(App& app, const UpdaterRoutines& routines) {
   job->path = downloadPath;
   job->limits = routines.limits;
   job->download = routines.download ? routines.download : DownloadRoutine(&DownloadFile);
-  // From the window's first message on, its close button cancels.
+  // From the window's first message on, its close button cancels: first the download, then
+  // the verification.
   app.updaterCancel = [job] { job->cancelled = true; };
   ShowUpdaterWindow(app);
   PumpPendingMessages();
@@ -223,13 +273,32 @@ int RunUpdater(App& app, const UpdaterRoutines& routines) {
   const int downloaded = DownloadOffTheUiThread(app, job);
   app.updaterCancel = nullptr;
   if (downloaded != 0) return GiveUp(app, downloadPath);
-  const int verified = routines.verify ? routines.verify(downloadPath, programPath)
-                                       : VerifyUpdateFile(downloadPath, programPath);
-  if (verified != 1 || QuitPending() || !routines.startScript(script)) {
+  // The whole file is here, whether or not its size was known before.
+  app.updaterProgress->Value(100);
+  auto check = std::make_shared<VerifyJob>();
+  check->path = downloadPath;
+  check->programPath = programPath;
+  check->verify = routines.verify;
+  if (!check->verify) {
+    check->verify = [version = app.appVersion](const Text& file, const Text& running) {
+      return AcceptUpdateFile(file, running, version);
+    };
+  }
+  app.updaterCancel = [check] { check->cancelled = true; };
+  const int accepted = VerifyOffTheUiThread(check);
+  app.updaterCancel = nullptr;
+  if (accepted != 1 || QuitPending() || !routines.startScript(script)) {
     return GiveUp(app, downloadPath);
   }
   EndProgram(app);
   return 1;
+}
+
+void RemoveStaleUpdateDownload(const Text& programPath) {
+  const Text path = programPath.empty() ? RunningProgramPath() : programPath;
+  const std::size_t slash = path.find_last_of('\\');
+  if (slash == Text::npos) return;
+  DeleteFileA((path.substr(0, slash + 1) + kDownloadName).c_str());
 }
 
 void RunUpdaterAtStart(App& app) { RunUpdater(app, UpdaterRoutines{}); }

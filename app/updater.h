@@ -2,12 +2,16 @@
 // hands over to the script, or gives the user their timer back.
 //
 // Design
-// - The download runs on its own thread, which owns what it shares with the UI thread (a
-//   DownloadJob); the UI thread waits for it processing messages and moves the bar. The
-//   update window's close button cancels, and a program that is ending (WM_QUIT) does too.
+// - The download and then the verification (signature, then the file's own version) each run
+//   on their own thread, which owns what it shares with the UI thread (a job); the UI thread
+//   waits for it processing messages and moves the bar. The update window's close button
+//   cancels either, and a program that is ending (WM_QUIT, as at the end of the session) does
+//   too. A thread given up on deletes the download itself when it ends, so a file it was still
+//   making or holding open is not left behind.
 // - Whatever fails (a folder that cannot be written, download, status, length, time-out,
-//   signature, a name the script refuses, the script not starting) gives the main window
-//   back; the partial download is deleted. The check runs at every start, so a broken update
+//   deadline, signature, an older or equal version, a name the script refuses, the script not
+//   starting) gives the main window back; the download is deleted. A download left by a run
+//   that ended in the middle is removed at the next start (RemoveStaleUpdateDownload). The check runs at every start, so a broken update
 //   must never lock the user out of the timer. Only an unwritable folder keeps the update
 //   window open, saying so, until its close button closes it.
 // - The outside world comes in through UpdaterRoutines, so tests replace the download, the
@@ -29,10 +33,13 @@ struct App;
 using DownloadRoutine = std::function<int(const Text& address, const Text& path,
                                           const DownloadProgressCallback&, const DownloadLimits&)>;
 
+// 1 when the downloaded file may replace the running one.
+using VerifyRoutine = std::function<int(const Text& downloadPath, const Text& runningPath)>;
+
 struct UpdaterRoutines {
   DownloadRoutine download = &DownloadFile;  // runs on the download's own thread
   DownloadLimits limits;
-  std::function<int(const Text& downloadPath, const Text& runningPath)> verify;  // default: signer
+  VerifyRoutine verify;  // on its own thread; default: AcceptUpdateFile with the App's version
   std::function<bool(const UpdateScriptOptions&)> startScript = &StartUpdateScript;
   std::function<void()> endProgram;                                             // default: kill
   Text programPath;  // empty: the running program file
@@ -51,6 +58,8 @@ LRESULT OnUpdaterButtonDown(HWND window, INT_PTR index, int x, int y, int keys);
 // Shows the update window and downloads; ends the program when the hand-over starts, else
 // gives the main window back and returns 0.
 int RunUpdater(App& app, const UpdaterRoutines& routines);
+// Deletes the download an earlier run left beside the program (empty: the running program).
+void RemoveStaleUpdateDownload(const Text& programPath = {});
 // The start routine's entry: the real download, verification and hand-over.
 void RunUpdaterAtStart(App& app);
 

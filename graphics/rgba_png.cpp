@@ -1,13 +1,12 @@
 #include "graphics/rgba_png.h"
 
+#include <zlib.h>
+
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
-
-#include "graphics/zlib_inflate.h"
 
 namespace tovik {
 namespace {
@@ -18,19 +17,6 @@ constexpr std::uint32_t kMaxSide = 16384;
 // Up to 512 x 512: the largest built-in picture has a fifth of that. A larger one (a photo, a
 // screen-sized picture) decodes faster in the system codec, whose lookups then matter little.
 constexpr std::size_t kMaxPixels = std::size_t{1} << 18;
-
-const std::array<std::uint32_t, 256>& CrcTable() {
-  static const std::array<std::uint32_t, 256> table = [] {
-    std::array<std::uint32_t, 256> t{};
-    for (std::uint32_t n = 0; n < 256; ++n) {
-      std::uint32_t c = n;
-      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      t[n] = c;
-    }
-    return t;
-  }();
-  return table;
-}
 
 std::uint32_t PixelsPerMetre(REAL dpi) {
   return static_cast<std::uint32_t>(std::lround(dpi / kMetresPerInch));
@@ -108,6 +94,25 @@ bool Unfilter(Bytes& rows, std::size_t width, std::size_t height) {
   return true;
 }
 
+// The `size` bytes a zlib stream holds. Nothing for any error zlib reports (a bad header, a
+// preset dictionary, an invalid or incomplete code, a reference before the start, a wrong
+// checksum), for a stream that holds more or fewer bytes, or for bytes after its checksum.
+std::optional<Bytes> InflateExactly(const Bytes& stream, std::size_t size) {
+  // One byte of room past the size: a longer stream shows by filling it, and the buffer is never
+  // empty.
+  const std::size_t room = size + 1;
+  uLongf produced = static_cast<uLongf>(room);
+  uLong consumed = static_cast<uLong>(stream.size());
+  if (room == 0 || produced != room || consumed != stream.size()) return {};  // beyond zlib's sizes
+  Bytes out(room);
+  if (uncompress2(out.data(), &produced, stream.data(), &consumed) != Z_OK || produced != size ||
+      consumed != stream.size()) {
+    return {};
+  }
+  out.resize(size);
+  return out;
+}
+
 struct PngParts {
   std::uint32_t width = 0, height = 0;
   std::optional<PointF> resolution;
@@ -161,10 +166,7 @@ std::optional<PngParts> SplitRgbaPng(const Bytes& png) {
 }  // namespace
 
 std::uint32_t Crc32(const std::uint8_t* data, std::size_t size, std::uint32_t crc) {
-  const std::array<std::uint32_t, 256>& table = CrcTable();
-  crc = ~crc;
-  for (std::size_t i = 0; i < size; ++i) crc = table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
-  return ~crc;
+  return static_cast<std::uint32_t>(crc32_z(crc, data, size));
 }
 
 REAL ResolutionThroughPng(REAL dpi) { return DotsPerInch(PixelsPerMetre(dpi)); }
@@ -228,7 +230,7 @@ Bytes EncodeRgbaPng(GpImage* image) {
     at += n;
     if (last) break;
   }
-  AppendBig32(zlib, Adler32(raw.data(), raw.size()));
+  AppendBig32(zlib, static_cast<std::uint32_t>(adler32_z(1, raw.data(), raw.size())));
 
   Bytes png(std::begin(kSignature), std::end(kSignature));
   AppendChunk(png, "IHDR", header);
@@ -242,8 +244,7 @@ GdiplusPtr<GpImage> DecodeRgbaPng(const Bytes& png) {
   std::optional<PngParts> parts = SplitRgbaPng(png);
   if (!parts) return {};
   const std::size_t width = parts->width, height = parts->height;
-  std::optional<Bytes> rows =
-      InflateZlib(parts->compressed.data(), parts->compressed.size(), height * (width * 4 + 1));
+  std::optional<Bytes> rows = InflateExactly(parts->compressed, height * (width * 4 + 1));
   if (!rows || !Unfilter(*rows, width, height)) return {};
 
   GdiplusPtr<GpImage> image;

@@ -12,7 +12,9 @@ bool Lacks(const Text& block, const Text& text) { return FindForward(block, text
 Text WinHttpHeaderBlock(const WinHttpRequestOptions& options, const Text& cookies) {
   Text block = options.headers.empty() ? Text() : options.headers + "\r\n";
   if (options.addDefaultHeaders) {
-    static const DefaultHeader kDefaults[] = {
+    // Built per call, not a function-level static: the update check's thread may still be
+    // here while the process's exit destroys statics.
+    const DefaultHeader kDefaults[] = {
         {"User-Agent: ",
          "User-Agent: Mozilla/5.0 (compatible; MSIE 9.0; Windows NT 6.1; WOW64; Trident/5.0)"},
         {"Accept: ", "Accept: text/html, application/xhtml+xml, */*"},

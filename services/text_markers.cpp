@@ -30,7 +30,8 @@ Text TextRightOf(const Text& text, const Text& marker, const MarkerSearch& searc
 }
 
 Text TextBetween(const Text& text, const Text& left, const Text& right, const MarkerSearch& search) {
-  static const Text kQuoteMarker = "#引号";
+  // A literal, not a static Text: worker threads may still call this while exit runs.
+  constexpr char kQuoteMarker[] = "#引号";
   const Text leftMarker = ReplaceAll(left, kQuoteMarker, "\"");
   const Text rightMarker = ReplaceAll(right, kQuoteMarker, "\"");
   const int leftAt = FindForward(text, leftMarker, search.position, search.ignoreCase);

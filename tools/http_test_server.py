@@ -28,12 +28,23 @@ Routes:
   /bigheaders            200 with about 6,000 bytes of headers, then "Set-Cookie: big=1"
   /reply/<n>/<hex>/...   status n, body: the hex-decoded bytes (anything after them is ignored,
                          so a fixed path can follow); ?nolength=1 sends no Content-Length and
-                         ends the body by closing the connection
+                         ends the body by closing the connection; ?chunked=1 sends the body in
+                         chunks (Transfer-Encoding: chunked) of at most 4,096 bytes
   /delay/<ms>/<path>     waits ms milliseconds (at most 30 s), then answers as <path>
   /stall/<n>/<hex>       announces n body bytes, sends the hex-decoded bytes, then sends nothing
                          for 60 s and closes the connection
-  /zeros/<n>             200 with n zero bytes (at most 80 MiB); ?nolength=1 as for /reply
+  /zeros/<n>             200 with n zero bytes (at most 80 MiB); ?nolength=1 and ?chunked=1 as
+                         for /reply
+  /trickle/<n>/<ms>      200 announcing n body bytes (?chunked=1: chunked instead), then one
+                         byte "t" every ms milliseconds (at least 50) until n are sent or the
+                         client goes
+  /once/<key>/<path>     the first request with this key is answered as <path>, every later
+                         one with 404
+  /file/<hex>            200 with the bytes of the file whose path (on this machine) is the
+                         hex-decoded text; only files in a folder named "signed-samples" are
+                         served. ?chunked=1 as for /reply
 """
+import os
 import sys
 import threading
 import time
@@ -45,6 +56,8 @@ MAX_RECORDS = 200
 
 records = {}
 records_lock = threading.Lock()
+once_keys = set()
+SERVED_FOLDER = "signed-samples"
 
 
 class RecordingReader:
@@ -102,6 +115,36 @@ class Handler(BaseHTTPRequestHandler):
         if self.command != "HEAD":
             self.wfile.write(body)
 
+    def _send_body(self, status, body, query):
+        """The body with a Content-Length, or in chunks when the query asks for that."""
+        if "chunked" not in query:
+            return self._send(status, body, content_type="application/octet-stream")
+        self.send_response(status)
+        self.send_header("Content-Type", "application/octet-stream")
+        self.send_header("Transfer-Encoding", "chunked")
+        self.end_headers()
+        for at in range(0, len(body), 4096):
+            piece = body[at:at + 4096]
+            self.wfile.write(b"%x\r\n" % len(piece) + piece + b"\r\n")
+        self.wfile.write(b"0\r\n\r\n")
+
+    def _trickle(self, count, pause, query):
+        chunked = "chunked" in query
+        self.send_response(200)
+        self.send_header("Content-Type", "application/octet-stream")
+        if chunked:
+            self.send_header("Transfer-Encoding", "chunked")
+        else:
+            self.send_header("Content-Length", str(count))
+        self.end_headers()
+        self.wfile.flush()
+        for _ in range(count):
+            time.sleep(pause / 1000.0)
+            self.wfile.write(b"1\r\nt\r\n" if chunked else b"t")
+            self.wfile.flush()
+        if chunked:
+            self.wfile.write(b"0\r\n\r\n")
+
     def _record(self, tag, head, body):
         with records_lock:
             entries = records.setdefault(tag, [])
@@ -144,6 +187,14 @@ class Handler(BaseHTTPRequestHandler):
             path = "/" + rest
             if parts.query:
                 self.path = path + "?" + parts.query
+        if path.startswith("/once/"):
+            key, _, rest = path[len("/once/"):].partition("/")
+            with records_lock:
+                seen = key in once_keys
+                once_keys.add(key)
+            if seen:
+                return self._send(404, b"already answered")
+            path = "/" + rest
         if path.startswith("/recorded/"):
             with records_lock:
                 entries = list(records.get(path[len("/recorded/"):], []))
@@ -197,7 +248,7 @@ class Handler(BaseHTTPRequestHandler):
             except ValueError:
                 return self._send(400, b"bad reply route")
             if "nolength" not in query:
-                return self._send(code, canned, content_type="application/octet-stream")
+                return self._send_body(code, canned, query)
             self.send_response(code)
             self.send_header("Content-Type", "application/octet-stream")
             self.send_header("Connection", "close")
@@ -227,6 +278,8 @@ class Handler(BaseHTTPRequestHandler):
                 count = min(int(path[len("/zeros/"):]), 80 * 1024 * 1024)
             except ValueError:
                 return self._send(400, b"bad zeros route")
+            if "chunked" in query:
+                return self._send_body(200, bytes(count), query)
             self.send_response(200)
             self.send_header("Content-Type", "application/octet-stream")
             if "nolength" in query:
@@ -240,6 +293,27 @@ class Handler(BaseHTTPRequestHandler):
                 self.wfile.write(block[:min(count, len(block))])
                 count -= min(count, len(block))
             return
+        if path.startswith("/trickle/"):
+            fields = path[len("/trickle/"):].split("/")
+            try:
+                count, pause = int(fields[0]), max(int(fields[1]), 50)
+            except (ValueError, IndexError):
+                return self._send(400, b"bad trickle route")
+            self.close_connection = True
+            return self._trickle(count, pause, query)
+        if path.startswith("/file/"):
+            try:
+                name = bytes.fromhex(path[len("/file/"):]).decode()
+            except ValueError:
+                return self._send(400, b"bad file route")
+            if os.path.basename(os.path.dirname(os.path.abspath(name))) != SERVED_FOLDER:
+                return self._send(403, b"not served")
+            try:
+                with open(name, "rb") as f:
+                    content = f.read()
+            except OSError:
+                return self._send(404, b"no such file")
+            return self._send_body(200, content, query)
         if path == "/bigheaders":
             filler = [("X-Filler-%02d" % i, "f" * 100) for i in range(60)]
             return self._send(200, b"big", extra=filler + [("Set-Cookie", "big=1; path=/")])

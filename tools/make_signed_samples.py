@@ -10,6 +10,8 @@ subject name) and signs copies of PROGRAM with them:
   update.exe      another build (a changed header time stamp) signed with "ours"
   name-copy.exe   signed with a certificate that copies ours's subject name, with its own key
   other.exe       signed with an unrelated certificate
+  older.exe       PROGRAM with version 2.2 in its version resource, signed with "ours"
+  newer.exe       PROGRAM with version 9.9 in its version resource, signed with "ours"
   tampered.exe    update.exe with one byte of its code changed after signing
   unsigned.exe    PROGRAM as it is
 
@@ -42,6 +44,28 @@ def sign(pair, source, target):
     run("osslsigncode", "sign", "-certs", pair[0], "-key", pair[1], "-in", source, "-out", target)
 
 
+def with_version(program, target, major, minor):
+    """A copy of PROGRAM whose version resource says major.minor (PROGRAM says 2.3)."""
+    data = bytearray(open(program, "rb").read())
+    # The signature's bytes may occur in code too: look only after the resource's key.
+    key = data.find("VS_VERSION_INFO".encode("utf-16-le"))
+    fixed = data.find(struct.pack("<I", 0xFEEF04BD), key) if key >= 0 else -1
+    if fixed < 0:
+        raise SystemExit("no version resource in " + program)
+    # dwFileVersionMS/LS, then dwProductVersionMS/LS, after the signature and structure version.
+    packed = struct.pack("<II", (major << 16) | minor, 0)
+    data[fixed + 8:fixed + 16] = packed
+    data[fixed + 16:fixed + 24] = packed
+    # The "FileVersion" and "ProductVersion" texts follow within the same resource.
+    old, new = "2.3\0".encode("utf-16-le"), ("%d.%d\0" % (major, minor)).encode("utf-16-le")
+    if len(new) != len(old):
+        raise SystemExit("the version text must keep its length")
+    end = fixed + 2048
+    data[fixed:end] = bytes(data[fixed:end]).replace(old, new)
+    with open(target, "wb") as f:
+        f.write(data)
+
+
 def main():
     program, out = sys.argv[1], sys.argv[2]
     work = tempfile.mkdtemp(prefix="signed.", dir=os.path.dirname(os.path.abspath(out)) or ".")
@@ -62,6 +86,11 @@ def main():
             f.seek(header + 8)
             f.write(struct.pack("<I", (stamp + 1) & 0xFFFFFFFF))
         sign(ours, rebuilt, os.path.join(work, "update.exe"))
+        for name, major, minor in (("older", 2, 2), ("newer", 9, 9)):
+            source = os.path.join(work, name + ".unsigned")
+            with_version(program, source, major, minor)
+            sign(ours, source, os.path.join(work, name + ".exe"))
+            os.remove(source)
         sign(copy, program, os.path.join(work, "name-copy.exe"))
         sign(other, program, os.path.join(work, "other.exe"))
 

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "app/file_helpers.h"
 #include "services/encoding.h"
 #include "tests/support/files.h"
 
@@ -12,6 +14,39 @@ namespace tovik::test {
 namespace {
 
 constexpr COLORREF kTheme = 0xF58453;
+constexpr char kUsersFile[] = "[cktmd]\r\nzhi=120\r\n[btwb1]\r\nzhi=我的标题\r\n";
+
+// Opens the file without sharing, as a backup or scan tool may, until it goes or Release.
+class FileHold {
+ public:
+  explicit FileHold(const Text& path)
+      : handle_(CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr)) {}
+  ~FileHold() { Release(); }
+  FileHold(const FileHold&) = delete;
+  FileHold& operator=(const FileHold&) = delete;
+  bool Held() const { return handle_ != INVALID_HANDLE_VALUE; }
+  void Release() {
+    if (Held()) CloseHandle(handle_);
+    handle_ = INVALID_HANDLE_VALUE;
+  }
+
+ private:
+  HANDLE handle_;
+};
+
+// The text at the start of a file made `size` bytes long without writing the rest (sparse
+// where the file system allows).
+void WriteLongFile(const Text& path, const Text& head, LONGLONG size) {
+  WriteWholeFile(path, head);
+  HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  LARGE_INTEGER end = {};
+  end.QuadPart = size;
+  EXPECT_TRUE(SetFilePointerEx(file, end, nullptr, FILE_BEGIN) && SetEndOfFile(file));
+  CloseHandle(file);
+}
 
 class SettingsFileTest : public ::testing::Test {
  protected:
@@ -112,6 +147,130 @@ TEST_F(SettingsFileTest, PresetValuesThatAreMissingOrEmptyGetTheirDefaultsWritte
   EXPECT_EQ(file.Read("yszsjxs"), "02");
   EXPECT_EQ(file.Read("yszsjfz"), "00");
   EXPECT_EQ(file.Read("yszsjm"), "60");
+}
+
+TEST_F(SettingsFileTest, AMissingFileAndAnUnreadableOneAreTold) {
+  const struct {
+    const char* what;
+    void (*make)(const Text& path);
+    SettingsFileState expected;
+  } cases[] = {
+      {"nothing there", [](const Text&) {}, SettingsFileState::Missing},
+      {"a readable file", [](const Text& path) { WriteWholeFile(path, Text(kUsersFile)); },
+       SettingsFileState::Read},
+      {"a file above the size cap",
+       [](const Text& path) {
+         WriteLongFile(path, "[cktmd]\r\nzhi=120\r\n",
+                       static_cast<LONGLONG>(kDataFileMaxBytes) + 1);
+       },
+       SettingsFileState::Unreadable},
+      {"a file just at the size cap",
+       [](const Text& path) {
+         WriteLongFile(path, "[cktmd]\r\nzhi=120\r\n", static_cast<LONGLONG>(kDataFileMaxBytes));
+       },
+       SettingsFileState::Read},
+      {"a text the reader does not take",
+       [](const Text& path) { WriteWholeFile(path, Text("\xFE\xFF\0[\0a\0]", 8)); },
+       SettingsFileState::Unreadable},
+      {"a folder", [](const Text& path) { CreateDirectoryA(path.c_str(), nullptr); },
+       SettingsFileState::Unreadable},
+  };
+  for (const auto& c : cases) {
+    RemoveTree(path());
+    DeleteFileA(path().c_str());
+    c.make(path());
+    const SettingsSnapshot read = SettingsFile(path()).Load(0);
+    EXPECT_EQ(read.State(), c.expected) << c.what;
+    const bool values = c.expected == SettingsFileState::Read;
+    EXPECT_EQ(read.Read("cktmd", "none"), values ? "120" : "none") << c.what;
+  }
+}
+
+TEST_F(SettingsFileTest, AFileHeldByAnotherProgramIsTriedAgainUntilItIsFree) {
+  WriteWholeFile(path(), Text(kUsersFile));
+  FileHold hold(path());
+  ASSERT_TRUE(hold.Held());
+  EXPECT_EQ(SettingsFile(path()).Load(0).State(), SettingsFileState::Unreadable);
+  // Released while the read is trying again: the time allowed is far beyond the release.
+  std::thread release([&] {
+    Sleep(300);
+    hold.Release();
+  });
+  const SettingsSnapshot read = SettingsFile(path()).Load(60000);
+  release.join();
+  EXPECT_EQ(read.State(), SettingsFileState::Read);
+  EXPECT_EQ(read.Read("btwb1"), "我的标题");
+}
+
+TEST_F(SettingsFileTest, AFileThatCannotBeReadIsNeverWrittenOver) {
+  const struct {
+    const char* what;
+    Text bytes;
+    LONGLONG size;  // 0: the bytes alone
+  } cases[] = {
+      {"above the size cap", kUsersFile, static_cast<LONGLONG>(kDataFileMaxBytes) + 1},
+      {"UTF-16 big-endian", Text("\xFE\xFF\0[\0a\0]", 8), 0},
+  };
+  for (const auto& c : cases) {
+    if (c.size) {
+      WriteLongFile(path(), c.bytes, c.size);
+    } else {
+      WriteWholeFile(path(), c.bytes);
+    }
+    const Bytes before = ReadWholeFile(path());
+    EXPECT_FALSE(SettingsFile(path()).Write("cktmd", "90")) << c.what;
+    bool saved = true;
+    const PresetTime preset = ReadPresetTime(SettingsFile(path()), &saved);
+    EXPECT_FALSE(saved) << c.what << ": its presets are unknown, not missing";
+    EXPECT_EQ(preset.seconds, "60") << c.what;
+    EXPECT_TRUE(ReadWholeFile(path()) == before) << c.what;
+    EXPECT_FALSE(PathExists(path() + ".new")) << c.what;
+  }
+}
+
+TEST_F(SettingsFileTest, AReadOnlyFileIsNeitherWrittenNorMadeWritable) {
+  WriteWholeFile(path(), Text(kUsersFile));
+  ASSERT_TRUE(SetFileAttributesA(path().c_str(), FILE_ATTRIBUTE_READONLY));
+  EXPECT_FALSE(SettingsFile(path()).Write("cktmd", "90"));
+  EXPECT_FALSE(CanReplaceDataFile(ToWide(path())));
+  EXPECT_EQ(ToText(ReadWholeFile(path())), kUsersFile);
+  EXPECT_EQ(GetFileAttributesA(path().c_str()) & FILE_ATTRIBUTE_READONLY,
+            static_cast<DWORD>(FILE_ATTRIBUTE_READONLY));
+  SetFileAttributesA(path().c_str(), FILE_ATTRIBUTE_NORMAL);
+  EXPECT_TRUE(SettingsFile(path()).Write("cktmd", "90"));  // the same write, once allowed
+}
+
+TEST_F(SettingsFileTest, AReplacementThatCannotBeMadeLeavesTheOldBytes) {
+  // A folder where the new file would be made beside the old one.
+  WriteWholeFile(path(), Text(kUsersFile));
+  ASSERT_TRUE(CreateDirectoryA((path() + ".new").c_str(), nullptr));
+  EXPECT_FALSE(SettingsFile(path()).Write("cktmd", "90"));
+  EXPECT_EQ(ToText(ReadWholeFile(path())), kUsersFile);
+  EXPECT_TRUE(IsDirectory(path() + ".new"));
+}
+
+TEST_F(SettingsFileTest, OnlyValuesThatDifferFromTheLoadedOnesCountAsChanged) {
+  const std::vector<SettingValue> loaded = {{"cktmd", "200"}, {"btwb1", "默认"}, {"btwb2", ""}};
+  const struct {
+    std::vector<SettingValue> values;
+    std::vector<Text> changed;
+  } cases[] = {
+      {{{"cktmd", "200"}, {"btwb1", "默认"}, {"btwb2", ""}}, {}},
+      {{{"cktmd", "150"}, {"btwb1", "默认"}, {"btwb2", ""}}, {"cktmd=150"}},
+      {{{"cktmd", "200"}, {"btwb1", "默认X"}, {"btwb2", "新"}}, {"btwb1=默认X", "btwb2=新"}},
+      {{{"ysz1", "1"}, {"cktmd", "200"}}, {"ysz1=1"}},  // not loaded: the user's own
+  };
+  for (const auto& c : cases) {
+    std::vector<Text> changed;
+    for (const SettingValue& v : ChangedValues(c.values, loaded)) {
+      changed.push_back(Text(v.section) + "=" + v.value);
+    }
+    EXPECT_EQ(changed, c.changed);
+  }
+  // Nothing to write touches nothing, not even a file that cannot be read.
+  WriteWholeFile(path(), Text(kUsersFile));
+  FileHold hold(path());
+  EXPECT_TRUE(SettingsFile(path()).Write(std::vector<SettingValue>{}));
 }
 
 TEST_F(SettingsFileTest, AFreshFileHoldsOnlyThePresetSectionsAfterStartUpReads) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "tests/support/gui.h"
@@ -37,8 +38,56 @@ TEST(SingleInstanceTest, ALaterCopyEndsWithExitCodeZero) {
 }
 
 TEST(SingleInstanceTest, AnEmptyNameBecomesTheDefaultName) {
-  EXPECT_EQ(DefaultSingleInstanceEventName(), "917b41c1b5ace220c8b4dcacd5857727");
+  ASSERT_EQ(OpenEventA(SYNCHRONIZE, FALSE, "917b41c1b5ace220c8b4dcacd5857727"), nullptr)
+      << "the default event is already there";
+  Text name;
+  EnsureSingleInstance(name);
+  EXPECT_EQ(name, "917b41c1b5ace220c8b4dcacd5857727");
+  EXPECT_EQ(name, DefaultSingleInstanceEventName());
+  HANDLE event = OpenEventA(SYNCHRONIZE, FALSE, name.c_str());
+  EXPECT_NE(event, nullptr);
+  if (event) CloseHandle(event);
   EXPECT_EQ(Text(kSingleInstanceEventName).size(), 32u);
+}
+
+TEST(SingleInstanceTest, AnEventThatIsThereButCannotBeOpenedMeansAnotherCopy) {
+  const struct {
+    bool created;
+    DWORD error;
+    GuardDecision expected;
+  } cases[] = {
+      {true, 0, GuardDecision::FirstCopy},
+      {true, ERROR_ALREADY_EXISTS, GuardDecision::AnotherCopy},
+      {false, ERROR_ACCESS_DENIED, GuardDecision::AnotherCopy},
+      {false, ERROR_INVALID_HANDLE, GuardDecision::Unguarded},  // a mutex holds the name
+      {false, ERROR_NOT_ENOUGH_MEMORY, GuardDecision::Unguarded},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(DecideFromEventCreation(c.created, c.error), c.expected)
+        << c.created << " " << c.error;
+  }
+}
+
+TEST(SingleInstanceTest, ALaterCopyEndsWhenTheEventDeniesItEveryAccess) {
+  // No entries in its access list: Windows refuses every other opener (ERROR_ACCESS_DENIED).
+  ACL acl;
+  ASSERT_TRUE(InitializeAcl(&acl, sizeof(acl), ACL_REVISION));
+  SECURITY_DESCRIPTOR descriptor;
+  ASSERT_TRUE(InitializeSecurityDescriptor(&descriptor, SECURITY_DESCRIPTOR_REVISION));
+  ASSERT_TRUE(SetSecurityDescriptorDacl(&descriptor, TRUE, &acl, FALSE));
+  SECURITY_ATTRIBUTES attributes = {sizeof(attributes), &descriptor, FALSE};
+  const Text name = UniqueEventName();
+  HANDLE held = CreateEventA(&attributes, FALSE, FALSE, name.c_str());
+  ASSERT_NE(held, nullptr);
+  HANDLE again = CreateEventA(nullptr, FALSE, FALSE, name.c_str());
+  const DWORD error = GetLastError();
+  std::printf("a second creation of the guarded event: %s, error %lu\n",
+              again ? "a handle" : "no handle", error);
+  if (again) CloseHandle(again);
+  // The copy is a process of its own, as a second start would be.
+  Text copy = name;
+  EXPECT_EXIT(EnsureSingleInstance(copy), ::testing::ExitedWithCode(0), "");
+  CloseHandle(held);
 }
 
 TEST(SingleInstanceTest, ProcessNamesCompareWithoutCaseUnlessExact) {

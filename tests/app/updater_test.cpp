@@ -46,7 +46,7 @@ TEST(UpdateDownloadTest, ProgressIsTheTruncatedShareOfTheAnnouncedLength) {
   EXPECT_EQ(ProgressPercent({.total = 200, .received = 200}), 100);
 }
 
-TEST(UpdateDownloadTest, OnlyAWholeAnnounced200BodyWithinTheLimitCounts) {
+TEST(UpdateDownloadTest, OnlyAWholeNonEmpty200BodyWithinTheLimitCounts) {
   ScratchFolder folder;
   const Text path = folder.path() + "KORVEXA.exe.tmp";
   const std::string body(20000, 'x');
@@ -55,14 +55,21 @@ TEST(UpdateDownloadTest, OnlyAWholeAnnounced200BodyWithinTheLimitCounts) {
     std::string path;
     std::uint32_t maxBytes;
     int result;
+    std::int32_t total;  // what the progress reports as the whole size
   } cases[] = {
-      {"whole", CannedReplyPath(200, body), 64u << 20, 0},
-      {"exactly the limit", CannedReplyPath(200, body), 20000, 0},
-      {"above the limit", CannedReplyPath(200, body), 19999, -1},
-      {"no length", CannedReplyPath(200, body) + "?nolength=1", 64u << 20, -1},
-      {"error page", CannedReplyPath(404, body), 64u << 20, -1},
-      {"server error", CannedReplyPath(500, "<html>oops</html>"), 64u << 20, -1},
-      {"cut off", "/cut", 64u << 20, -1},
+      {"whole", CannedReplyPath(200, body), 64u << 20, 0, 20000},
+      {"exactly the limit", CannedReplyPath(200, body), 20000, 0, 20000},
+      {"above the limit", CannedReplyPath(200, body), 19999, -1, 0},
+      {"chunked", CannedReplyPath(200, body) + "?chunked=1", 64u << 20, 0, 0},
+      {"chunked, exactly the limit", CannedReplyPath(200, body) + "?chunked=1", 20000, 0, 0},
+      {"chunked above the limit", CannedReplyPath(200, body) + "?chunked=1", 19999, -1, 0},
+      {"no length, ended by the server", CannedReplyPath(200, body) + "?nolength=1", 64u << 20, 0,
+       0},
+      {"announced empty", CannedReplyPath(200, ""), 64u << 20, -1, 0},
+      {"chunked empty", CannedReplyPath(200, "") + "?chunked=1", 64u << 20, -1, 0},
+      {"error page", CannedReplyPath(404, body), 64u << 20, -1, 0},
+      {"server error", CannedReplyPath(500, "<html>oops</html>"), 64u << 20, -1, 0},
+      {"cut off", "/cut", 64u << 20, -1, 0},
   };
   for (const auto& c : cases) {
     std::vector<DownloadProgress> seen;
@@ -78,8 +85,11 @@ TEST(UpdateDownloadTest, OnlyAWholeAnnounced200BodyWithinTheLimitCounts) {
       ASSERT_FALSE(seen.empty());
       EXPECT_EQ(seen.back().received, 20000) << c.name;
       EXPECT_GT(seen.back().elapsed, 0);
-      EXPECT_EQ(seen.back().total, 20000) << c.name;
-      EXPECT_EQ(ProgressPercent(seen.back()), 100) << c.name;
+      EXPECT_EQ(seen.back().total, c.total) << c.name;
+      // Without a known size the bar stays at 0 until the end.
+      for (const DownloadProgress& p : seen) {
+        EXPECT_EQ(ProgressPercent(p), c.total ? p.received * 100LL / c.total : 0) << c.name;
+      }
     } else {
       EXPECT_TRUE(Missing(path)) << c.name << ": a failed download leaves no file";
     }
@@ -87,14 +97,24 @@ TEST(UpdateDownloadTest, OnlyAWholeAnnounced200BodyWithinTheLimitCounts) {
   EXPECT_EQ(DownloadFile("http://127.0.0.1:1/x.exe", path, nullptr), -1);
 }
 
-TEST(UpdateDownloadTest, TheDefaultLimitsAre30SecondsAnd64MiB) {
+TEST(UpdateDownloadTest, TheDefaultLimitsAre30Seconds10MinutesAnd64MiB) {
   const DownloadLimits limits;
   EXPECT_EQ(limits.receiveTimeoutMs, 30000u);
+  EXPECT_EQ(limits.deadlineMs, 10u * 60 * 1000);
   EXPECT_EQ(limits.maxBytes, 64u * 1024 * 1024);
   ScratchFolder folder;
   const Text path = folder.path() + "KORVEXA.exe.tmp";
-  // One byte more than 64 MiB is refused from its announced length alone.
+  // One byte more than 64 MiB is refused from its announced length alone, and counted when
+  // no length is announced.
   EXPECT_EQ(DownloadFile(HttpTestServerUrl("/zeros/67108865"), path, nullptr), -1);
+  EXPECT_TRUE(Missing(path));
+  std::int32_t most = 0;
+  EXPECT_EQ(DownloadFile(HttpTestServerUrl("/zeros/67108865?chunked=1"), path,
+                         [&](const DownloadProgress& p) { return most = p.received, true; }),
+            -1);
+  // Taken as it came, until the block that went past the limit.
+  EXPECT_GT(most, 63 * 1024 * 1024);
+  EXPECT_LE(most, 64 * 1024 * 1024);
   EXPECT_TRUE(Missing(path));
 }
 
@@ -115,6 +135,30 @@ TEST(UpdateDownloadTest, AStalledOrCancelledDownloadFailsAndLeavesNoFile) {
             -1);
   EXPECT_EQ(calls, 1);
   EXPECT_TRUE(Missing(path));
+}
+
+TEST(UpdateDownloadTest, AServerThatSendsAByteNowAndThenIsCutOffAtTheDeadline) {
+  ScratchFolder folder;
+  const Text path = folder.path() + "KORVEXA.exe.tmp";
+  for (const char* route : {"/trickle/200/1000", "/trickle/200/1000?chunked=1"}) {
+    // A byte a second keeps the receive time-out from ever firing; 200 of them take 200 s.
+    std::int32_t received = 0;
+    bool fileWhileRunning = false;
+    const ULONGLONG start = GetTickCount64();
+    EXPECT_EQ(DownloadFile(HttpTestServerUrl(route), path,
+                           [&](const DownloadProgress& p) {
+                             received = p.received;
+                             fileWhileRunning = !Missing(path);
+                             return true;
+                           },
+                           {.receiveTimeoutMs = 30000, .deadlineMs = 3000}),
+              -1)
+        << route;
+    EXPECT_GT(received, 0) << route << ": bytes came, so no time-out ended it";
+    EXPECT_TRUE(fileWhileRunning) << route;
+    EXPECT_LT(GetTickCount64() - start, 100000u) << route << ": long before the server ends";
+    EXPECT_TRUE(Missing(path)) << route;
+  }
 }
 
 TEST(UpdateDownloadTest, TheRequestAsksForPlainBytesInChinese) {
@@ -174,6 +218,49 @@ TEST(UpdateVerifyTest, OnlyAFileSignedWithTheRunningProgramsKeyIsAccepted) {
   EXPECT_EQ(VerifyUpdateFile(SignedSample("update.exe"), SignedSample("unsigned.exe")), 0);
 }
 
+TEST(UpdateVerifyTest, TheFileVersionComesFromTheVersionResource) {
+  const struct {
+    Text file;
+    const char* version;
+  } cases[] = {
+      {SignedSample("running.exe"), "2.3.0.0"},
+      {SignedSample("older.exe"), "2.2.0.0"},
+      {SignedSample("newer.exe"), "9.9.0.0"},
+      {SignedSample("unsigned.exe"), "2.3.0.0"},
+      {SignedSample("missing.exe"), ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FileVersionText(c.file), c.version) << c.file;
+  ScratchFolder folder;
+  WriteWholeFile(folder.path() + "text.exe", "MZ no resources");
+  EXPECT_EQ(FileVersionText(folder.path() + "text.exe"), "");
+}
+
+TEST(UpdateVerifyTest, OnlyASameSignerFileWithANewerVersionIsAccepted) {
+  const Text running = SignedSample("running.exe");
+  const struct {
+    const char* file;
+    const char* runningVersion;
+    int accepted;
+  } cases[] = {
+      {"newer.exe", "2.3", 1},
+      {"newer.exe", "9.8.99", 1},
+      {"newer.exe", "9.9", 0},      // equal
+      {"newer.exe", "9.10", 0},     // numbers, not text: 9.10 is newer than 9.9
+      {"older.exe", "2.3", 0},      // our key, an older build
+      {"update.exe", "2.3", 0},     // our key, the same version
+      {"update.exe", "2.2", 1},
+      {"tampered.exe", "2.2", 0},   // the signature comes first
+      {"other.exe", "2.2", 0},
+      {"unsigned.exe", "2.2", 0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(AcceptUpdateFile(SignedSample(c.file), running, c.runningVersion), c.accepted)
+        << c.file << " against " << c.runningVersion;
+  }
+  // An unsigned running program still accepts nothing.
+  EXPECT_EQ(AcceptUpdateFile(SignedSample("newer.exe"), SignedSample("unsigned.exe"), "2.3"), 0);
+}
+
 class UpdaterTest : public AppWindowsTest {
  protected:
   void SetUp() override {
@@ -214,6 +301,38 @@ struct HeldDownload {
   }
 };
 
+// A verification for the updater's thread that holds until the test lets it go, then accepts.
+struct HeldVerification {
+  HANDLE started = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  HANDLE release = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  HANDLE finished = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  std::atomic<DWORD> thread{0};
+  ~HeldVerification() {
+    SetEvent(release);
+    WaitForSingleObject(finished, 60000);  // the thread reads this object until then
+    for (HANDLE event : {started, release, finished}) CloseHandle(event);
+  }
+  VerifyRoutine Routine() {
+    return [this](const Text&, const Text&) {
+      thread = GetCurrentThreadId();
+      SetEvent(started);
+      WaitForSingleObject(release, 60000);
+      SetEvent(finished);
+      return 1;
+    };
+  }
+};
+
+// A download that writes these bytes and succeeds.
+DownloadRoutine WritingDownload(const Text& bytes) {
+  return [bytes](const Text&, const Text& path, const DownloadProgressCallback& progress,
+                 const DownloadLimits&) {
+    WriteWholeFile(path, bytes);
+    const std::int32_t size = static_cast<std::int32_t>(bytes.size());
+    return progress({.total = size, .received = size, .elapsed = 1}) ? 0 : -1;
+  };
+}
+
 TEST_F(UpdaterTest, AFileThatFailsVerificationGivesTheTimerBack) {
   App& app = TheApp();
   const std::string tag = UniqueTag("updater-unsigned");
@@ -253,8 +372,7 @@ TEST_F(UpdaterTest, AFileThatFailsVerificationGivesTheTimerBack) {
 TEST_F(UpdaterTest, AFailedDownloadGivesTheTimerBack) {
   App& app = TheApp();
   for (const std::string& path :
-       {CannedReplyPath(404, "not found"), std::string("/cut"),
-        CannedReplyPath(200, std::string(3000, 'x')) + "?nolength=1"}) {
+       {CannedReplyPath(404, "not found"), std::string("/cut"), CannedReplyPath(200, "")}) {
     app.updateUrl = HttpTestServerUrl(path);
     int verifications = 0;
     UpdaterRoutines routines;
@@ -412,6 +530,213 @@ TEST_F(UpdaterTest, AFolderTheScriptCannotNameDownloadsNothing) {
   EXPECT_EQ(RunUpdater(app, routines), 0);
   EXPECT_EQ(downloads, 0);
   EXPECT_TRUE(IsWindowVisible(app.mainWindow->WindowHandle()));
+}
+
+}  // namespace
+}  // namespace tovik::test
+
+namespace tovik::test {
+namespace {
+
+TEST_F(UpdaterTest, TheWindowAnswersWhileTheFileIsVerifiedAndItsCloseButtonCancels) {
+  App& app = TheApp();
+  app.updateUrl = "http://127.0.0.1:1/n.exe";
+  HeldVerification held;
+  int scripts = 0;
+  UpdaterRoutines routines;
+  routines.programPath = program_;
+  routines.download = WritingDownload("new program");
+  routines.verify = held.Routine();
+  routines.startScript = [&](const UpdateScriptOptions&) { return ++scripts, true; };
+  routines.endProgram = [] { FAIL() << "the program must go on"; };
+  const HWND main = app.mainWindow->WindowHandle();
+  std::atomic<bool> answered{false};
+  std::atomic<bool> clicked{false};
+  std::thread user([&] {
+    WaitForSingleObject(held.started, 60000);
+    const HWND updater = app.updaterWindow->WindowHandle();
+    DWORD_PTR result = 0;
+    answered = SendMessageTimeoutA(updater, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 20000, &result) != 0;
+    ClickAt(updater, 370, 20);
+    clicked = true;
+  });
+  EXPECT_EQ(RunUpdater(app, routines), 0);
+  EXPECT_TRUE(PumpUntil([&] { return clicked.load(); }, 30000));
+  user.join();
+  EXPECT_TRUE(answered) << "the update window answered while the verification was held";
+  EXPECT_NE(held.thread.load(), GetCurrentThreadId());
+  EXPECT_EQ(scripts, 0);
+  EXPECT_TRUE(IsWindowVisible(main));
+  EXPECT_TRUE(Missing(download_));
+  EXPECT_TRUE(Missing(script_));
+  // The updater did not wait for the verification to end.
+  EXPECT_EQ(WaitForSingleObject(held.finished, 0), static_cast<DWORD>(WAIT_TIMEOUT));
+}
+
+TEST_F(UpdaterTest, AnEndingProgramCancelsTheVerification) {
+  App& app = TheApp();
+  app.updateUrl = "http://127.0.0.1:1/n.exe";
+  HeldVerification held;
+  UpdaterRoutines routines;
+  routines.programPath = program_;
+  routines.download = WritingDownload("new program");
+  routines.verify = held.Routine();
+  routines.startScript = [](const UpdateScriptOptions&) { return ADD_FAILURE(), false; };
+  routines.endProgram = [] { FAIL() << "the hand-over never started"; };
+  app.mainWindow->Visible(0);
+  const DWORD ui = GetCurrentThreadId();
+  std::thread closer([&] {
+    WaitForSingleObject(held.started, 60000);
+    PostThreadMessageA(ui, WM_QUIT, 0, 0);
+  });
+  EXPECT_EQ(RunUpdater(app, routines), 0);
+  closer.join();
+  EXPECT_TRUE(IsWindowVisible(app.mainWindow->WindowHandle()));
+  EXPECT_TRUE(Missing(download_));
+  EXPECT_EQ(WaitForSingleObject(held.finished, 0), static_cast<DWORD>(WAIT_TIMEOUT));
+  MSG quit;
+  EXPECT_TRUE(PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) << "the WM_QUIT stays";
+}
+
+TEST_F(UpdaterTest, AHandOverThatDoesNotStartGivesTheTimerBack) {
+  App& app = TheApp();
+  app.updateUrl = "http://127.0.0.1:1/n.exe";
+  WriteWholeFile(program_, "old");
+  int scripts = 0;
+  bool ended = false;
+  UpdaterRoutines routines;
+  routines.programPath = program_;
+  routines.download = WritingDownload("new program");
+  routines.verify = [](const Text&, const Text&) { return 1; };
+  routines.startScript = [&](const UpdateScriptOptions&) { return ++scripts, false; };
+  routines.endProgram = [&] { ended = true; };
+  app.mainWindow->Visible(0);
+  EXPECT_EQ(RunUpdater(app, routines), 0);
+  EXPECT_EQ(scripts, 1);
+  EXPECT_FALSE(ended);
+  EXPECT_TRUE(IsWindowVisible(app.mainWindow->WindowHandle()));
+  EXPECT_TRUE(Missing(download_));
+  EXPECT_EQ(ToText(ReadWholeFile(program_)), "old");
+}
+
+TEST_F(UpdaterTest, AFileADownloadMakesAfterTheUpdaterGaveUpIsRemoved) {
+  App& app = TheApp();
+  app.updateUrl = "http://127.0.0.1:1/n.exe";
+  std::atomic<bool> returned{false};
+  HANDLE finished = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  int verifications = 0;
+  UpdaterRoutines routines;
+  routines.programPath = program_;
+  routines.limits.receiveTimeoutMs = 300;
+  // Still waiting for the reply's headers when the updater gives up; the file comes after.
+  routines.download = [&](const Text&, const Text& path, const DownloadProgressCallback&,
+                          const DownloadLimits&) {
+    while (!returned) Sleep(20);
+    WriteWholeFile(path, "late");
+    SetEvent(finished);
+    return 0;
+  };
+  routines.verify = [&](const Text&, const Text&) { return ++verifications; };
+  routines.endProgram = [] { FAIL() << "the program must go on"; };
+  EXPECT_EQ(RunUpdater(app, routines), 0);
+  returned = true;
+  ASSERT_EQ(WaitForSingleObject(finished, 60000), WAIT_OBJECT_0);
+  CloseHandle(finished);
+  EXPECT_TRUE(PumpUntil([&] { return Missing(download_); }, 30000));
+  EXPECT_EQ(verifications, 0);
+  EXPECT_TRUE(IsWindowVisible(app.mainWindow->WindowHandle()));
+}
+
+TEST_F(UpdaterTest, ADownloadStillRunningAtItsDeadlineGivesTheTimerBack) {
+  App& app = TheApp();
+  app.updateUrl = "http://127.0.0.1:1/n.exe";
+  std::atomic<bool> stopSeen{false};
+  HANDLE finished = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  UpdaterRoutines routines;
+  routines.programPath = program_;
+  routines.limits.deadlineMs = 1000;
+  // Bytes keep coming, so only the deadline can end it; it ignores the limits itself.
+  routines.download = [&](const Text&, const Text& path, const DownloadProgressCallback& progress,
+                          const DownloadLimits&) {
+    WriteWholeFile(path, "partial");
+    const ULONGLONG start = GetTickCount64();
+    for (std::int32_t received = 1; GetTickCount64() - start < 20000; ++received) {
+      if (!progress({.total = 0, .received = received, .elapsed = 1})) {
+        stopSeen = true;
+        break;
+      }
+      Sleep(50);
+    }
+    SetEvent(finished);
+    return -1;
+  };
+  routines.endProgram = [] { FAIL() << "the program must go on"; };
+  EXPECT_EQ(RunUpdater(app, routines), 0);
+  EXPECT_TRUE(IsWindowVisible(app.mainWindow->WindowHandle()));
+  ASSERT_EQ(WaitForSingleObject(finished, 60000), WAIT_OBJECT_0);
+  CloseHandle(finished);
+  EXPECT_TRUE(stopSeen) << "the updater gave up before the download did";
+  EXPECT_TRUE(Missing(download_));
+}
+
+TEST_F(UpdaterTest, AServerTricklingPastTheDeadlineGivesTheTimerBackAndLeavesNoFile) {
+  App& app = TheApp();
+  // A byte every two seconds, 30 of them: each resets the receive time-out.
+  app.updateUrl = HttpTestServerUrl("/trickle/30/2000");
+  int verifications = 0;
+  UpdaterRoutines routines;
+  routines.programPath = program_;
+  routines.limits.deadlineMs = 5000;
+  routines.verify = [&](const Text&, const Text&) { return ++verifications; };
+  routines.endProgram = [] { FAIL() << "the program must go on"; };
+  app.mainWindow->Visible(0);
+  EXPECT_EQ(RunUpdater(app, routines), 0);
+  EXPECT_EQ(verifications, 0);
+  EXPECT_TRUE(IsWindowVisible(app.mainWindow->WindowHandle()));
+  EXPECT_TRUE(PumpUntil([&] { return Missing(download_); }, 30000));
+}
+
+TEST_F(UpdaterTest, TheRealVerificationHandsOverOnlyANewerBuildOfOurs) {
+  App& app = TheApp();
+  app.appVersion = "2.3";
+  app.updateUrl = "http://127.0.0.1:1/n.exe";
+  ASSERT_TRUE(CopyFileA(SignedSample("running.exe").c_str(), program_.c_str(), FALSE));
+  const struct {
+    const char* file;
+    int handedOver;
+  } cases[] = {{"older.exe", 0}, {"update.exe", 0}, {"other.exe", 0}, {"newer.exe", 1}};
+  for (const auto& c : cases) {
+    int scripts = 0;
+    bool ended = false;
+    UpdaterRoutines routines;
+    routines.programPath = program_;
+    routines.download = [&](const Text&, const Text& path, const DownloadProgressCallback&,
+                            const DownloadLimits&) {
+      return CopyFileA(SignedSample(c.file).c_str(), path.c_str(), FALSE) ? 0 : -1;
+    };
+    routines.startScript = [&](const UpdateScriptOptions&) { return ++scripts, true; };
+    routines.endProgram = [&] { ended = true; };
+    app.mainWindow->Visible(0);
+    EXPECT_EQ(RunUpdater(app, routines), c.handedOver) << c.file;
+    EXPECT_EQ(scripts, c.handedOver) << c.file;
+    EXPECT_EQ(ended, c.handedOver == 1) << c.file;
+    if (!c.handedOver) {
+      EXPECT_TRUE(IsWindowVisible(app.mainWindow->WindowHandle())) << c.file;
+      EXPECT_TRUE(Missing(download_)) << c.file;
+    } else {
+      EXPECT_EQ(ReadWholeFile(download_), ReadWholeFile(SignedSample(c.file)));
+    }
+  }
+}
+
+TEST_F(UpdaterTest, AStartRemovesADownloadAnEarlierRunLeft) {
+  WriteWholeFile(download_, "left by a run that ended");
+  WriteWholeFile(program_, "program");
+  RemoveStaleUpdateDownload(program_);
+  EXPECT_TRUE(Missing(download_));
+  EXPECT_EQ(ToText(ReadWholeFile(program_)), "program");
+  RemoveStaleUpdateDownload(program_);  // nothing there: nothing happens
+  EXPECT_EQ(ToText(ReadWholeFile(program_)), "program");
 }
 
 }  // namespace

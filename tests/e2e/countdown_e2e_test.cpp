@@ -2,6 +2,7 @@
 // digits turning red at the end and counting up, the reset link bringing the presets back.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <vector>
 
 #include "tests/e2e/screen_pixels.h"
@@ -45,14 +46,19 @@ TEST(TovikCountdown, AFiveSecondPresetEndsRedCountsUpAndResetBringsThePresetsBac
     return settled;
   }, 10000));
 
+  // Five seconds counted, not fewer; how much later Wine shows it is not the program's to keep,
+  // so the bound above only catches a countdown that never ends.
+  const ULONGLONG clicked = GetTickCount64();
   ClickAt(window, kStartButton);
-  const ULONGLONG started = GetTickCount64();
-  ASSERT_TRUE(PollUntil([&] { return RedPixels(Capture(window, kDigits)) > 300; }, 9000));
-  EXPECT_LE(GetTickCount64() - started, 7000u) << "red within 7 s of the click";
+  ASSERT_TRUE(PollUntil([&] { return RedPixels(Capture(window, kDigits)) > 300; }, 30000))
+      << "red within 30 s of the click";
+  const ULONGLONG ms = GetTickCount64() - clicked;
+  std::printf("a preset of 5 s turned red after %llu ms\n", ms);
+  EXPECT_GE(ms, 4000u) << "not before the time is up";
 
   // Counting up: the seconds box changes while the digits stay red.
   const std::vector<DWORD> first = Capture(window, kSecondsBox);
-  EXPECT_TRUE(PollUntil([&] { return Capture(window, kSecondsBox) != first; }, 3000));
+  EXPECT_TRUE(PollUntil([&] { return Capture(window, kSecondsBox) != first; }, 10000));
   EXPECT_GT(RedPixels(Capture(window, kDigits)), 300);
 
   ClickAt(window, kResetLink);

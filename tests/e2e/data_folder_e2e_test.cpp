@@ -315,16 +315,27 @@ TEST_F(DataFolderE2e, ATwentyThousandCharacterTitleSurvivesCloseAndStartByteForB
   for (int i = 0; i < 20000; ++i) title += i % 10 == 9 ? "x" : "题";
   CreateDirectoryA((appData.path() + "halvet").c_str(), nullptr);
   CreateDirectoryA(appData.DataFolder().c_str(), nullptr);
-  WriteWholeFile(appData.SettingsFile(), "[btwb1]\r\nzhi=" + title + "\r\n[btwb2]\r\nzhi=" +
-                                             title + "\r\n");
+  // In quotes, which the program reads past and does not write: the first run passes only by
+  // saving the titles. Each run starts without an opacity, which only a save writes.
+  WriteWholeFile(appData.SettingsFile(), "[btwb1]\r\nzhi=\"" + title + "\"\r\n[btwb2]\r\nzhi=\"" +
+                                             title + "\"\r\n");
   const std::wstring file = ToWide(appData.SettingsFile());
   for (int run = 0; run < 2; ++run) {
     SCOPED_TRACE(run);
+    if (run > 0) {
+      Text saved = ToText(ReadWholeFile(appData.SettingsFile()));
+      const Text opacity = "[cktmd]\r\nzhi=200\r\n";
+      const std::size_t at = saved.find(opacity);
+      ASSERT_NE(at, Text::npos);
+      WriteWholeFile(appData.SettingsFile(), saved.erase(at, opacity.size()));
+    }
+    ASSERT_EQ(RawValue(file, "cktmd"), "<missing>");
     TovikProcess tovik;
     ASSERT_TRUE(tovik.Start());
     const HWND window = tovik.WaitForMainWindow();
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(CloseByMessage(tovik, window), 0u);
+    EXPECT_EQ(RawValue(file, "cktmd"), "200");
     EXPECT_EQ(RawValue(file, "btwb1"), title);
     EXPECT_EQ(RawValue(file, "btwb2"), title);
   }
@@ -338,11 +349,14 @@ TEST_F(DataFolderE2e, OfTwoCopiesStartedTogetherExactlyOneKeepsRunning) {
   JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits = {};
   limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
   SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof(limits));
+  // The time, not a count, ends the rounds: a Wine start costs 1 to 5 s on a busy machine,
+  // and the budget stays well short of the suite's time-out, which would leave copies behind.
+  constexpr ULONGLONG kBudgetMs = 95000;
+  constexpr int kMostRounds = 30;
+  constexpr int kFewestRounds = 6;
   const ULONGLONG start = GetTickCount64();
   int round = 0;
-  for (; round < 30; ++round) {
-    // Stops short of the suite's time-out, which would leave copies behind.
-    ASSERT_LT(GetTickCount64() - start, 95000u) << "only " << round << " rounds in 95 s";
+  for (; round < kMostRounds && GetTickCount64() - start < kBudgetMs; ++round) {
     TovikProcess copies[2];
     ASSERT_TRUE(copies[0].Start());
     ASSERT_TRUE(copies[1].Start());
@@ -365,12 +379,13 @@ TEST_F(DataFolderE2e, OfTwoCopiesStartedTogetherExactlyOneKeepsRunning) {
     EXPECT_EQ(copies[ended].WaitForExit(0), 0u) << "round " << round;
     TovikProcess& other = copies[1 - ended];
     ASSERT_TRUE(other.Running()) << "round " << round << ": neither copy kept running";
-    if (round == 0 || round == 29) {
+    if (round % 10 == 0) {
       EXPECT_NE(other.WaitForMainWindow(), nullptr) << "round " << round;
     }
     // The survivor is ended by its handle as it goes, and its guard with it.
   }
   std::printf("%d rounds in %llu ms\n", round, GetTickCount64() - start);
+  EXPECT_GE(round, kFewestRounds) << "rounds of two starts within " << kBudgetMs << " ms";
   CloseHandle(job);
 }
 

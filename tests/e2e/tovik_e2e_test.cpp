@@ -188,15 +188,20 @@ TEST_F(TovikTest, TheSessionEndQuerySavesAndLetsTheSessionEnd) {
 }
 
 TEST_F(TovikTest, TitlesAreKeptExactlyAndTheSecondSurvivesAnEmptyFirst) {
-  WriteSettings("[btwb1]\r\nzhi=\r\n[btwb2]\r\nzhi=\" 第二行 \"\r\n");
+  // The second line in single quotes, which read as the double ones the program writes; no
+  // opacity at all. What the checks expect is written only by a save at exit.
+  WriteSettings("[btwb1]\r\nzhi=\r\n[btwb2]\r\nzhi=' 第二行 '\r\n");
   TovikProcess tovik;
   const HWND window = StartAndWait(tovik);
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(CloseByButton(tovik, window), 0u);
-  Text line(64, '\0');
-  line.resize(GetPrivateProfileStringA("btwb2", "zhi", "", line.data(), 64,
-                                       appData.SettingsFile().c_str()));
-  EXPECT_EQ(line, " 第二行 ");
+  const Text file = appData.SettingsFile();
+  const Text saved = ToText(ReadWholeFile(file));
+  EXPECT_NE(saved.find("[btwb2]\r\nzhi=\" 第二行 \"\r\n"), Text::npos) << saved;
+  EXPECT_EQ(IniValue(file, "btwb2"), " 第二行 ");
+  EXPECT_EQ(IniValue(file, "btwb1"), "倒计时标题 可自定义编辑")
+      << "an empty first line shows, and saves, the default";
+  EXPECT_EQ(IniValue(file, "cktmd"), "200");
 }
 
 TEST_F(TovikTest, ADataFolderThatCannotBeMadeLeavesEverySettingAtItsDefault) {

@@ -80,8 +80,8 @@ TovikProcess::~TovikProcess() {
   CloseHandle(info_.hThread);
 }
 
-bool TovikProcess::Start() {
-  const Text exe = TovikExePath();
+bool TovikProcess::Start(const Text& program) {
+  const Text exe = program.empty() ? TovikExePath() : program;
   STARTUPINFOA startup = {};
   startup.cb = sizeof(startup);
   Text commandLine = "\"" + exe + "\"";

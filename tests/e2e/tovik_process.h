@@ -49,7 +49,8 @@ class TovikProcess {
   TovikProcess(const TovikProcess&) = delete;
   TovikProcess& operator=(const TovikProcess&) = delete;
 
-  bool Start();
+  // Tovik.exe of this build, or the program file named.
+  bool Start(const Text& exe = {});
   DWORD Id() const { return info_.dwProcessId; }
   // The visible main window of this process, or nullptr when none came within the time.
   HWND WaitForMainWindow(DWORD timeoutMs = 30000);

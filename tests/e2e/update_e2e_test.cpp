@@ -2,6 +2,7 @@
 // the service answers, the user ends up with a working main window.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,62 @@ DWORD CloseByButton(TovikProcess& tovik, HWND window) {
 // The service's answer: version 9.9 to be downloaded from `download`.
 std::string AnnounceNewer(const std::string& download) {
   return R"({"msg":{"app_bb":"9.9","app_nurl":")" + download + R"("}})";
+}
+
+// A file tools/make_signed_samples.py signed with throw-away keys at build time: its path here
+// and the address the test server serves it from (?chunked=1 sends it without a length).
+Text SignedSample(const char* name) {
+  Text path = "Z:" TOVIK_SIGNED_SAMPLES_UNIX_PATH "/";
+  path += name;
+  for (char& c : path) {
+    if (c == '/') c = '\\';
+  }
+  return path;
+}
+std::string SignedSampleRoute(const char* name) {
+  static const char kHex[] = "0123456789abcdef";
+  std::string route = "/file/";
+  for (const unsigned char c : std::string(TOVIK_SIGNED_SAMPLES_UNIX_PATH "/") + name) {
+    route.push_back(kHex[c >> 4]);
+    route.push_back(kHex[c & 15]);
+  }
+  return route;
+}
+
+// A copy of Tovik.exe signed with the throw-away key, alone in a folder of its own, so that
+// the signature gate has something to compare with and a hand-over replaces only the copy.
+class SignedProgram {
+ public:
+  SignedProgram() { CopyFileA(SignedSample("running.exe").c_str(), path().c_str(), FALSE); }
+  const Text& folder() const { return folder_.path(); }
+  Text path() const { return folder() + "Tovik.exe"; }
+  Text download() const { return folder() + "KORVEXA.exe.tmp"; }
+
+ private:
+  test::ScratchFolder folder_{"tovik-signed-"};
+};
+
+// The id of a process other than `except` that shows a main window; 0 when none does.
+DWORD OtherMainWindowProcess(DWORD except) {
+  struct Search {
+    DWORD except;
+    DWORD found;
+  } search = {except, 0};
+  EnumWindows(
+      [](HWND window, LPARAM parameter) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(parameter);
+        char name[64] = {};
+        GetClassNameA(window, name, sizeof name);
+        DWORD id = 0;
+        GetWindowThreadProcessId(window, &id);
+        if (lstrcmpA(name, "dremlabizhi") == 0 && id != s->except && IsWindowVisible(window)) {
+          s->found = id;
+          return FALSE;
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
 }
 
 class UpdateE2eTest : public ::testing::Test {
@@ -161,6 +218,21 @@ class RefusedUpdateCloseTest : public UpdateE2eTest {
         30000);
     return back ? window : nullptr;
   }
+  // Ten rounds of a refused update closed one way (its exit code), each saving into an empty
+  // data folder, then a start that must work.
+  void CloseEveryRound(const char* tagPrefix,
+                       const std::function<DWORD(TovikProcess&, HWND)>& close) {
+    for (int round = 1; round <= 10; ++round) {
+      // Only this round's exit can have written the file.
+      RemoveTree(appData.DataFolder());
+      TovikProcess tovik;
+      const HWND window = StartAndRefuse(tovik, test::UniqueTag(tagPrefix));
+      ASSERT_NE(window, nullptr) << "round " << round;
+      ASSERT_EQ(close(tovik, window), 0u) << "round " << round;
+      EXPECT_EQ(IniValue(appData.SettingsFile(), "cktmd"), "200") << "round " << round;
+    }
+    ExpectNextStartShowsTheMainWindow();
+  }
   void ExpectNextStartShowsTheMainWindow() {
     const std::string tag = test::UniqueTag("e2e-next-start");
     UpdateServiceAddress service(test::HttpTestServerUrl(
@@ -175,26 +247,16 @@ class RefusedUpdateCloseTest : public UpdateE2eTest {
 };
 
 TEST_F(RefusedUpdateCloseTest, TheCloseButtonEndsTheProgramEveryRound) {
-  for (int round = 1; round <= 10; ++round) {
-    TovikProcess tovik;
-    const HWND window = StartAndRefuse(tovik, test::UniqueTag("e2e-refused-button"));
-    ASSERT_NE(window, nullptr) << "round " << round;
-    ASSERT_EQ(CloseByButton(tovik, window), 0u) << "round " << round;
-    EXPECT_EQ(IniValue(appData.SettingsFile(), "cktmd"), "200") << "round " << round;
-  }
-  ExpectNextStartShowsTheMainWindow();
+  CloseEveryRound("e2e-refused-button", [](TovikProcess& tovik, HWND window) {
+    return CloseByButton(tovik, window);
+  });
 }
 
 TEST_F(RefusedUpdateCloseTest, AWmCloseFromAnotherProgramEndsItEveryRound) {
-  for (int round = 1; round <= 10; ++round) {
-    TovikProcess tovik;
-    const HWND window = StartAndRefuse(tovik, test::UniqueTag("e2e-refused-close"));
-    ASSERT_NE(window, nullptr) << "round " << round;
+  CloseEveryRound("e2e-refused-close", [](TovikProcess& tovik, HWND window) {
     SendMessageTimeoutA(window, WM_CLOSE, 0, 0, SMTO_ABORTIFHUNG, 5000, nullptr);
-    ASSERT_EQ(tovik.WaitForExit(), 0u) << "round " << round;
-    EXPECT_EQ(IniValue(appData.SettingsFile(), "cktmd"), "200") << "round " << round;
-  }
-  ExpectNextStartShowsTheMainWindow();
+    return tovik.WaitForExit();
+  });
 }
 
 TEST_F(UpdateE2eTest, ClosingDuringASlowCheckEndsAtOnceAndSaves) {
@@ -207,10 +269,11 @@ TEST_F(UpdateE2eTest, ClosingDuringASlowCheckEndsAtOnceAndSaves) {
   ASSERT_TRUE(tovik.Start());
   const HWND window = tovik.WaitForMainWindow();
   ASSERT_NE(window, nullptr);
+  // The check is under way once the server has its request.
   ASSERT_EQ(WaitForRequests(tag, 1, 20000).size(), 1u);
-  PollUntil([] { return false; }, 1000);  // 1 s into the check
   SendMessageTimeoutA(window, WM_CLOSE, 0, 0, SMTO_ABORTIFHUNG, 5000, nullptr);
-  EXPECT_EQ(tovik.WaitForExit(5000), 0u);
+  // Well before the answer: a program that waited for it would end 20 s after the request.
+  EXPECT_EQ(tovik.WaitForExit(12000), 0u);
   EXPECT_EQ(IniValue(appData.SettingsFile(), "cktmd"), "200");
   EXPECT_EQ(test::RecordedRequests(tag).size(), 1u) << "nothing was downloaded";
 }
@@ -242,11 +305,14 @@ TEST_F(UpdateE2eTest, AStalledDownloadFailsWithinItsTimeOutAndTheTimerWorks) {
   EXPECT_EQ(CloseByButton(tovik, window), 0u);
 }
 
-TEST_F(UpdateE2eTest, AnOversizedOrLengthlessDownloadIsRefusedAndLeavesNoFile) {
+TEST_F(UpdateE2eTest, AnOversizedEmptyOrUnsignedDownloadIsRefusedAndLeavesNoFile) {
   const struct {
     const char* name;
-    const char* route;
-  } cases[] = {{"above 64 MiB", "/zeros/67108865"}, {"no length", "/zeros/300000?nolength=1"}};
+    std::string route;
+  } cases[] = {{"above 64 MiB", "/zeros/67108865"},
+               {"above 64 MiB in chunks", "/zeros/67108865?chunked=1"},
+               {"200 with Content-Length 0", test::CannedReplyPath(200, "")},
+               {"no length, not a signed program", "/zeros/300000?nolength=1"}};
   for (const auto& c : cases) {
     const std::string tag = test::UniqueTag("e2e-size");
     const std::string download = test::HttpTestServerUrl("/t/" + tag + c.route);
@@ -264,6 +330,90 @@ TEST_F(UpdateE2eTest, AnOversizedOrLengthlessDownloadIsRefusedAndLeavesNoFile) {
     SendMessageTimeoutA(window, WM_CLOSE, 0, 0, SMTO_ABORTIFHUNG, 5000, nullptr);
     EXPECT_EQ(tovik.WaitForExit(), 0u) << c.name;
   }
+}
+
+TEST_F(UpdateE2eTest, AnOlderBuildOfOursAnnouncedAsNewerIsRefused) {
+  SignedProgram program;
+  const std::string tag = test::UniqueTag("e2e-older");
+  const std::string download =
+      test::HttpTestServerUrl("/t/" + tag + SignedSampleRoute("older.exe"));
+  UpdateServiceAddress service(
+      test::HttpTestServerUrl("/t/" + tag + test::CannedReplyPath(200, AnnounceNewer(download))));
+  TovikProcess tovik;
+  ASSERT_TRUE(tovik.Start(program.path()));
+  const HWND window = tovik.WaitForMainWindow();
+  ASSERT_NE(window, nullptr);
+  ASSERT_EQ(WaitForRequests(tag, 2, 30000).size(), 2u);
+  EXPECT_TRUE(PollUntil(
+      [&] { return MainWindowShown(window) && UpdaterGone() && !PathExists(program.download()); },
+      60000));
+  EXPECT_TRUE(tovik.Running());
+  EXPECT_FALSE(PathExists(program.folder() + "5update.bat"));
+  EXPECT_EQ(ReadWholeFile(program.path()), ReadWholeFile(SignedSample("running.exe")));
+  SendMessageTimeoutA(window, WM_CLOSE, 0, 0, SMTO_ABORTIFHUNG, 5000, nullptr);
+  EXPECT_EQ(tovik.WaitForExit(), 0u);
+}
+
+TEST_F(UpdateE2eTest, ANewerBuildOfOursSentInChunksIsHandedOverAndStarted) {
+  SignedProgram program;
+  const std::string tag = test::UniqueTag("e2e-newer");
+  const std::string download =
+      test::HttpTestServerUrl("/t/" + tag + SignedSampleRoute("newer.exe") + "?chunked=1");
+  // Announced once: the new program's own check then finds nothing.
+  UpdateServiceAddress service(test::HttpTestServerUrl(
+      "/t/" + tag + "/once/" + tag + test::CannedReplyPath(200, AnnounceNewer(download))));
+  TovikProcess tovik;
+  ASSERT_TRUE(tovik.Start(program.path()));
+  ASSERT_NE(tovik.WaitForMainWindow(), nullptr);
+  const std::vector<std::string> requests = WaitForRequests(tag, 2, 30000);
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_NE(requests[1].find("?chunked=1 HTTP/1.1"), std::string::npos) << requests[1];
+  // The old copy ends itself for the hand-over, which puts the download in its place and starts it.
+  EXPECT_EQ(tovik.WaitForExit(60000), 0u);
+  const Bytes newer = ReadWholeFile(SignedSample("newer.exe"));
+  DWORD started = 0;
+  EXPECT_TRUE(PollUntil(
+      [&] {
+        started = OtherMainWindowProcess(tovik.Id());
+        return started != 0;
+      },
+      60000))
+      << "the new program's main window";
+  const HANDLE next =
+      started ? OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, started) : nullptr;
+  EXPECT_EQ(ReadWholeFile(program.path()), newer);
+  EXPECT_FALSE(PathExists(program.download()));
+  EXPECT_TRUE(PollUntil([&] { return !PathExists(program.folder() + "5update.bat"); }, 30000));
+  // Its own check was the third request and offered nothing.
+  EXPECT_EQ(WaitForRequests(tag, 3, 30000).size(), 3u);
+  if (next) {
+    const HWND window = FindWindowA("dremlabizhi", nullptr);
+    SendMessageTimeoutA(window, WM_CLOSE, 0, 0, SMTO_ABORTIFHUNG, 5000, nullptr);
+    if (WaitForSingleObject(next, 15000) != WAIT_OBJECT_0) {
+      ADD_FAILURE() << "the new program did not end";
+      TerminateProcess(next, 1);
+      WaitForSingleObject(next, 30000);
+    }
+    CloseHandle(next);
+  }
+}
+
+TEST_F(UpdateE2eTest, AProgramEndedDuringItsFirstReadLeavesNoDownload) {
+  const std::string tag = test::UniqueTag("e2e-ended");
+  // Headers of a 1,000,000-byte reply, then nothing: the download waits in its first read.
+  const std::string download = test::HttpTestServerUrl("/t/" + tag + "/stall/1000000/");
+  UpdateServiceAddress service(
+      test::HttpTestServerUrl("/t/" + tag + test::CannedReplyPath(200, AnnounceNewer(download))));
+  const Text file = ProgramFolder() + "KORVEXA.exe.tmp";
+  {
+    TovikProcess tovik;
+    ASSERT_TRUE(tovik.Start());
+    ASSERT_NE(tovik.WaitForMainWindow(), nullptr);
+    ASSERT_EQ(WaitForRequests(tag, 2, 30000).size(), 2u);
+    ASSERT_TRUE(PollUntil([&] { return PathExists(file); }, 30000)) << "the download began";
+    // Leaving the scope ends the process at once, as a crash or a forced end would.
+  }
+  EXPECT_TRUE(PollUntil([&] { return !PathExists(file); }, 10000));
 }
 
 // The application manifest embedded in a program file; empty when it has none.

@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <zlib.h>
 
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "graphics/decoded_image_cache.h"
-#include "graphics/zlib_inflate.h"
 #include "services/resource_bytes.h"
 #include "tests/graphics/graphics_test_support.h"
 #include "tests/graphics/image_description.h"
@@ -180,36 +180,164 @@ TEST_F(RgbaPngTest, AnyOtherPngIsLeftToTheSystem) {
   EXPECT_EQ(Describe(loaded.Image()), FreshDescription(gamma));
 }
 
-TEST(ZlibInflate, FixedCodesAndTheChecksWithoutWhichDataWouldPass) {
-  // zlib's fixed-code output for three copies of the text: literals and back references.
-  const Bytes fixed = {0x78, 0x01, 0x2b, 0xc9, 0x2f, 0xcb, 0xcc, 0x56, 0x28, 0x41, 0x22, 0x93, 0xf3,
-                       0x4b, 0xf3, 0x4a, 0x52, 0xf2, 0xcb, 0xf3, 0x14, 0x0c, 0x0c, 0xac, 0x80, 0xc8,
-                       0xcc, 0x00, 0x45, 0x9a, 0x32, 0x45, 0x00, 0x9d, 0x81, 0x25, 0xe7};
-  std::string text;
-  for (int i = 0; i < 3; ++i) text += "tovik tovik tovik countdown 00:00:60 ";
-  const Bytes expected(text.begin(), text.end());
-  const std::optional<Bytes> out = InflateZlib(fixed.data(), fixed.size(), expected.size());
-  ASSERT_TRUE(out);
-  EXPECT_EQ(*out, expected);
-  EXPECT_FALSE(InflateZlib(fixed.data(), fixed.size(), expected.size() - 1));  // more than asked
-  EXPECT_FALSE(InflateZlib(fixed.data(), fixed.size(), expected.size() + 1));  // less than asked
-  Bytes badAdler = fixed;
-  badAdler.back() ^= 1;
-  EXPECT_FALSE(InflateZlib(badAdler.data(), badAdler.size(), expected.size()));
-  Bytes dictionary = fixed;
-  dictionary[1] = 0x20;  // the preset-dictionary flag, with a valid header check
-  EXPECT_FALSE(InflateZlib(dictionary.data(), dictionary.size(), expected.size()));
-  // A stored block whose length check does not match, and a reference before the start.
-  const Bytes badStored = {0x78, 0x01, 0x01, 0x03, 0x00, 0xFC, 0xF0,
-                           'a',  'b',  'c',  0x02, 0x4D, 0x01, 0x27};
-  EXPECT_FALSE(InflateZlib(badStored.data(), badStored.size(), 3));
-  // Fixed block: literal 'a', then length 3 at distance 1 ("aaaa"); at distance 2 the
-  // reference starts before the data does.
-  const Bytes back1 = {0x78, 0x01, 0x4B, 0x04, 0x02, 0x00, 0x03, 0xCE, 0x01, 0x85};
-  const Bytes back2 = {0x78, 0x01, 0x4B, 0x04, 0x42, 0x00, 0x03, 0xCE, 0x01, 0x85};
-  EXPECT_EQ(InflateZlib(back1.data(), back1.size(), 4), Bytes({'a', 'a', 'a', 'a'}));
-  EXPECT_FALSE(InflateZlib(back2.data(), back2.size(), 4));
-  EXPECT_EQ(Adler32(expected.data(), expected.size()), 0x9D8125E7u);
+// Deflate data as inflate reads it: fields low bit first, each Huffman code from its first bit.
+class DeflateBits {
+ public:
+  DeflateBits& Field(unsigned value, int bits) {
+    for (int i = 0; i < bits; ++i) Put((value >> i) & 1);
+    return *this;
+  }
+  DeflateBits& Code(const char* bits) {
+    for (; *bits; ++bits) Put(*bits == '1');
+    return *this;
+  }
+  Bytes Done() const { return bytes_; }
+
+ private:
+  void Put(unsigned bit) {
+    if (used_ % 8 == 0) bytes_.push_back(0);
+    bytes_.back() = static_cast<std::uint8_t>(bytes_.back() | bit << (used_ % 8));
+    ++used_;
+  }
+  Bytes bytes_;
+  int used_ = 0;
+};
+
+// The pixel data of a 1 x 1 picture: filter byte 0, then red 255, green 0, blue 255, alpha 255.
+const Bytes kMagentaRow = {0x00, 0xFF, 0x00, 0xFF, 0xFF};
+
+// One dynamic block holding kMagentaRow. Two of its codes take the lengths given; by default
+// those of the sound stream, each a complete code of three symbols, 1, 2 and 2 bits long
+// (codes 0, 10 and 11):
+// - the code-length code: symbols 1, 2 and 18 (a run of zeros);
+// - the literal/length code: symbols 0, 255 and 256 (end of block).
+// The bits after the lengths are always the sound stream's.
+struct DynamicCodes {
+  int codeLength1 = 1, codeLength2 = 2, codeLength18 = 2;
+  int literal0 = 1, literal255 = 2, literal256 = 2;
+};
+
+Bytes DynamicBlock(const DynamicCodes& c) {
+  DeflateBits bits;
+  bits.Field(1, 1).Field(2, 2);               // the last block; dynamic codes
+  bits.Field(0, 5).Field(0, 5).Field(15, 4);  // 257 literal/length codes, 1 distance code, 19
+  // The code-length code's lengths, in the order the format gives its symbols.
+  for (int symbol : {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15}) {
+    int bitCount = 0;
+    if (symbol == 1) bitCount = c.codeLength1;
+    if (symbol == 2) bitCount = c.codeLength2;
+    if (symbol == 18) bitCount = c.codeLength18;
+    bits.Field(static_cast<unsigned>(bitCount), 3);
+  }
+  const auto length = [](int n) { return n == 1 ? "0" : "10"; };  // the symbols 1 and 2
+  bits.Code(length(c.literal0));
+  bits.Code("11").Field(138 - 11, 7).Code("11").Field(116 - 11, 7);  // 254 zeros: 1 to 254
+  bits.Code(length(c.literal255)).Code(length(c.literal256));
+  bits.Code("0");  // the one distance code has 1 bit; nothing refers back
+  bits.Code("0").Code("10").Code("0").Code("10").Code("10").Code("11");  // 00 FF 00 FF FF, end
+  return bits.Done();
+}
+
+// One fixed-code block: literal 00, then three bytes copied from the distance the 5-bit code
+// names (00000: 1 back), then literal FF; with 1 back, the pixel data of kBlackRow.
+const Bytes kBlackRow = {0x00, 0x00, 0x00, 0x00, 0xFF};
+Bytes FixedBlock(const char* distanceCode) {
+  DeflateBits bits;
+  bits.Field(1, 1).Field(1, 2);  // the last block; fixed codes
+  bits.Code("00110000").Code("0000001").Code(distanceCode).Code("111111111").Code("0000000");
+  return bits.Done();
+}
+
+// One stored block.
+Bytes StoredBlock(const Bytes& content) {
+  const auto n = static_cast<std::uint8_t>(content.size());
+  Bytes block = {1, n, 0, static_cast<std::uint8_t>(~n), 0xFF};
+  block.insert(block.end(), content.begin(), content.end());
+  return block;
+}
+
+// The zlib stream around a deflate block: its header, and the checksum of `content` (changed by
+// `checksumFlip`), then `after`.
+Bytes Zlib(const Bytes& deflate, const Bytes& content, std::uint32_t checksumFlip = 0,
+           const Bytes& after = {}) {
+  Bytes stream = {0x78, 0x01};
+  stream.insert(stream.end(), deflate.begin(), deflate.end());
+  const auto checksum = static_cast<std::uint32_t>(
+      adler32(1, content.data(), static_cast<uInt>(content.size())) ^ checksumFlip);
+  for (int shift = 24; shift >= 0; shift -= 8)
+    stream.push_back(static_cast<std::uint8_t>(checksum >> shift));
+  stream.insert(stream.end(), after.begin(), after.end());
+  return stream;
+}
+
+// A 1 x 1 picture whose pixel data is the stream.
+Bytes OnePixelPng(const Bytes& stream) {
+  Bytes png = PartialAlphaPng(1, 1, 96);
+  const std::size_t data = FindChunk(png, "IDAT");
+  const std::size_t length = Big32(png, data);
+  png.erase(png.begin() + static_cast<std::ptrdiff_t>(data + 8),
+            png.begin() + static_cast<std::ptrdiff_t>(data + 8 + length));
+  png.insert(png.begin() + static_cast<std::ptrdiff_t>(data + 8), stream.begin(), stream.end());
+  for (int i = 0; i < 4; ++i)
+    png[data + i] = static_cast<std::uint8_t>(stream.size() >> (24 - 8 * i));
+  FixCrc(png, data);
+  return png;
+}
+
+// Sound streams of every block kind read as GDI+ reads them; every damaged one is refused and
+// left to GDI+, which decides.
+TEST_F(RgbaPngTest, ADamagedPixelStreamIsLeftToTheSystem) {
+  const struct {
+    const char* name;
+    Bytes stream;
+    bool sound;
+  } cases[] = {
+      {"dynamic codes", Zlib(DynamicBlock({}), kMagentaRow), true},
+      {"fixed codes, a copy from 1 back", Zlib(FixedBlock("00000"), kBlackRow), true},
+      {"stored", Zlib(StoredBlock(kMagentaRow), kMagentaRow), true},
+      // Three 2-bit literal/length codes fill three quarters of the code space.
+      {"incomplete literal/length code", Zlib(DynamicBlock({.literal0 = 2}), kMagentaRow), false},
+      {"incomplete code-length code", Zlib(DynamicBlock({.codeLength1 = 2}), kMagentaRow), false},
+      // Two 1-bit codes and a 2-bit one: a quarter more than the code space.
+      {"over-subscribed literal/length code", Zlib(DynamicBlock({.literal255 = 1}), kMagentaRow),
+       false},
+      {"over-subscribed code-length code", Zlib(DynamicBlock({.codeLength2 = 1}), kMagentaRow),
+       false},
+      {"a copy from before the start (2 back, after 1 byte)", Zlib(FixedBlock("00001"), kBlackRow),
+       false},
+      {"wrong checksum", Zlib(StoredBlock(kMagentaRow), kMagentaRow, 1), false},
+      {"short output", Zlib(StoredBlock({0x00, 0xFF, 0x00, 0xFF}), {0x00, 0xFF, 0x00, 0xFF}),
+       false},
+      {"no output at all", Zlib(StoredBlock({}), {}), false},
+      {"long output",
+       Zlib(StoredBlock({0x00, 0xFF, 0x00, 0xFF, 0xFF, 0xFF}),
+            {0x00, 0xFF, 0x00, 0xFF, 0xFF, 0xFF}),
+       false},
+      {"a byte after the checksum", Zlib(StoredBlock(kMagentaRow), kMagentaRow, 0, {0x00}), false},
+      {"a preset dictionary",
+       [] {
+         Bytes stream = Zlib(StoredBlock(kMagentaRow), kMagentaRow);
+         stream[1] = 0x20;  // the dictionary flag, with a valid header check
+         return stream;
+       }(),
+       false},
+  };
+  DecodedImageCache cache;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Bytes png = OnePixelPng(c.stream);
+    const std::string system = FreshDescription(png);
+    GdiplusPtr<GpImage> own = DecodeRgbaPng(png);
+    if (c.sound) {
+      ASSERT_TRUE(own);
+      EXPECT_EQ(Describe(own.get()), system);
+    } else {
+      EXPECT_FALSE(own);
+    }
+    ImageHolder loaded;
+    cache.Load(png, loaded);
+    EXPECT_EQ(Describe(loaded.Image()), system);
+  }
 }
 
 }  // namespace

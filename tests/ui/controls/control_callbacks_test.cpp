@@ -52,10 +52,9 @@ TEST_F(CallbackTest, AControlTimerTicksUntilStopped) {
   ASSERT_NE(id, 0u);
   ASSERT_TRUE(PumpUntil([&] { return a.ticks >= 3; }, 3000));
   EXPECT_EQ(a.StopTimer(id), 1);
+  EXPECT_TRUE(a.Resources().timers.empty());  // nothing left for the teardown to stop
+  EXPECT_FALSE(KillTimer(nullptr, id));        // gone: no tick can come
   EXPECT_EQ(a.StopTimer(id), 0);
-  const int ticks = a.ticks;
-  PumpFor(60);
-  EXPECT_EQ(a.ticks, ticks);
   MethodControl unattached;
   EXPECT_EQ(unattached.StartTimer(10), 0u);
   EXPECT_EQ(unattached.MessageCallback(), nullptr);
@@ -71,15 +70,14 @@ TEST_F(CallbackTest, TimersLeftRunningStopWithTheControlAndTheWindowCanClose) {
   ASSERT_EQ(a.StopTimer(stopped), 1);
   ASSERT_TRUE(PumpUntil([&] { return a.ticks >= 2; }, 3000));
   a.Destroy();
+  EXPECT_TRUE(a.Resources().timers.empty());
   EXPECT_FALSE(KillTimer(nullptr, first));  // already gone
   EXPECT_FALSE(KillTimer(nullptr, second));
-  const int ticks = a.ticks;
   // The window's stubs go with it; a tick after this would run freed code.
   const UINT_PTR late = b.StartTimer(10);
   ASSERT_NE(late, 0u);
   DestroyWindow(window);
-  PumpFor(60);
-  EXPECT_EQ(a.ticks, ticks);
+  EXPECT_TRUE(b.Resources().timers.empty());
   EXPECT_FALSE(KillTimer(nullptr, late));
 }
 

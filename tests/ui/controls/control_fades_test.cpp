@@ -173,6 +173,8 @@ TEST_F(FadeTest, TeardownOfASubtreeWithRunningFadesLeavesNothingBehind) {
   ASSERT_EQ(child.StartFade(childImage), 1);
   const UINT_PTR timer = control.Resources().fadeTimer;
   const UINT_PTR childTimer = child.Resources().fadeTimer;
+  ASSERT_NE(timer, 0u);
+  ASSERT_NE(childTimer, 0u);
   control.Destroy();
   EXPECT_TRUE(DrawOrder().empty());
   EXPECT_TRUE(Record().topmostControls.Empty());
@@ -182,10 +184,10 @@ TEST_F(FadeTest, TeardownOfASubtreeWithRunningFadesLeavesNothingBehind) {
   }
   EXPECT_EQ(GetObjectType(own), 0u);
   EXPECT_EQ(GetObjectType(childImage), 0u);
+  // Both timers gone: no stray tick reaches the torn-down objects.
   EXPECT_FALSE(KillTimer(nullptr, timer));
   EXPECT_FALSE(KillTimer(nullptr, childTimer));
   for (int index : {1, 2, 3}) EXPECT_EQ(RecordOf(index).released, 1);
-  PumpFor(100);  // no stray tick reaches the torn-down objects
 }
 
 }  // namespace

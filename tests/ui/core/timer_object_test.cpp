@@ -1,11 +1,14 @@
 #include "ui/core/timer_object.h"
 
 #include <gtest/gtest.h>
+#include <tlhelp32.h>
 
 #include <atomic>
+#include <set>
 #include <vector>
 
 #include "tests/support/gui.h"
+#include "tests/ui/core/thread_timer_watch.h"
 #include "ui/core/message_wait.h"
 
 namespace tovik {
@@ -43,6 +46,30 @@ void CALLBACK RecordTick(INT_PTR userValue, UINT_PTR timerId) {
   if (r.keepTimes) r.times.push_back(GetTickCount64());
   ++r.calls;
   --r.active;  // last, so a tick that is no longer active has been counted
+}
+
+std::set<DWORD> ThreadsOfThisProcess() {
+  std::set<DWORD> ids;
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) return ids;
+  THREADENTRY32 entry = {};
+  entry.dwSize = sizeof(entry);
+  for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry)) {
+    if (entry.th32OwnerProcessID == GetCurrentProcessId()) ids.insert(entry.th32ThreadID);
+  }
+  CloseHandle(snapshot);
+  return ids;
+}
+
+// Pumps until every thread that was not among `before` has ended. A threaded timer ticks on
+// threads it makes: with them gone no tick can come, however late a busy machine would run it.
+bool NewThreadsEnd(const std::set<DWORD>& before) {
+  return test::PumpUntil([&] {
+    for (DWORD id : ThreadsOfThisProcess()) {
+      if (before.count(id) == 0) return false;
+    }
+    return true;
+  }, 20000);
 }
 
 class TimerObjectTest : public testing::Test {
@@ -92,11 +119,13 @@ TEST_F(TimerObjectTest, AnExclusiveTickMayStopItsOwnTimer) {
   ASSERT_EQ(timer.Start({.interval = 20, .handler = &RecordTick, .exclusive = 1,
                          .timerId = 9}),
             1);
-  ASSERT_TRUE(test::PumpUntil([&] { return record.calls >= 1; }));
-  test::PumpFor(150);
+  test::ThreadTimerWatch watch;
+  ASSERT_TRUE(watch.PumpUntil([&] { return record.calls >= 1; }));
+  EXPECT_FALSE(timer.Running());
+  EXPECT_EQ(watch.SeenCount(), 1);
+  EXPECT_TRUE(watch.NoneRuns(20));
   EXPECT_EQ(record.calls, 1);
   EXPECT_EQ(record.timerId, 9u);
-  EXPECT_FALSE(timer.Running());
 }
 
 int g_plainTicks = 0;
@@ -113,6 +142,7 @@ TEST_F(TimerObjectTest, PlainModeCallsTheProcedureDirectly) {
 }
 
 TEST_F(TimerObjectTest, ThreadModeRunsTicksOnOtherThreadsAndStopsPromptly) {
+  const std::set<DWORD> before = ThreadsOfThisProcess();
   TimerObject timer;
   ASSERT_EQ(timer.Start({.userValue = 5, .interval = 20, .handler = &RecordTick,
                          .exclusive = 1, .threaded = 1, .timerId = 3}),
@@ -124,7 +154,7 @@ TEST_F(TimerObjectTest, ThreadModeRunsTicksOnOtherThreadsAndStopsPromptly) {
   EXPECT_EQ(record.timerId, 3u);
   EXPECT_EQ(record.maxActive, 1);
   EXPECT_EQ(record.active, 0);
-  test::PumpFor(100);
+  ASSERT_TRUE(NewThreadsEnd(before));
   EXPECT_EQ(record.calls, callsAtStop);  // nothing after the stop
 }
 
@@ -152,14 +182,15 @@ TEST_F(TimerObjectTest, NonExclusiveThreadTicksMayOverlap) {
 // A tick that stops its own threaded timer does not wait for itself. Exclusive, so no second
 // tick can start before the first one's stop, however late a loaded machine runs it.
 TEST_F(TimerObjectTest, AThreadTickMayStopItsOwnTimer) {
+  const std::set<DWORD> before = ThreadsOfThisProcess();
   TimerObject timer;
   record.stopFromTick = &timer;
   ASSERT_EQ(timer.Start({.interval = 10, .handler = &RecordTick, .exclusive = 1, .threaded = 1}),
             1);
   ASSERT_TRUE(test::PumpUntil([&] { return record.calls >= 1; }));
-  test::PumpFor(60);
-  EXPECT_EQ(record.calls, 1);
   EXPECT_FALSE(timer.Running());
+  ASSERT_TRUE(NewThreadsEnd(before));
+  EXPECT_EQ(record.calls, 1);
 }
 
 struct SlowTick {
@@ -187,6 +218,7 @@ TEST_F(TimerObjectTest, StopWaitsPumpingForATickInFlightAndNoneStartsAfter) {
   for (int exclusive : {0, 1}) {
     SCOPED_TRACE(exclusive);
     test::TestWindow window(&AnswerProc, WS_POPUP);
+    const std::set<DWORD> before = ThreadsOfThisProcess();
     g_slow.started = g_slow.finished = 0;
     g_slow.answer = 0;
     g_slow.window = window.handle();
@@ -200,7 +232,7 @@ TEST_F(TimerObjectTest, StopWaitsPumpingForATickInFlightAndNoneStartsAfter) {
     const int started = g_slow.started;
     EXPECT_EQ(g_slow.finished, started);
     EXPECT_EQ(g_slow.answer, 42);
-    test::PumpFor(60);
+    ASSERT_TRUE(NewThreadsEnd(before));
     EXPECT_EQ(g_slow.started, started);
   }
 }

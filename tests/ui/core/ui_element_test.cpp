@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/ui/core/element_fixture.h"
+#include "tests/ui/core/thread_timer_watch.h"
 #include "ui/core/library_startup.h"
 #include "ui/core/window_queries.h"
 
@@ -89,30 +90,34 @@ void CALLBACK CountTimer(HWND window, INT_PTR id) {
 TEST(UiElement, TimerNeedsAHandlerAndCallsItWithWindowAndIndex) {
   g_timerCalls = {};
   FakeControl element;
+  test::ThreadTimerWatch watch;
   EXPECT_EQ(element.Timer(std::nullopt), 0);
   EXPECT_EQ(element.Timer(20), -1);  // no Timer handler: nothing starts
-  test::PumpFor(60);
+  // A handler set now is not called: no timer ticks.
+  element.SetTimerHandler(&CountTimer);
+  EXPECT_TRUE(watch.NoneRuns(20));
+  EXPECT_EQ(watch.SeenCount(), 0);
   EXPECT_EQ(g_timerCalls.count, 0);
 
   HWND const window = reinterpret_cast<HWND>(static_cast<INT_PTR>(0x1234));
   element.SetWindowHandle(window);
   element.SetControlIndex(6);
-  element.SetTimerHandler(&CountTimer);
   EXPECT_EQ(element.Timer(10), 0);
-  ASSERT_TRUE(test::PumpUntil([] { return g_timerCalls.count >= 2; }));
+  ASSERT_TRUE(watch.PumpUntil([] { return g_timerCalls.count >= 2; }));
   EXPECT_EQ(g_timerCalls.window, window);
   EXPECT_EQ(g_timerCalls.id, 6);
 
   EXPECT_EQ(element.Timer(0), 0);  // stops it
   const int calls = g_timerCalls.count;
-  test::PumpFor(60);
+  EXPECT_TRUE(watch.NoneRuns(10));
   EXPECT_EQ(g_timerCalls.count, calls);
   EXPECT_EQ(element.Timer(0), 0);  // stopping an idle timer is fine too
 
   element.Timer(10);
+  ASSERT_TRUE(watch.PumpUntil([&] { return g_timerCalls.count > calls; }));
   element.Reset();  // a reset stops the timer as well
   const int afterReset = g_timerCalls.count;
-  test::PumpFor(60);
+  EXPECT_TRUE(watch.NoneRuns(10));
   EXPECT_EQ(g_timerCalls.count, afterReset);
 }
 

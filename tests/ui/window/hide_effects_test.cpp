@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/gui.h"
+#include "tests/ui/controls/leak_measure.h"
 #include "tests/ui/window/effect_recorder.h"
 #include "ui/render/dc_blend.h"
 #include "ui/window/hide_effect_frames.h"
@@ -176,7 +177,7 @@ TEST_F(HideEffectsTest, AWindowThatIsNoHostIsCapturedFromTheScreen) {
   EXPECT_EQ(recorder.pushes[0].pixels[0] >> 24, 255u);  // a screen copy is opaque
 }
 
-TEST_F(HideEffectsTest, GdiObjectsStayFlatOverRepeatedEffects) {
+TEST_F(HideEffectsTest, RepeatedEffectsGiveEverythingBack) {
   HostWindow& host = BlueHost(200, 100, 1);
   EffectRecorder recorder;
   auto cycle = [&] {
@@ -186,10 +187,7 @@ TEST_F(HideEffectsTest, GdiObjectsStayFlatOverRepeatedEffects) {
     }
     recorder.Clear();
   };
-  for (int i = 0; i < 3; ++i) cycle();
-  const unsigned baseline = test::GdiObjectsInUse();
-  for (int i = 0; i < 30; ++i) cycle();
-  EXPECT_LE(test::GdiObjectsInUse(), baseline);
+  test::ExpectCyclesGiveEverythingBack(cycle);
 }
 
 }  // namespace

@@ -242,8 +242,8 @@ TEST_F(DispatchTest, TheBackgroundFadeRunsExactlyTenTicks) {
   paint.fadeTimer = SetTimer(window, 768, 1, nullptr);
   paint.fadeAlpha = 25;
   ASSERT_EQ(paint.fadeTimer, 768u);
-  test::PumpUntil([&paint] { return paint.fadeAlpha > 250; });
-  test::PumpFor(50);  // a stopped timer ticks no more
+  ASSERT_TRUE(test::PumpUntil([&paint] { return paint.fadeAlpha > 250; }));
+  EXPECT_FALSE(KillTimer(window, 768)) << "the last tick kills the timer";
   std::vector<std::string> expected;
   for (int alpha = 25; alpha <= 250; alpha += 25) expected.push_back("fade " + std::to_string(alpha));
   EXPECT_EQ(Log(), expected);

@@ -19,11 +19,8 @@ class FadeProbe : public HostWindow {
 
 class HostPaintTest : public test::ComposeFixture {};
 
-bool FadeTimerRuns(HWND window) {
-  // Killing a timer that is gone fails; a running one is set again right after.
-  if (!KillTimer(window, 768)) return false;
-  return true;
-}
+// Killing a timer that is gone fails; a running one stays killed (only for a test's end).
+bool FadeTimerRuns(HWND window) { return KillTimer(window, 768) != 0; }
 
 TEST_F(HostPaintTest, NothingIsPresentedBeforeTheFirstShowFlag) {
   HostWindow& host = MakeHost(Plain(80, 60, 1));
@@ -64,15 +61,15 @@ TEST_F(HostPaintTest, CrossFadeRunsTenTicksThenClearsItsPropertiesAndDc) {
   host.SetBackground({.color = 0x00FF00, .crossFade = 1, .fadeInterval = 10});
   EXPECT_EQ(GetPropA(window, "Fc_Bjjbz"), reinterpret_cast<HANDLE>(1));
   EXPECT_EQ(GetPropA(window, "Fc_Jbcj"), host.Resources().fadeOldDc.Get());
-  ASSERT_TRUE(test::PumpUntil([&] { return host.alphas.size() >= 10; }));
-  test::PumpFor(80);
+  // The end of the fade lets go of the old background's copy; a tick after that would blend
+  // without one, so the timer must be gone by then.
+  ASSERT_TRUE(test::PumpUntil([&] { return !host.Resources().fadeOldDc; }));
+  EXPECT_FALSE(FadeTimerRuns(window));
   const std::vector<std::int32_t> expected = {25, 50, 75, 100, 125, 150, 175, 200, 225, 250};
   EXPECT_EQ(host.alphas, expected);
   for (const char* name : {"Fc_Bjjbz", "Fc_Jbcj", "Fc_Jbtmd"}) {
     EXPECT_EQ(GetPropA(window, name), nullptr) << name;
   }
-  EXPECT_FALSE(host.Resources().fadeOldDc);
-  EXPECT_FALSE(FadeTimerRuns(window));
   // The last frame is the new background alone.
   EXPECT_EQ(PixelOf(reinterpret_cast<HDC>(GetPropA(window, "Fcsx_gycj")), 40, 30),
             0xFF00FF00u);

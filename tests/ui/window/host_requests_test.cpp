@@ -84,20 +84,25 @@ TEST_F(HostRequestTest, AResetKeepsTheFirstReferenceAndTheList) {
   EXPECT_EQ(in.trackedControls[1], 1);
 }
 
-// Each case: the follow flags of one control at (40, 60, 200 x 75), the window then grown by
-// 80 x 40; where the control must end up, computed from the client sizes before and after.
+// Each case: the follow flags of one control at (40, 60, 200 x 75) in a 400 x 300 client area
+// (a popup: the client is the window), which then grows by 80 x 40 to 480 x 340. Fractions
+// place an edge at 480 or 340 times its share (40/400, 60/300) and a size the same way (200/400,
+// 75/300); pixels add the growth to the size.
 TEST_F(HostRequestTest, TrackedControlsFollowTheWindowByTheirMode) {
   struct Case {
     const char* name;
     std::array<std::int32_t, 4> flags;
+    bool fractions;  // the shares are stored when the control is added
+    bool measured;   // its pixels are stored at the first placement instead
+    RECT expected;
   };
   const Case cases[] = {
-      {"A: all four follow as fractions", {1, 1, 1, 1}},
-      {"B: the left edge follows as a fraction", {1, 0, 0, 0}},
-      {"B: the top edge and width follow", {0, 1, 1, 0}},
-      {"C: width and height follow in pixels", {0, 0, 1, 1}},
-      {"no flag: measured, never moved", {0, 0, 0, 0}},
-      {"an edge with both sizes: nothing", {1, 0, 1, 1}},
+      {"A: all four follow as fractions", {1, 1, 1, 1}, true, false, {48, 68, 288, 153}},
+      {"B: the left edge follows as a fraction", {1, 0, 0, 0}, true, false, {48, 60, 248, 135}},
+      {"B: the top edge and width follow", {0, 1, 1, 0}, true, false, {40, 68, 280, 143}},
+      {"C: width and height follow in pixels", {0, 0, 1, 1}, false, true, {40, 60, 320, 175}},
+      {"no flag: measured, never moved", {0, 0, 0, 0}, false, true, {40, 60, 240, 135}},
+      {"an edge with both sizes: nothing", {1, 0, 1, 1}, false, false, {40, 60, 240, 135}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -108,44 +113,30 @@ TEST_F(HostRequestTest, TrackedControlsFollowTheWindowByTheirMode) {
     const int index = control.Create(window, {.left = 40, .top = 60, .width = 200, .height = 75});
     ASSERT_GE(index, 1);
     RecordOf(index).trackedLayout.flags = c.flags;
-    const RECT before = Client(window);
+    ASSERT_EQ(Client(window).right, 400);
+    ASSERT_EQ(Client(window).bottom, 300);
     Ask(window, ControlMessage::ResetTrackedControls);
     Ask(window, ControlMessage::AddTrackedControl, index);
-    const auto [l, t, w, h] = c.flags;
-    const bool fractions = (l == 1 && t == 1 && w == 1 && h == 1) ||
-                           ((l == 1 || t == 1) && (w == 0 || h == 0));
-    if (fractions) {
+    if (c.fractions) {
       const FloatRect& f = RecordOf(index).trackedLayout.rect;
-      EXPECT_FLOAT_EQ(f.left, static_cast<float>(40.0 / before.right));
-      EXPECT_FLOAT_EQ(f.top, static_cast<float>(60.0 / before.bottom));
-      EXPECT_FLOAT_EQ(f.right, static_cast<float>(200.0 / before.right));
-      EXPECT_FLOAT_EQ(f.bottom, static_cast<float>(75.0 / before.bottom));
+      EXPECT_FLOAT_EQ(f.left, 0.1f);
+      EXPECT_FLOAT_EQ(f.top, 0.2f);
+      EXPECT_FLOAT_EQ(f.right, 0.5f);
+      EXPECT_FLOAT_EQ(f.bottom, 0.25f);
     }
     // The resize itself asks the host to place its tracked controls.
     MoveWindow(window, 50, 50, 480, 340, TRUE);
-    const RECT after = Client(window);
-    RECT expected = {40, 60, 240, 135};
-    auto scaled = [](double size, double value, double oldSize) {
-      return static_cast<LONG>(size * static_cast<float>(value / oldSize));
-    };
-    if (fractions) {
-      const LONG width = w == 1 ? scaled(after.right, 200, before.right) : 200;
-      const LONG height = h == 1 ? scaled(after.bottom, 75, before.bottom) : 75;
-      expected.left = l == 1 ? scaled(after.right, 40, before.right) : 40;
-      expected.top = t == 1 ? scaled(after.bottom, 60, before.bottom) : 60;
-      expected.right = expected.left + width;
-      expected.bottom = expected.top + height;
-    } else if (l == 0 && t == 0) {
-      expected.right = expected.left + 200 + (w == 1 ? 80 : 0);
-      expected.bottom = expected.top + 75 + (h == 1 ? 40 : 0);
+    ASSERT_EQ(Client(window).right, 480);
+    ASSERT_EQ(Client(window).bottom, 340);
+    if (c.measured) {
       // Measured on the first placement: pixels, kept for the next one.
       EXPECT_FLOAT_EQ(RecordOf(index).trackedLayout.rect.right, 200.0f);
     }
     const RECT& got = RecordOf(index).rect;
-    EXPECT_EQ(got.left, expected.left);
-    EXPECT_EQ(got.top, expected.top);
-    EXPECT_EQ(got.right, expected.right);
-    EXPECT_EQ(got.bottom, expected.bottom);
+    EXPECT_EQ(got.left, c.expected.left);
+    EXPECT_EQ(got.top, c.expected.top);
+    EXPECT_EQ(got.right, c.expected.right);
+    EXPECT_EQ(got.bottom, c.expected.bottom);
     control.Destroy();
   }
 }

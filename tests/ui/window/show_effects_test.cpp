@@ -2,6 +2,7 @@
 // plain window around the animation, and the once-only show on the first paint.
 #include <gtest/gtest.h>
 
+#include "tests/ui/controls/leak_measure.h"
 #include "tests/ui/window/effect_recorder.h"
 #include "ui/window/flip3d_geometry.h"
 #include "ui/window/show_effect_frames.h"
@@ -173,7 +174,7 @@ TEST_F(ShowEffectsTest, TheShowEffectPlaysOnlyOnTheFirstPaint) {
   EXPECT_TRUE(recorder.sleeps.empty());
 }
 
-TEST_F(ShowEffectsTest, GdiObjectsStayFlatOverRepeatedEffects) {
+TEST_F(ShowEffectsTest, RepeatedEffectsGiveEverythingBack) {
   HostWindow& host = BlueHost(1);
   EffectRecorder recorder;
   auto cycle = [&] {
@@ -182,10 +183,7 @@ TEST_F(ShowEffectsTest, GdiObjectsStayFlatOverRepeatedEffects) {
     host.PlayShowEffect(11);
     recorder.Clear();
   };
-  for (int i = 0; i < 3; ++i) cycle();
-  const unsigned baseline = test::GdiObjectsInUse();
-  for (int i = 0; i < 30; ++i) cycle();
-  EXPECT_LE(test::GdiObjectsInUse(), baseline);
+  test::ExpectCyclesGiveEverythingBack(cycle);
 }
 
 }  // namespace

@@ -1,0 +1,299 @@
+// The real Tovik.exe and a settings file it must not lose or write against the user's will:
+// held by another program while it starts, read-only, far too large; and a second start while
+// the single-instance event denies every access.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/single_instance.h"
+#include "tests/e2e/screen_pixels.h"
+#include "tests/e2e/tovik_process.h"
+#include "tests/support/http_test_server.h"
+
+namespace tovik::e2e {
+namespace {
+
+// Client points at 900 x 600: the first title line, the seconds box, the change-time button
+// (shown while a digit box has the focus) and the digits.
+constexpr POINT kFirstTitle = {450, 100};
+constexpr POINT kSecondsBoxMiddle = {645, 300};
+constexpr POINT kChangeTimeButton = {450, 220};
+constexpr RECT kDigits = {180, 240, 720, 360};
+constexpr RECT kFirstTitleRect = {50, 70, 850, 130};
+// The text line of a notice (320 x 120), in its client coordinates.
+constexpr RECT kNoticeText = {75, 45, 295, 75};
+constexpr char kDefaultTitle[] = "倒计时标题 可自定义编辑";
+
+// A user's settings, none of them a default.
+constexpr char kUsersSettings[] =
+    "[cktmd]\r\nzhi=120\r\n[ysz1]\r\nzhi=255\r\n[mp3lj]\r\nzhi=C:\\tones\\mine.mp3\r\n"
+    "[wchzdtx]\r\nzhi=jia\r\n[btwb1]\r\nzhi=我的标题\r\n[btwb2]\r\nzhi=第二行\r\n"
+    "[yszsjm]\r\nzhi=30\r\n[ckzs]\r\nzhi=jia\r\n";
+
+void MakeDataFolder(const AppDataFolder& appData) {
+  CreateDirectoryA((appData.path() + "halvet").c_str(), nullptr);
+  CreateDirectoryA(appData.DataFolder().c_str(), nullptr);
+}
+
+// A notice: a window of the process seen visible at 320 x 120 (its show and hide effects
+// change its size on the way).
+HWND VisibleNotice(DWORD processId) {
+  struct Search {
+    DWORD processId;
+    HWND found;
+  } search{processId, nullptr};
+  EnumWindows(
+      [](HWND window, LPARAM parameter) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(parameter);
+        DWORD id = 0;
+        GetWindowThreadProcessId(window, &id);
+        RECT rect = {};
+        if (id == s->processId && IsWindowVisible(window) && GetWindowRect(window, &rect) &&
+            rect.right - rect.left == 320 && rect.bottom - rect.top == 120) {
+          s->found = window;
+          return FALSE;
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+// Counts the notices the process shows, on a thread of its own while the case goes on.
+class NoticeCount {
+ public:
+  explicit NoticeCount(DWORD processId) : processId_(processId), thread_([this] { Run(); }) {}
+  ~NoticeCount() {
+    stop_ = true;
+    thread_.join();
+  }
+  NoticeCount(const NoticeCount&) = delete;
+  NoticeCount& operator=(const NoticeCount&) = delete;
+  int Shown() const { return shown_; }
+
+ private:
+  void Run() {
+    bool showing = false;
+    while (!stop_) {
+      const bool now = VisibleNotice(processId_) != nullptr;
+      if (now && !showing) ++shown_;
+      showing = now;
+      Sleep(20);
+    }
+  }
+
+  DWORD processId_;
+  std::atomic<bool> stop_{false};
+  std::atomic<int> shown_{0};
+  std::thread thread_;
+};
+
+// Where a notice's line of text is white, once it holds still; empty when no notice came.
+std::vector<bool> NoticeText(DWORD processId) {
+  std::vector<bool> last;
+  std::vector<bool> text;
+  PollUntil([&] {
+    const HWND notice = VisibleNotice(processId);
+    if (!notice) return false;
+    std::vector<bool> now;
+    int white = 0;
+    for (DWORD p : Capture(notice, kNoticeText)) {
+      const bool on = (p & 0xFF) > 0xD0 && ((p >> 8) & 0xFF) > 0xD0 && ((p >> 16) & 0xFF) > 0xD0;
+      now.push_back(on);
+      white += on;
+    }
+    const bool settled = white > 20 && now == last;
+    last = std::move(now);
+    if (settled) text = last;
+    return settled;
+  }, 15000);
+  return text;
+}
+
+bool NoNotice(DWORD processId) {
+  return PollUntil([&] { return VisibleNotice(processId) == nullptr; }, 15000);
+}
+
+// Waits until the rectangle shows something other than `before` and holds still.
+bool WaitForRedraw(HWND window, const RECT& rect, const std::vector<DWORD>& before) {
+  std::vector<DWORD> last;
+  return PollUntil([&] {
+    std::vector<DWORD> now = Capture(window, rect);
+    const bool settled = now != before && now == last;
+    last = std::move(now);
+    return settled;
+  }, 10000);
+}
+
+void Key(HWND window, UINT message, WPARAM key) {
+  SendMessageTimeoutW(window, message, key, 0, SMTO_ABORTIFHUNG, 2000, nullptr);
+}
+
+// Clicks into an editor of the main window and types the text at its end, or in its place.
+void TypeInto(HWND window, POINT at, const std::wstring& text, bool replace) {
+  ClickAt(window, at);
+  Key(window, WM_KEYDOWN, VK_END);
+  if (replace) {
+    for (int i = 0; i < 4; ++i) Key(window, WM_KEYDOWN, VK_BACK);
+  }
+  for (wchar_t c : text) Key(window, WM_CHAR, c);
+}
+
+// The exit code after a WM_CLOSE; the program may be busy for a while.
+DWORD CloseByMessage(TovikProcess& process, HWND window) {
+  SendMessageTimeoutA(window, WM_CLOSE, 0, 0, SMTO_BLOCK, 30000, nullptr);
+  return process.WaitForExit(45000);
+}
+
+FILETIME LastWriteTime(const Text& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data = {};
+  GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data);
+  return data.ftLastWriteTime;
+}
+
+// These use the pointer and read the screen's pixels, so they belong to the suite that runs
+// alone.
+TEST(TovikCountdown, AFileHeldAtStartKeepsTheUsersValuesAndTakesOnlyWhatTheUserChanged) {
+  const UpdateServiceAddress updateService{test::HttpTestServerUrl("/status/404")};
+  AppDataFolder appData;
+  MakeDataFolder(appData);
+  const Text file = appData.SettingsFile();
+  WriteWholeFile(file, Text(kUsersSettings));
+  // Opened without sharing by this process, as a backup or scan tool does, for the whole start.
+  HANDLE hold = CreateFileA(file.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(hold, INVALID_HANDLE_VALUE);
+  TovikProcess tovik;
+  ASSERT_TRUE(tovik.Start());
+  const NoticeCount notices(tovik.Id());
+  const HWND window = tovik.WaitForMainWindow();
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(PollUntil([&] { return notices.Shown() == 1; }, 15000)) << "the notice at start";
+  EXPECT_TRUE(NoNotice(tovik.Id()));
+  // The one change of this run: the (default) first title line gets three letters more.
+  const std::vector<DWORD> title = Capture(window, kFirstTitleRect);
+  TypeInto(window, kFirstTitle, L"XYZ", false);
+  ASSERT_TRUE(WaitForRedraw(window, kFirstTitleRect, title));
+  CloseHandle(hold);
+  EXPECT_EQ(CloseByMessage(tovik, window), 0u);
+  EXPECT_EQ(notices.Shown(), 1) << "the save at the close worked";
+  EXPECT_EQ(IniValue(file, "btwb1"), Text(kDefaultTitle) + "XYZ");
+  const struct {
+    const char* section;
+    const char* value;
+  } kept[] = {{"cktmd", "120"}, {"ysz1", "255"}, {"mp3lj", "C:\\tones\\mine.mp3"},
+              {"wchzdtx", "jia"}, {"btwb2", "第二行"}, {"yszsjm", "30"}, {"ckzs", "jia"}};
+  for (const auto& k : kept) EXPECT_EQ(IniValue(file, k.section), k.value) << k.section;
+}
+
+TEST(TovikCountdown, AReadOnlyFileStaysAsItWasThroughStartChangeOfTimeAndClose) {
+  const UpdateServiceAddress updateService{test::HttpTestServerUrl("/status/404")};
+  AppDataFolder appData;
+  MakeDataFolder(appData);
+  const Text file = appData.SettingsFile();
+  WriteWholeFile(file, Text(kUsersSettings));
+  ASSERT_TRUE(SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_READONLY));
+  const FILETIME written = LastWriteTime(file);
+  TovikProcess tovik;
+  ASSERT_TRUE(tovik.Start());
+  const NoticeCount notices(tovik.Id());
+  const HWND window = tovik.WaitForMainWindow();
+  ASSERT_NE(window, nullptr);
+  // At start: the settings cannot be saved.
+  const std::vector<bool> cannotSave = NoticeText(tovik.Id());
+  ASSERT_FALSE(cannotSave.empty()) << "the notice at start";
+  ASSERT_TRUE(NoNotice(tovik.Id()));
+  // A new time confirmed with the change-time button says the same, not that it was saved.
+  const std::vector<DWORD> digits = Capture(window, kDigits);
+  TypeInto(window, kSecondsBoxMiddle, L"03", true);
+  ASSERT_TRUE(WaitForRedraw(window, kDigits, digits));
+  ClickAt(window, kChangeTimeButton);
+  const std::vector<bool> afterChange = NoticeText(tovik.Id());
+  EXPECT_FALSE(afterChange.empty()) << "a notice after the change of time";
+  EXPECT_TRUE(afterChange == cannotSave) << "the change of time did not say it could not save";
+  EXPECT_EQ(notices.Shown(), 2);
+  ASSERT_TRUE(NoNotice(tovik.Id()));
+  // The close says it once more before the program ends.
+  EXPECT_EQ(CloseByMessage(tovik, window), 0u);
+  EXPECT_EQ(notices.Shown(), 3) << "the close did not say it could not save";
+  EXPECT_EQ(ToText(ReadWholeFile(file)), kUsersSettings);
+  const FILETIME after = LastWriteTime(file);
+  EXPECT_EQ(CompareFileTime(&written, &after), 0);
+  EXPECT_TRUE(GetFileAttributesA(file.c_str()) & FILE_ATTRIBUTE_READONLY);
+  EXPECT_FALSE(PathExists(file + ".new"));
+}
+
+class SettingsFileE2e : public ::testing::Test {
+ protected:
+  AppDataFolder appData;
+  UpdateServiceAddress updateService{test::HttpTestServerUrl("/status/404")};
+};
+
+TEST_F(SettingsFileE2e, AFileOfThreeHundredMegabytesStartsOnTheDefaultsAndIsLeftAsItWas) {
+  MakeDataFolder(appData);
+  const Text file = appData.SettingsFile();
+  const Text head = "[ckzs]\r\nzhi=jia\r\n[cktmd]\r\nzhi=90\r\n";
+  WriteWholeFile(file, head);
+  {
+    // Made long without writing the rest: sparse where the file system allows.
+    HANDLE handle = CreateFileA(file.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(handle, INVALID_HANDLE_VALUE);
+    LARGE_INTEGER end = {};
+    end.QuadPart = 300ll << 20;
+    EXPECT_TRUE(SetFilePointerEx(handle, end, nullptr, FILE_BEGIN) && SetEndOfFile(handle));
+    CloseHandle(handle);
+  }
+  const FILETIME written = LastWriteTime(file);
+  TovikProcess tovik;
+  ASSERT_TRUE(tovik.Start());
+  const NoticeCount notices(tovik.Id());
+  const HWND window = tovik.WaitForMainWindow();
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(PollUntil([&] { return notices.Shown() == 1; }, 15000)) << "the notice at start";
+  // The file says "not topmost"; the default is topmost.
+  EXPECT_TRUE(PollUntil(
+      [&] { return (GetWindowLongPtrA(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }, 15000));
+  EXPECT_EQ(CloseByMessage(tovik, window), 0u);
+  EXPECT_EQ(notices.Shown(), 1) << "nothing was changed, so nothing failed to save";
+  WIN32_FILE_ATTRIBUTE_DATA data = {};
+  ASSERT_TRUE(GetFileAttributesExA(file.c_str(), GetFileExInfoStandard, &data));
+  EXPECT_EQ(data.nFileSizeHigh, 0u);
+  EXPECT_EQ(data.nFileSizeLow, 300u << 20);
+  EXPECT_EQ(CompareFileTime(&written, &data.ftLastWriteTime), 0);
+  Bytes start(head.size());
+  HANDLE handle = CreateFileA(file.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(handle, INVALID_HANDLE_VALUE);
+  DWORD read = 0;
+  ReadFile(handle, start.data(), static_cast<DWORD>(start.size()), &read, nullptr);
+  CloseHandle(handle);
+  EXPECT_EQ(ToText(start), head);
+  EXPECT_FALSE(PathExists(file + ".new"));
+}
+
+TEST_F(SettingsFileE2e, ASecondStartEndsWhileTheGuardDeniesItEveryAccess) {
+  // The running copy's event as another program (or a copy running elevated) may hold it: an
+  // access list without entries, which Windows answers with ERROR_ACCESS_DENIED.
+  ACL acl;
+  ASSERT_TRUE(InitializeAcl(&acl, sizeof(acl), ACL_REVISION));
+  SECURITY_DESCRIPTOR descriptor;
+  ASSERT_TRUE(InitializeSecurityDescriptor(&descriptor, SECURITY_DESCRIPTOR_REVISION));
+  ASSERT_TRUE(SetSecurityDescriptorDacl(&descriptor, TRUE, &acl, FALSE));
+  SECURITY_ATTRIBUTES attributes = {sizeof(attributes), &descriptor, FALSE};
+  HANDLE held = CreateEventA(&attributes, FALSE, FALSE, kSingleInstanceEventName);
+  ASSERT_NE(held, nullptr);
+  ASSERT_NE(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS)) << "a copy is running";
+  TovikProcess tovik;
+  ASSERT_TRUE(tovik.Start());
+  EXPECT_EQ(tovik.WaitForExit(60000), 0u);
+  EXPECT_FALSE(IsDirectory(appData.DataFolder())) << "the second copy wrote nothing";
+  CloseHandle(held);
+}
+
+}  // namespace
+}  // namespace tovik::e2e
