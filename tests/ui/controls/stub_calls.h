@@ -147,14 +147,15 @@ inline void RunStubCases(ControlBase& control, const std::vector<StubCase>& case
   }
 }
 
-// The operations without a word form have no stub.
+// The operations without a stub.
 inline void ExpectNoStubs(ControlBase& control, const std::vector<std::int32_t>& unbound) {
   for (std::int32_t slot : unbound) {
     EXPECT_EQ(control.MethodCallback(slot, 1), nullptr) << "slot " << slot;
   }
 }
 
-// Every slot 1..slotCount is either called by a case or declared without a stub.
+// Every slot 1..slotCount is called by a case of the tables or named in `unbound` (no stub, or
+// called by another test).
 inline void ExpectEverySlotNamed(std::int32_t slotCount,
                                  const std::vector<const std::vector<StubCase>*>& tables,
                                  const std::vector<std::int32_t>& unbound) {
@@ -166,13 +167,6 @@ inline void ExpectEverySlotNamed(std::int32_t slotCount,
   for (std::int32_t slot = 1; slot <= slotCount; ++slot) {
     EXPECT_TRUE(named[static_cast<std::size_t>(slot)]) << "slot " << slot << " is in no table";
   }
-}
-
-inline void ExpectStubsWork(ControlBase& control, const std::vector<StubCase>& cases,
-                            std::int32_t slotCount, const std::vector<std::int32_t>& unbound) {
-  RunStubCases(control, cases);
-  ExpectNoStubs(control, unbound);
-  ExpectEverySlotNamed(slotCount, {&cases}, unbound);
 }
 
 }  // namespace tovik::test
