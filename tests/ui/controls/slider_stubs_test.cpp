@@ -148,6 +148,21 @@ TEST_F(SliderStubTest, EveryOperationWorksThroughItsStub) {
        }},
   };
   RunStubCases(fresh, creation);
+
+  // Neither given: the position is the minimum, the thumb keeps its own size.
+  Slider plain;
+  const SliderFields& h = plain.SliderState();
+  const std::vector<StubCase> plainCreation = {
+      {slot(S::Create), "created with position and hover diameter left out",
+       {StubWord(window), 0, 30, 200, 120, 20, 0, 3, 30, 8, 0, 2, 6, 0, 0, 0, 0, 16, 18,
+        0x111111, 0x222222, 0x333333, 0x444444, 5, 6, 11, 14, 0, 7},
+       3,
+       [&] {
+         return h.position == 3 && h.thumbWidth == 16 && h.thumbHeight == 18 &&
+                h.hoverThumbDiameter == 12;
+       }},
+  };
+  RunStubCases(plain, plainCreation);
   ExpectEverySlotNamed(slot(S::ClearState), {&cases, &roundUp, &creation}, {});
 }
 
