@@ -5,11 +5,15 @@
 // keystroke and the ratio to the small document of the same shape, which should stay within 2.
 // Then what a click at the end of a single-line editor costs (the hit test and the caret
 // placement), for lines of 1,000 and 32,000 characters; the long line should stay within 4 times
-// the short one.
+// the short one. Last, what a single-line editor shaped like the main window's title costs for
+// one action with everything it sets off (edit, scroll, paint, caret): a letter typed at the end
+// and at the start, Backspace, End, a repaint and a show as when the pointer enters, for lines of
+// 100 and 10,000 characters; the long line should stay within twice the short one.
 #include <windows.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 #include "bench/bench_timing.h"
@@ -140,6 +144,88 @@ bool RunClicks() {
   return withinBound;
 }
 
+// Characters of both widths, as a title holds them.
+Text TitleText(int characters) {
+  static const Text pattern[] = {"倒", "计", "时", "a", "标", "题", "W", "i", "文", "字", " ", "7"};
+  Text text;
+  for (int i = 0; i < characters; ++i) text += pattern[i % std::size(pattern)];
+  return text;
+}
+
+// Median microseconds of action(), each call timed alone and followed by undo() (not timed).
+// About 0.2 s of calls, at least 5.
+double ActionCost(const std::function<void()>& action, const std::function<void()>& undo) {
+  std::vector<double> times;
+  double spent = 0;
+  while (times.size() < 5 || (spent < 200000 && times.size() < 201)) {
+    LARGE_INTEGER start, end;
+    QueryPerformanceCounter(&start);
+    action();
+    QueryPerformanceCounter(&end);
+    undo();
+    times.push_back(Microseconds(start, end));
+    spent += times.back();
+  }
+  std::sort(times.begin(), times.end());
+  return times[times.size() / 2];
+}
+
+struct TitleAction {
+  const char* name;
+  std::function<void(TextEditor&)> setUp;  // once, before the timed calls
+  std::function<void(TextEditor&)> action;
+  std::function<void(TextEditor&)> undo;
+};
+
+bool RunTitleActions() {
+  HostWindow host;
+  const HWND window = host.Create({.left = 0, .top = 0, .width = 900, .height = 200,
+                                   .layered = 0});
+  if (!window) {
+    std::fprintf(stderr, "no host window\n");
+    return false;
+  }
+  const auto home = [](TextEditor& e) { e.OnKeyDown(VK_HOME); };
+  const auto end = [](TextEditor& e) { e.OnKeyDown(VK_END); };
+  const auto letter = [](TextEditor& e) { e.OnChar('x', 0x001E0001); };
+  const auto backspace = [](TextEditor& e) { e.OnKeyDown(VK_BACK); };
+  const auto nothing = [](TextEditor&) {};
+  const TitleAction actions[] = {
+      {"letter at the end", end, letter, backspace},
+      {"letter at the start", home, letter, backspace},
+      {"Backspace at the end", end, backspace, letter},
+      {"End", home, end, home},
+      {"repaint", end, [](TextEditor& e) { e.Redraw(9); }, nothing},
+      {"shown (pointer enters)", end, [](TextEditor& e) { e.ControlBase::Visible(1); }, nothing},
+  };
+  std::printf("\n%-24s %12s %14s %10s\n", "title line", "characters", "us/action", "vs small");
+  bool withinBound = true;
+  for (const TitleAction& a : actions) {
+    double small = 0;
+    for (int characters : {100, 10000}) {
+      // The main window's title: 800 x 60, centred, no frame, see-through, bold 30 px.
+      TextEditor editor;
+      if (editor.Create(window, {.left = 50, .top = 70, .width = 800, .height = 60,
+                                 .text = TitleText(characters), .backAlpha = 0, .border = false,
+                                 .alignment = 1, .leftPadding = 5, .topPadding = -5}) == 0) {
+        std::fprintf(stderr, "no editor of %d characters\n", characters);
+        return false;
+      }
+      editor.SetFont({.size = 30, .style = 1});
+      a.setUp(editor);
+      const double cost = ActionCost([&] { a.action(editor); }, [&] { a.undo(editor); });
+      editor.ClearState();
+      if (characters == 100) small = cost;
+      const double ratio = small > 0 ? cost / small : 0;
+      if (ratio > 2.0) withinBound = false;
+      std::printf("%-24s %12d %14.1f %10.2f\n", a.name, characters, cost, ratio);
+    }
+  }
+  DestroyWindow(window);
+  std::printf("long title within twice the short one: %s\n", withinBound ? "yes" : "NO");
+  return withinBound;
+}
+
 int Run() {
   if (!EnsureGdiplus()) {
     std::fprintf(stderr, "GDI+ did not start\n");
@@ -171,7 +257,8 @@ int Run() {
   }
   std::printf("large documents within twice the small one: %s\n", withinBound ? "yes" : "NO");
   const bool clicksWithinBound = RunClicks();
-  return withinBound && clicksWithinBound ? 0 : 1;
+  const bool titleWithinBound = RunTitleActions();
+  return withinBound && clicksWithinBound && titleWithinBound ? 0 : 1;
 }
 
 }  // namespace
