@@ -8,7 +8,7 @@
 // the short one. Last, what a single-line editor shaped like the main window's title costs for
 // one action with everything it sets off (edit, scroll, paint, caret): a letter typed at the end
 // and at the start, Backspace, End, a repaint and a show as when the pointer enters, for lines of
-// 100 and 10,000 characters; the long line should stay within twice the short one.
+// 100 and 10,000 characters taking turns; the long line should stay within twice the short one.
 #include <windows.h>
 
 #include <algorithm>
@@ -152,22 +152,30 @@ Text TitleText(int characters) {
   return text;
 }
 
-// Median microseconds of action(), each call timed alone and followed by undo() (not timed).
-// About 0.2 s of calls, at least 5.
-double ActionCost(const std::function<void()>& action, const std::function<void()>& undo) {
-  std::vector<double> times;
+// Median microseconds of each action, every call timed alone and followed by its undo (not
+// timed). The actions take turns, so a machine busy with other work slows them alike. About
+// 1.5 s of calls, at least 5 of each.
+std::vector<double> ActionCosts(const std::vector<std::function<void()>>& actions,
+                                const std::vector<std::function<void()>>& undos) {
+  std::vector<std::vector<double>> times(actions.size());
   double spent = 0;
-  while (times.size() < 5 || (spent < 200000 && times.size() < 201)) {
-    LARGE_INTEGER start, end;
-    QueryPerformanceCounter(&start);
-    action();
-    QueryPerformanceCounter(&end);
-    undo();
-    times.push_back(Microseconds(start, end));
-    spent += times.back();
+  while (times[0].size() < 5 || (spent < 1500000 && times[0].size() < 401)) {
+    for (std::size_t i = 0; i < actions.size(); ++i) {
+      LARGE_INTEGER start, end;
+      QueryPerformanceCounter(&start);
+      actions[i]();
+      QueryPerformanceCounter(&end);
+      undos[i]();
+      times[i].push_back(Microseconds(start, end));
+      spent += times[i].back();
+    }
   }
-  std::sort(times.begin(), times.end());
-  return times[times.size() / 2];
+  std::vector<double> medians;
+  for (std::vector<double>& t : times) {
+    std::sort(t.begin(), t.end());
+    medians.push_back(t[t.size() / 2]);
+  }
+  return medians;
 }
 
 struct TitleAction {
@@ -179,7 +187,7 @@ struct TitleAction {
 
 bool RunTitleActions() {
   HostWindow host;
-  const HWND window = host.Create({.left = 0, .top = 0, .width = 900, .height = 200,
+  const HWND window = host.Create({.left = 0, .top = 0, .width = 900, .height = 160,
                                    .layered = 0});
   if (!window) {
     std::fprintf(stderr, "no host window\n");
@@ -200,25 +208,31 @@ bool RunTitleActions() {
   };
   std::printf("\n%-24s %12s %14s %10s\n", "title line", "characters", "us/action", "vs small");
   bool withinBound = true;
+  const int lengths[] = {100, 10000};
   for (const TitleAction& a : actions) {
-    double small = 0;
-    for (int characters : {100, 10000}) {
-      // The main window's title: 800 x 60, centred, no frame, see-through, bold 30 px.
-      TextEditor editor;
-      if (editor.Create(window, {.left = 50, .top = 70, .width = 800, .height = 60,
-                                 .text = TitleText(characters), .backAlpha = 0, .border = false,
+    // The main window's title: 800 x 60, centred, no frame, see-through, bold 30 px.
+    TextEditor editors[2];
+    std::vector<std::function<void()>> timed, undos;
+    for (int k = 0; k < 2; ++k) {
+      TextEditor& editor = editors[k];
+      if (editor.Create(window, {.left = 50, .top = 10 + 70 * k, .width = 800, .height = 60,
+                                 .text = TitleText(lengths[k]), .backAlpha = 0, .border = false,
                                  .alignment = 1, .leftPadding = 5, .topPadding = -5}) == 0) {
-        std::fprintf(stderr, "no editor of %d characters\n", characters);
+        std::fprintf(stderr, "no editor of %d characters\n", lengths[k]);
         return false;
       }
       editor.SetFont({.size = 30, .style = 1});
       a.setUp(editor);
-      const double cost = ActionCost([&] { a.action(editor); }, [&] { a.undo(editor); });
-      editor.ClearState();
-      if (characters == 100) small = cost;
-      const double ratio = small > 0 ? cost / small : 0;
+      timed.push_back([&a, &editor] { a.action(editor); });
+      undos.push_back([&a, &editor] { a.undo(editor); });
+    }
+    const std::vector<double> costs = ActionCosts(timed, undos);
+    for (int k = 0; k < 2; ++k) {
+      editors[k].Destroy();
+      const double ratio = costs[static_cast<std::size_t>(k)] / costs[0];
       if (ratio > 2.0) withinBound = false;
-      std::printf("%-24s %12d %14.1f %10.2f\n", a.name, characters, cost, ratio);
+      std::printf("%-24s %12d %14.1f %10.2f\n", a.name, lengths[k],
+                  costs[static_cast<std::size_t>(k)], ratio);
     }
   }
   DestroyWindow(window);
