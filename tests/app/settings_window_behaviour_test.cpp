@@ -169,7 +169,8 @@ TEST_F(SettingsWindowTest, ImportTakesTheChosenFileAndKeepsTheOldOneOnCancel) {
 // A dialog that, while it is up, has the user pick from the ringtone menu again.
 int g_nestedDialogs = 0;
 Text ChooseAgainWhileOpen(const OpenFileDialogOptions&) {
-  ++g_nestedDialogs;
+  // Only the first dialog asks again, so a second one is counted rather than recursing.
+  if (++g_nestedDialogs > 1) return {};
   App& app = TheApp();
   EXPECT_TRUE(app.settingsWindow->ChoosingFile());
   OnRingtoneMenu(app.settingsMenus[1].WindowHandle(),
