@@ -1,5 +1,6 @@
 // The mouse side of the host window's message handler: hover tracking, the control under the
-// mouse, button messages, the caption double click, the mouse-idle timer and dropped files.
+// mouse, button messages (a button takes a double click as a second press), the caption double
+// click, the mouse-idle timer and dropped files.
 #include <windows.h>
 #include <shellapi.h>
 
