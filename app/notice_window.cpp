@@ -29,7 +29,7 @@ void BuildNotice(App& app, const Text& message) {
   const HWND window =
       notice.Create({.width = 320,
                      .height = 120,
-                     .visible = 1,
+                     .visible = 0,
                      .look = {.backgroundImage = ResourceBytes(asset::kNoticeBackground),
                               .backgroundPlacement = kStretch,
                               .resizable = 0,
@@ -66,6 +66,11 @@ void BuildNotice(App& app, const Text& message) {
                                      .height = 25,
                                      .picture = ResourceBytes(asset::kWarningIcon),
                                      .placement = kStretch});
+  // The user may be typing: the keyboard stays where it is, and when the notice goes the
+  // window that was active still is. A click on it does not take the activation either.
+  SetWindowLongPtrA(window, GWL_EXSTYLE,
+                    GetWindowLongPtrA(window, GWL_EXSTYLE) | WS_EX_NOACTIVATE);
+  ShowWindow(window, SW_SHOWNA);
 }
 
 }  // namespace

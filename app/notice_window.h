@@ -7,6 +7,7 @@
 //   ask for a second notice meanwhile: that one builds nothing and sets no font (the library's
 //   default face stays), it waits its own time and closes the window; the first call then finds
 //   it closed.
+// - It is shown without taking the activation or the keyboard from the window in use.
 #pragma once
 
 #include "services/bytes.h"

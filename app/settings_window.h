@@ -6,6 +6,12 @@
 //   is written when its box changes. `App::settings` mirrors the controls after every change,
 //   for the readers that take the values from there.
 // - Built once at start-up, hidden; the close button hides it and saves nothing.
+// - The ringtone's file dialog is owned by this window: while it is up this window takes no
+//   input and the main window goes on as it was; when it closes this window is in front.
+// - An opacity drag follows the pointer: the slider reports every step, the screen takes the
+//   latest one when the program is idle again (a timer, which comes after the input that is
+//   waiting), and only the background's alpha and the number change; the whole theme, whose
+//   pens and icons cost many times more, is applied once when the thumb is let go.
 // - What the window reaches outside itself (the reminder sound, the main window's link, panels
 //   and titles, the notice, the open-file dialog) goes through SettingsWindowRoutines, so the
 //   handlers can be driven alone and each effect is wired where it is built.
@@ -66,9 +72,24 @@ class SettingsWindow : public HostWindow {
  public:
   void SetRoutines(const SettingsWindowRoutines& routines) { routines_ = routines; }
   const SettingsWindowRoutines& Routines() const { return routines_; }
+  // While the ringtone's file dialog is up: the window is its owner and takes no other choice.
+  bool ChoosingFile() const { return choosingFile_; }
+  void SetChoosingFile(bool on) { choosingFile_ = on; }
+
+  // An opacity drag: the opacity the main window shows, the one its whole theme was last
+  // applied with (-1: not through this window), and the timer that follows the drag.
+  struct OpacityDrag {
+    std::int32_t shown = -1;
+    std::int32_t themed = -1;
+    UINT_PTR timer = 0;
+    HWND timerWindow = nullptr;
+  };
+  OpacityDrag& Opacity() { return opacity_; }
 
  private:
   SettingsWindowRoutines routines_;
+  bool choosingFile_ = false;
+  OpacityDrag opacity_;
 };
 
 // Creates the window (hidden) and its controls, wires the handlers and loads the settings file.
@@ -78,6 +99,12 @@ void ColorSettingsWindow(App& app);
 // The theme the settings window's controls hold, applied to the main window; the settings
 // window's colours follow.
 void ApplySettingsTheme(App& app);
+// One step of an opacity drag: the opacity's number and the main window background's alpha,
+// nothing else of the theme.
+void ShowOpacityStep(App& app, std::int32_t opacity);
+// Brings the screen to the slider's latest position; once the thumb is let go, applies the
+// whole theme (when the opacity differs from the last one applied) and stops following.
+void FollowOpacityDrag(App& app);
 // The controls' values into App::settings (ringtonePath included).
 void ReadSettingsWindow(App& app);
 // App::settings and ringtonePath into the controls (no handler runs).

@@ -54,7 +54,25 @@ Text DesktopFolder() {
   return folder;
 }
 
-void PopupRingtoneMenu(App& app) { app.settingsMenus[1].PopupAt({.closeOnLeave = 1}); }
+// The dialog is modal to the settings window alone: the main window and its countdown go on
+// as they were. When it closes, the window it came from is the one in front.
+Text ChooseRingtoneFile(App& app) {
+  SettingsWindow& settings = *app.settingsWindow;
+  const HWND owner = settings.WindowHandle();
+  settings.SetChoosingFile(true);
+  const Text path = Routines(app).chooseFile({.owner = owner,
+                                              .initialFolder = DesktopFolder(),
+                                              .title = "铃声选择",
+                                              .filter = "所有文件(*.mp3)|*.MP3|所有文件(*.*)|*.*"});
+  settings.SetChoosingFile(false);
+  if (owner && IsWindowVisible(owner)) SetForegroundWindow(owner);
+  return path;
+}
+
+void PopupRingtoneMenu(App& app) {
+  if (app.settingsWindow->ChoosingFile()) return;
+  app.settingsMenus[1].PopupAt({.closeOnLeave = 1});
+}
 
 void TogglePreview(App& app) {
   PushButton& preview = Button(app, SettingsButton::Preview);
@@ -105,6 +123,8 @@ void ApplySettingsTheme(App& app) {
   ReadSettingsWindow(app);
   ApplyTheme(app, ThemeFromSettings(app.settings));
   ColorSettingsWindow(app);
+  SettingsWindow::OpacityDrag& drag = app.settingsWindow->Opacity();
+  drag.themed = drag.shown = app.settings.opacity;
 }
 
 void ReadSettingsWindow(App& app) {
@@ -169,6 +189,7 @@ LRESULT CALLBACK OnRingtoneNameRightButtonDown(HWND, INT_PTR index, int, int, in
 void CALLBACK OnRingtoneMenu(HWND menu, INT_PTR item) {
   App& app = TheApp();
   if (!menu || menu != app.settingsMenus[1].WindowHandle()) return;
+  if (app.settingsWindow->ChoosingFile()) return;
   StopSound(app);
   Button(app, SettingsButton::Preview).Caption(Text(kPreviewText));
   const auto chosen = static_cast<RingtoneMenuItem>(item);
@@ -177,22 +198,11 @@ void CALLBACK OnRingtoneMenu(HWND menu, INT_PTR item) {
     int count = 0;
     app.ringtonePath = app.dataFolder + BuiltInTones(&count)[item - 1].fileName;
   } else if (chosen == RingtoneMenuItem::ImportLocal && Routines(app).chooseFile) {
-    const Text path = Routines(app).chooseFile({.owner = app.mainWindow->WindowHandle(),
-                                                .initialFolder = DesktopFolder(),
-                                                .title = "铃声选择",
-                                                .filter = "所有文件(*.mp3)|*.MP3|所有文件(*.*)|*.*"});
+    const Text path = ChooseRingtoneFile(app);
     if (!path.empty()) app.ringtonePath = path;
   }
   ShowRingtoneName(app);
   app.settings.ringtonePath = app.ringtonePath;
-}
-
-LRESULT CALLBACK OnOpacityChanged(HWND, INT_PTR index, INT_PTR position) {
-  App& app = TheApp();
-  if (index != app.settingsSliders[1].ControlIndex()) return kGoOn;
-  ApplySettingsTheme(app);
-  SetOpacityLabel(app, static_cast<std::int32_t>(position));
-  return kGoOn;
 }
 
 LRESULT CALLBACK OnColorChanged(HWND, INT_PTR index, INT_PTR color) {

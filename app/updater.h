@@ -11,9 +11,10 @@
 // - Whatever fails (a folder that cannot be written, download, status, length, time-out,
 //   deadline, signature, an older or equal version, a name the script refuses, the script not
 //   starting) gives the main window back; the download is deleted. A download left by a run
-//   that ended in the middle is removed at the next start (RemoveStaleUpdateDownload). The check runs at every start, so a broken update
-//   must never lock the user out of the timer. Only an unwritable folder keeps the update
-//   window open, saying so, until its close button closes it.
+//   that ended in the middle is removed at the next start (RemoveStaleUpdateDownload). The
+//   check runs at every start, so a broken update must never lock the user out of the timer.
+//   Only an unwritable folder keeps the update window open, saying so, until its close button
+//   closes it.
 // - The outside world comes in through UpdaterRoutines, so tests replace the download, the
 //   verification, the script's start and the program's end.
 #pragma once

@@ -5,11 +5,15 @@
 // keystroke and the ratio to the small document of the same shape, which should stay within 2.
 // Then what a click at the end of a single-line editor costs (the hit test and the caret
 // placement), for lines of 1,000 and 32,000 characters; the long line should stay within 4 times
-// the short one.
+// the short one. Last, what a single-line editor shaped like the main window's title costs for
+// one action with everything it sets off (edit, scroll, paint, caret): a letter typed at the end
+// and at the start, Backspace, End, a repaint and a show as when the pointer enters, for lines of
+// 100 and 10,000 characters taking turns; the long line should stay within twice the short one.
 #include <windows.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 #include "bench/bench_timing.h"
@@ -140,6 +144,102 @@ bool RunClicks() {
   return withinBound;
 }
 
+// Characters of both widths, as a title holds them.
+Text TitleText(int characters) {
+  static const Text pattern[] = {"倒", "计", "时", "a", "标", "题", "W", "i", "文", "字", " ", "7"};
+  Text text;
+  for (int i = 0; i < characters; ++i) text += pattern[i % std::size(pattern)];
+  return text;
+}
+
+// Median microseconds of each action, every call timed alone and followed by its undo (not
+// timed). The actions take turns, so a machine busy with other work slows them alike. About
+// 1.5 s of calls, at least 5 of each.
+std::vector<double> ActionCosts(const std::vector<std::function<void()>>& actions,
+                                const std::vector<std::function<void()>>& undos) {
+  std::vector<std::vector<double>> times(actions.size());
+  double spent = 0;
+  while (times[0].size() < 5 || (spent < 1500000 && times[0].size() < 401)) {
+    for (std::size_t i = 0; i < actions.size(); ++i) {
+      LARGE_INTEGER start, end;
+      QueryPerformanceCounter(&start);
+      actions[i]();
+      QueryPerformanceCounter(&end);
+      undos[i]();
+      times[i].push_back(Microseconds(start, end));
+      spent += times[i].back();
+    }
+  }
+  std::vector<double> medians;
+  for (std::vector<double>& t : times) {
+    std::sort(t.begin(), t.end());
+    medians.push_back(t[t.size() / 2]);
+  }
+  return medians;
+}
+
+struct TitleAction {
+  const char* name;
+  std::function<void(TextEditor&)> setUp;  // once, before the timed calls
+  std::function<void(TextEditor&)> action;
+  std::function<void(TextEditor&)> undo;
+};
+
+bool RunTitleActions() {
+  HostWindow host;
+  const HWND window = host.Create({.left = 0, .top = 0, .width = 900, .height = 160,
+                                   .layered = 0});
+  if (!window) {
+    std::fprintf(stderr, "no host window\n");
+    return false;
+  }
+  const auto home = [](TextEditor& e) { e.OnKeyDown(VK_HOME); };
+  const auto end = [](TextEditor& e) { e.OnKeyDown(VK_END); };
+  const auto letter = [](TextEditor& e) { e.OnChar('x', 0x001E0001); };
+  const auto backspace = [](TextEditor& e) { e.OnKeyDown(VK_BACK); };
+  const auto nothing = [](TextEditor&) {};
+  const TitleAction actions[] = {
+      {"letter at the end", end, letter, backspace},
+      {"letter at the start", home, letter, backspace},
+      {"Backspace at the end", end, backspace, letter},
+      {"End", home, end, home},
+      {"repaint", end, [](TextEditor& e) { e.Redraw(9); }, nothing},
+      {"shown (pointer enters)", end, [](TextEditor& e) { e.ControlBase::Visible(1); }, nothing},
+  };
+  std::printf("\n%-24s %12s %14s %10s\n", "title line", "characters", "us/action", "vs small");
+  bool withinBound = true;
+  const int lengths[] = {100, 10000};
+  for (const TitleAction& a : actions) {
+    // The main window's title: 800 x 60, centred, no frame, see-through, bold 30 px.
+    TextEditor editors[2];
+    std::vector<std::function<void()>> timed, undos;
+    for (int k = 0; k < 2; ++k) {
+      TextEditor& editor = editors[k];
+      if (editor.Create(window, {.left = 50, .top = 10 + 70 * k, .width = 800, .height = 60,
+                                 .text = TitleText(lengths[k]), .backAlpha = 0, .border = false,
+                                 .alignment = 1, .leftPadding = 5, .topPadding = -5}) == 0) {
+        std::fprintf(stderr, "no editor of %d characters\n", lengths[k]);
+        return false;
+      }
+      editor.SetFont({.size = 30, .style = 1});
+      a.setUp(editor);
+      timed.push_back([&a, &editor] { a.action(editor); });
+      undos.push_back([&a, &editor] { a.undo(editor); });
+    }
+    const std::vector<double> costs = ActionCosts(timed, undos);
+    for (int k = 0; k < 2; ++k) {
+      editors[k].Destroy();
+      const double ratio = costs[static_cast<std::size_t>(k)] / costs[0];
+      if (ratio > 2.0) withinBound = false;
+      std::printf("%-24s %12d %14.1f %10.2f\n", a.name, lengths[k],
+                  costs[static_cast<std::size_t>(k)], ratio);
+    }
+  }
+  DestroyWindow(window);
+  std::printf("long title within twice the short one: %s\n", withinBound ? "yes" : "NO");
+  return withinBound;
+}
+
 int Run() {
   if (!EnsureGdiplus()) {
     std::fprintf(stderr, "GDI+ did not start\n");
@@ -171,7 +271,8 @@ int Run() {
   }
   std::printf("large documents within twice the small one: %s\n", withinBound ? "yes" : "NO");
   const bool clicksWithinBound = RunClicks();
-  return withinBound && clicksWithinBound ? 0 : 1;
+  const bool titleWithinBound = RunTitleActions();
+  return withinBound && clicksWithinBound && titleWithinBound ? 0 : 1;
 }
 
 }  // namespace

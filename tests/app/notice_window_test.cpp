@@ -22,6 +22,8 @@ struct Seen {
   FontSpec labelFontAfterSecond;
   int windowsAfterSecond = 0;
   DWORD secondMs = 0;
+  HWND active = nullptr;
+  HWND focus = nullptr;
 };
 Seen g_seen;
 bool g_askSecond = false;
@@ -55,6 +57,8 @@ void CALLBACK LookAtNotice(HWND, UINT, UINT_PTR id, DWORD) {
   g_seen.label = app.noticeLabels.Caption();
   g_seen.picture = !app.noticePictures.PictureBytes().empty();
   g_seen.labelFont = app.noticeLabels.Font();
+  g_seen.active = GetActiveWindow();
+  g_seen.focus = GetFocus();
   if (!g_askSecond) return;
   // A font the second notice would overwrite if it ran the font steps again.
   app.noticeLabels.SetFont({.name = Text("marker"), .size = 9});
@@ -120,6 +124,28 @@ TEST_F(NoticeWindowTest, ASecondNoticeBuildsNothingAndClosesTheFirst) {
   EXPECT_TRUE(g_seen.visible);
   EXPECT_EQ(g_seen.label, "毛玻璃效果已取消，重启生效");
   EXPECT_TRUE(PumpUntil([&] { return !IsWindow(g_seen.window); }));
+}
+
+TEST_F(NoticeWindowTest, TheWindowInUseKeepsTheActivationAndTheKeyboard) {
+  App& app = TheApp();
+  const HWND edit = CreateWindowExA(0, "EDIT", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100,
+                                    200, 60, nullptr, nullptr, GetModuleHandleA(nullptr),
+                                    nullptr);
+  ASSERT_NE(edit, nullptr);
+  SetForegroundWindow(edit);
+  SetFocus(edit);
+  ASSERT_EQ(GetFocus(), edit);
+  SetTimer(nullptr, 0, 200, &LookAtNotice);
+  ShowNotice(app, "你输入的时间不规范请重试");
+  ASSERT_NE(g_seen.window, nullptr);
+  EXPECT_TRUE(g_seen.visible);
+  EXPECT_TRUE(g_seen.exStyle & WS_EX_NOACTIVATE);
+  EXPECT_EQ(g_seen.active, edit);
+  EXPECT_EQ(g_seen.focus, edit);
+  EXPECT_TRUE(PumpUntil([&] { return !IsWindow(g_seen.window); }));
+  EXPECT_EQ(GetActiveWindow(), edit);
+  EXPECT_EQ(GetFocus(), edit);
+  DestroyWindow(edit);
 }
 
 TEST_F(NoticeWindowTest, LineBreaksAreDroppedFromTheLine) {

@@ -2,6 +2,7 @@
 
 #include "app/open_file_dialog.h"
 #include "tests/app/settings_window_fixture.h"
+#include "tests/support/gui.h"
 
 namespace tovik::test {
 namespace {
@@ -15,12 +16,15 @@ TEST_F(SettingsWindowTest, TheOpacitySliderAppliesItsPositionAndNamesIt) {
   Slider& slider = app().settingsSliders[1];
   slider.Position(120);  // as a drag leaves it
   EXPECT_NE(OnOpacityChanged(settingsHandle(), slider.ControlIndex(), 120), 0);
+  // It reaches the screen once the program is idle again.
+  EXPECT_TRUE(PumpUntil([&] { return app().settingsWindow->Opacity().timer == 0; }));
   EXPECT_EQ(app().mainWindow->BackgroundAlpha(), 120);
   EXPECT_EQ(app().settingsLabels[7].Caption(), "透明度 120");
   EXPECT_EQ(app().settings.opacity, 120);
   // Another control's index changes nothing.
   slider.Position(90);
   OnOpacityChanged(settingsHandle(), app().settingsLabels[7].ControlIndex(), 90);
+  EXPECT_EQ(app().settingsWindow->Opacity().timer, 0u);
   EXPECT_EQ(app().mainWindow->BackgroundAlpha(), 120);
   EXPECT_EQ(app().settingsLabels[7].Caption(), "透明度 120");
 }
@@ -146,7 +150,7 @@ TEST_F(SettingsWindowTest, ImportTakesTheChosenFileAndKeepsTheOldOneOnCancel) {
   Choose(RingtoneMenuItem::ImportLocal);
   ASSERT_EQ(Calls().dialogs.size(), 1u);
   const OpenFileDialogOptions& asked = Calls().dialogs[0];
-  EXPECT_EQ(asked.owner, app().mainWindow->WindowHandle());
+  EXPECT_EQ(asked.owner, settingsHandle());
   EXPECT_EQ(asked.title, "铃声选择");
   EXPECT_EQ(asked.filter, "所有文件(*.mp3)|*.MP3|所有文件(*.*)|*.*");
   ASSERT_FALSE(asked.initialFolder.empty());
@@ -160,6 +164,34 @@ TEST_F(SettingsWindowTest, ImportTakesTheChosenFileAndKeepsTheOldOneOnCancel) {
   EXPECT_EQ(app().settingsEditors[2].Caption(), "morning ");
   SaveSettings(app());
   EXPECT_EQ(FileValue("mp3lj"), "E:\\music\\morning bells long.mp3");
+}
+
+// A dialog that, while it is up, has the user pick from the ringtone menu again.
+int g_nestedDialogs = 0;
+Text ChooseAgainWhileOpen(const OpenFileDialogOptions&) {
+  // Only the first dialog asks again, so a second one is counted rather than recursing.
+  if (++g_nestedDialogs > 1) return {};
+  App& app = TheApp();
+  EXPECT_TRUE(app.settingsWindow->ChoosingFile());
+  OnRingtoneMenu(app.settingsMenus[1].WindowHandle(),
+                 static_cast<INT_PTR>(RingtoneMenuItem::ImportLocal));
+  OnRingtoneMenu(app.settingsMenus[1].WindowHandle(), static_cast<INT_PTR>(RingtoneMenuItem::Voice));
+  return "E:\\tones\\chosen.mp3";
+}
+
+TEST_F(SettingsWindowTest, WhileTheFileDialogIsUpTheMenuChoosesNothing) {
+  BuildWith();
+  SettingsWindowRoutines routines = app().settingsWindow->Routines();
+  routines.chooseFile = &ChooseAgainWhileOpen;
+  app().settingsWindow->SetRoutines(routines);
+  g_nestedDialogs = 0;
+  Choose(RingtoneMenuItem::ImportLocal);
+  EXPECT_EQ(g_nestedDialogs, 1);
+  EXPECT_EQ(app().ringtonePath, "E:\\tones\\chosen.mp3");
+  EXPECT_FALSE(app().settingsWindow->ChoosingFile());
+  // Closed, the menu chooses again.
+  Choose(RingtoneMenuItem::Voice);
+  EXPECT_EQ(app().ringtonePath, folder.path() + "人声.mp3");
 }
 
 TEST_F(SettingsWindowTest, TheSeparatorAndOtherMenusChangeNothing) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
 #include "app/app_state.h"
@@ -478,6 +479,7 @@ TEST_F(UpdaterTest, AnEndingProgramCancelsTheDownload) {
   UpdaterRoutines routines;
   routines.programPath = program_;
   routines.download = held.Routine();
+  routines.limits.receiveTimeoutMs = 10 * 60 * 1000;  // only the WM_QUIT can end the wait
   routines.startScript = [](const UpdateScriptOptions&) { return ADD_FAILURE(), false; };
   const DWORD ui = GetCurrentThreadId();
   std::thread closer([&] {
@@ -487,6 +489,8 @@ TEST_F(UpdaterTest, AnEndingProgramCancelsTheDownload) {
   EXPECT_EQ(RunUpdater(app, routines), 0);
   closer.join();
   EXPECT_TRUE(Missing(download_));
+  // It did not wait for the download to end.
+  EXPECT_EQ(WaitForSingleObject(held.finished, 0), static_cast<DWORD>(WAIT_TIMEOUT));
   MSG quit;
   EXPECT_TRUE(PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) << "the WM_QUIT stays";
 }
@@ -573,29 +577,50 @@ TEST_F(UpdaterTest, TheWindowAnswersWhileTheFileIsVerifiedAndItsCloseButtonCance
   EXPECT_EQ(WaitForSingleObject(held.finished, 0), static_cast<DWORD>(WAIT_TIMEOUT));
 }
 
-TEST_F(UpdaterTest, AnEndingProgramCancelsTheVerification) {
+TEST_F(UpdaterTest, AnEndingProgramOrSessionCancelsTheVerification) {
   App& app = TheApp();
   app.updateUrl = "http://127.0.0.1:1/n.exe";
-  HeldVerification held;
-  UpdaterRoutines routines;
-  routines.programPath = program_;
-  routines.download = WritingDownload("new program");
-  routines.verify = held.Routine();
-  routines.startScript = [](const UpdateScriptOptions&) { return ADD_FAILURE(), false; };
-  routines.endProgram = [] { FAIL() << "the hand-over never started"; };
-  app.mainWindow->Visible(0);
+  // As the program's own exit does: the message loop is asked to end.
+  MainWindowRoutines mainRoutines = app.mainWindow->Routines();
+  mainRoutines.exit = [] { PostQuitMessage(0); };
+  app.mainWindow->SetRoutines(mainRoutines);
+  const HWND main = app.mainWindow->WindowHandle();
   const DWORD ui = GetCurrentThreadId();
-  std::thread closer([&] {
-    WaitForSingleObject(held.started, 60000);
-    PostThreadMessageA(ui, WM_QUIT, 0, 0);
-  });
-  EXPECT_EQ(RunUpdater(app, routines), 0);
-  closer.join();
-  EXPECT_TRUE(IsWindowVisible(app.mainWindow->WindowHandle()));
-  EXPECT_TRUE(Missing(download_));
-  EXPECT_EQ(WaitForSingleObject(held.finished, 0), static_cast<DWORD>(WAIT_TIMEOUT));
-  MSG quit;
-  EXPECT_TRUE(PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) << "the WM_QUIT stays";
+  const struct {
+    const char* name;
+    std::function<void()> end;  // on another thread, while the verification is held
+  } ways[] = {
+      {"WM_QUIT", [ui] { PostThreadMessageA(ui, WM_QUIT, 0, 0); }},
+      {"the end of the session",
+       [main] {
+         SendMessageTimeoutA(main, WM_ENDSESSION, TRUE, 0, SMTO_ABORTIFHUNG, 20000, nullptr);
+       }},
+  };
+  for (const auto& way : ways) {
+    // A folder per way: the verification thread given up on deletes its download when it ends.
+    ScratchFolder place;
+    const Text download = place.path() + "KORVEXA.exe.tmp";
+    HeldVerification held;
+    UpdaterRoutines routines;
+    routines.programPath = place.path() + "timer.exe";
+    routines.download = WritingDownload("new program");
+    routines.verify = held.Routine();
+    routines.startScript = [](const UpdateScriptOptions&) { return ADD_FAILURE(), false; };
+    routines.endProgram = [] { FAIL() << "the hand-over never started"; };
+    app.mainWindow->Visible(0);
+    std::thread ender([&] {
+      WaitForSingleObject(held.started, 60000);
+      way.end();
+    });
+    EXPECT_EQ(RunUpdater(app, routines), 0) << way.name;
+    ender.join();
+    EXPECT_TRUE(IsWindowVisible(main)) << way.name;
+    EXPECT_TRUE(Missing(download)) << way.name;
+    EXPECT_EQ(WaitForSingleObject(held.finished, 0), static_cast<DWORD>(WAIT_TIMEOUT)) << way.name;
+    MSG quit;
+    EXPECT_TRUE(PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE))
+        << way.name << ": the WM_QUIT stays";
+  }
 }
 
 TEST_F(UpdaterTest, AHandOverThatDoesNotStartGivesTheTimerBack) {

@@ -353,7 +353,7 @@ TEST_F(DataFolderE2e, OfTwoCopiesStartedTogetherExactlyOneKeepsRunning) {
   // and the budget stays well short of the suite's time-out, which would leave copies behind.
   constexpr ULONGLONG kBudgetMs = 95000;
   constexpr int kMostRounds = 30;
-  constexpr int kFewestRounds = 6;
+  constexpr int kFewestRounds = 8;
   const ULONGLONG start = GetTickCount64();
   int round = 0;
   for (; round < kMostRounds && GetTickCount64() - start < kBudgetMs; ++round) {

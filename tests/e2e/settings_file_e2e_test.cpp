@@ -22,17 +22,19 @@ namespace {
 constexpr POINT kFirstTitle = {450, 100};
 constexpr POINT kSecondsBoxMiddle = {645, 300};
 constexpr POINT kChangeTimeButton = {450, 220};
+constexpr RECT kChangeTimeButtonRect = {380, 200, 520, 240};
 constexpr RECT kDigits = {180, 240, 720, 360};
 constexpr RECT kFirstTitleRect = {50, 70, 850, 130};
 // The text line of a notice (320 x 120), in its client coordinates.
 constexpr RECT kNoticeText = {75, 45, 295, 75};
+constexpr RECT kNoticeSign = {40, 45, 65, 70};
 constexpr char kDefaultTitle[] = "倒计时标题 可自定义编辑";
 
 // A user's settings, none of them a default.
 constexpr char kUsersSettings[] =
     "[cktmd]\r\nzhi=120\r\n[ysz1]\r\nzhi=255\r\n[mp3lj]\r\nzhi=C:\\tones\\mine.mp3\r\n"
     "[wchzdtx]\r\nzhi=jia\r\n[btwb1]\r\nzhi=我的标题\r\n[btwb2]\r\nzhi=第二行\r\n"
-    "[yszsjm]\r\nzhi=30\r\n[ckzs]\r\nzhi=jia\r\n";
+    "[yszsjm]\r\nzhi=30\r\n";
 
 void MakeDataFolder(const AppDataFolder& appData) {
   CreateDirectoryA((appData.path() + "halvet").c_str(), nullptr);
@@ -76,12 +78,16 @@ class NoticeCount {
   int Shown() const { return shown_; }
 
  private:
+  // A notice counts once from when it is seen whole until it is hidden: its show effect
+  // resizes it on the way.
   void Run() {
-    bool showing = false;
+    HWND showing = nullptr;
     while (!stop_) {
-      const bool now = VisibleNotice(processId_) != nullptr;
-      if (now && !showing) ++shown_;
-      showing = now;
+      if (showing && !IsWindowVisible(showing)) showing = nullptr;
+      if (!showing) {
+        showing = VisibleNotice(processId_);
+        if (showing) ++shown_;
+      }
       Sleep(20);
     }
   }
@@ -92,21 +98,24 @@ class NoticeCount {
   std::thread thread_;
 };
 
-// Where a notice's line of text is white, once it holds still; empty when no notice came.
+// Where a notice's line of text is white, once the notice is drawn (its yellow warning sign
+// shows) and holds still; empty when no notice came.
 std::vector<bool> NoticeText(DWORD processId) {
   std::vector<bool> last;
   std::vector<bool> text;
   PollUntil([&] {
     const HWND notice = VisibleNotice(processId);
     if (!notice) return false;
-    std::vector<bool> now;
-    int white = 0;
-    for (DWORD p : Capture(notice, kNoticeText)) {
-      const bool on = (p & 0xFF) > 0xD0 && ((p >> 8) & 0xFF) > 0xD0 && ((p >> 16) & 0xFF) > 0xD0;
-      now.push_back(on);
-      white += on;
+    int yellow = 0;
+    for (DWORD p : Capture(notice, kNoticeSign)) {
+      yellow += ((p >> 16) & 0xFF) > 0xC0 && ((p >> 8) & 0xFF) > 0x90 && (p & 0xFF) < 0x60;
     }
-    const bool settled = white > 20 && now == last;
+    if (yellow < 20) return false;
+    std::vector<bool> now;
+    for (DWORD p : Capture(notice, kNoticeText)) {
+      now.push_back((p & 0xFF) > 0xD0 && ((p >> 8) & 0xFF) > 0xD0 && ((p >> 16) & 0xFF) > 0xD0);
+    }
+    const bool settled = now == last;
     last = std::move(now);
     if (settled) text = last;
     return settled;
@@ -114,8 +123,14 @@ std::vector<bool> NoticeText(DWORD processId) {
   return text;
 }
 
+// Waits until no notice is up and the last one is gone for good: one asked for while the last
+// is still closing would not show.
 bool NoNotice(DWORD processId) {
-  return PollUntil([&] { return VisibleNotice(processId) == nullptr; }, 15000);
+  HWND last = nullptr;
+  return PollUntil([&] {
+    if (const HWND notice = VisibleNotice(processId)) last = notice;
+    return VisibleNotice(processId) == nullptr && (!last || !IsWindow(last));
+  }, 15000);
 }
 
 // Waits until the rectangle shows something other than `before` and holds still.
@@ -143,6 +158,18 @@ void TypeInto(HWND window, POINT at, const std::wstring& text, bool replace) {
   for (wchar_t c : text) Key(window, WM_CHAR, c);
 }
 
+// A click whose messages are posted: the test goes on watching while the program handles it
+// (a notice it shows waits inside the handler).
+void PostedClickAt(HWND window, POINT at) {
+  POINT screen = at;
+  ClientToScreen(window, &screen);
+  SetCursorPos(screen.x, screen.y);
+  const LPARAM where = MAKELPARAM(at.x, at.y);
+  PostMessageA(window, WM_MOUSEMOVE, 0, where);
+  PostMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, where);
+  PostMessageA(window, WM_LBUTTONUP, 0, where);
+}
+
 // The exit code after a WM_CLOSE; the program may be busy for a while.
 DWORD CloseByMessage(TovikProcess& process, HWND window) {
   SendMessageTimeoutA(window, WM_CLOSE, 0, 0, SMTO_BLOCK, 30000, nullptr);
@@ -162,7 +189,7 @@ TEST(TovikCountdown, AFileHeldAtStartKeepsTheUsersValuesAndTakesOnlyWhatTheUserC
   AppDataFolder appData;
   MakeDataFolder(appData);
   const Text file = appData.SettingsFile();
-  WriteWholeFile(file, Text(kUsersSettings));
+  WriteWholeFile(file, Text(kUsersSettings) + "[ckzs]\r\nzhi=jia\r\n");
   // Opened without sharing by this process, as a backup or scan tool does, for the whole start.
   HANDLE hold = CreateFileA(file.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -195,7 +222,9 @@ TEST(TovikCountdown, AReadOnlyFileStaysAsItWasThroughStartChangeOfTimeAndClose) 
   AppDataFolder appData;
   MakeDataFolder(appData);
   const Text file = appData.SettingsFile();
-  WriteWholeFile(file, Text(kUsersSettings));
+  // Topmost, so that no other window takes the pointer off it.
+  const Text settings = Text(kUsersSettings) + "[ckzs]\r\nzhi=zhen\r\n";
+  WriteWholeFile(file, settings);
   ASSERT_TRUE(SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_READONLY));
   const FILETIME written = LastWriteTime(file);
   TovikProcess tovik;
@@ -207,11 +236,17 @@ TEST(TovikCountdown, AReadOnlyFileStaysAsItWasThroughStartChangeOfTimeAndClose) 
   const std::vector<bool> cannotSave = NoticeText(tovik.Id());
   ASSERT_FALSE(cannotSave.empty()) << "the notice at start";
   ASSERT_TRUE(NoNotice(tovik.Id()));
-  // A new time confirmed with the change-time button says the same, not that it was saved.
+  // A new title, and a new time confirmed with the change-time button: that says the same,
+  // not that it was saved.
+  const std::vector<DWORD> title = Capture(window, kFirstTitleRect);
+  TypeInto(window, kFirstTitle, L"XYZ", false);
+  ASSERT_TRUE(WaitForRedraw(window, kFirstTitleRect, title));
   const std::vector<DWORD> digits = Capture(window, kDigits);
+  const std::vector<DWORD> noButton = Capture(window, kChangeTimeButtonRect);
   TypeInto(window, kSecondsBoxMiddle, L"03", true);
   ASSERT_TRUE(WaitForRedraw(window, kDigits, digits));
-  ClickAt(window, kChangeTimeButton);
+  ASSERT_TRUE(WaitForRedraw(window, kChangeTimeButtonRect, noButton)) << "the button shows";
+  PostedClickAt(window, kChangeTimeButton);
   const std::vector<bool> afterChange = NoticeText(tovik.Id());
   EXPECT_FALSE(afterChange.empty()) << "a notice after the change of time";
   EXPECT_TRUE(afterChange == cannotSave) << "the change of time did not say it could not save";
@@ -220,7 +255,7 @@ TEST(TovikCountdown, AReadOnlyFileStaysAsItWasThroughStartChangeOfTimeAndClose) 
   // The close says it once more before the program ends.
   EXPECT_EQ(CloseByMessage(tovik, window), 0u);
   EXPECT_EQ(notices.Shown(), 3) << "the close did not say it could not save";
-  EXPECT_EQ(ToText(ReadWholeFile(file)), kUsersSettings);
+  EXPECT_EQ(ToText(ReadWholeFile(file)), settings);
   const FILETIME after = LastWriteTime(file);
   EXPECT_EQ(CompareFileTime(&written, &after), 0);
   EXPECT_TRUE(GetFileAttributesA(file.c_str()) & FILE_ATTRIBUTE_READONLY);

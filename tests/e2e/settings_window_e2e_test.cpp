@@ -1,9 +1,11 @@
-// The settings window of the real program, driven from outside with mouse messages: what it
-// changes on the main window and in the settings file.
+// The settings window of the real program, driven from outside with mouse messages and the
+// real pointer: what it changes on the main window and in the settings file, and how its file
+// dialog shares the screen with it.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
+#include "tests/e2e/real_input.h"
 #include "tests/e2e/tovik_process.h"
 
 namespace tovik::e2e {
@@ -22,6 +24,7 @@ constexpr POINT kSettingsRow = {75, 2 + 17};
 struct SettingsSearch {
   DWORD processId;
   HWND found;
+  int count = 0;
 };
 
 BOOL CALLBACK MatchSettingsWindow(HWND window, LPARAM param) {
@@ -60,6 +63,41 @@ HWND FindShownMenu(DWORD processId) {
   SettingsSearch search{processId, nullptr};
   EnumWindows(&MatchShownMenu, reinterpret_cast<LPARAM>(&search));
   return search.found;
+}
+
+// The ringtone name box's change button, and the ringtone menu's last row ("导入本地": four
+// 35-pixel rows and a 10-pixel separator below a two-pixel frame).
+constexpr POINT kChangeButton = {100 + 151 + 22, 475 + 15};
+constexpr POINT kImportRow = {75, 2 + 4 * 35 + 10 + 17};
+
+BOOL CALLBACK CountDialogs(HWND window, LPARAM param) {
+  auto& search = *reinterpret_cast<SettingsSearch*>(param);
+  DWORD owner = 0;
+  GetWindowThreadProcessId(window, &owner);
+  char name[16] = {};
+  GetClassNameA(window, name, sizeof(name));
+  if (owner == search.processId && Text(name) == "#32770" && IsWindowVisible(window)) {
+    search.found = window;
+    ++search.count;
+  }
+  return TRUE;
+}
+
+// The process's open dialogs: how many, and one of them.
+int OpenDialogs(DWORD processId, HWND* one = nullptr) {
+  SettingsSearch search{processId, nullptr};
+  EnumWindows(&CountDialogs, reinterpret_cast<LPARAM>(&search));
+  if (one) *one = search.found;
+  return search.count;
+}
+
+// The change button, then "导入本地" in the menu it opens, with the real pointer. False when no
+// menu came.
+bool ImportWithThePointer(HWND settings, DWORD processId) {
+  RealClick(settings, kChangeButton);
+  HWND menu = nullptr;
+  if (!PollUntil([&] { return (menu = FindShownMenu(processId)) != nullptr; }, 3000)) return false;
+  return RealClick(menu, kImportRow);
 }
 
 bool IsTopmost(HWND window) {
@@ -184,6 +222,37 @@ TEST_F(SettingsWindowE2e, ADraggedOpacityIsSavedByTheCloseButtonOfTheMainWindow)
   ASSERT_EQ(tovik.WaitForExit(), 0u);
   const int saved = std::atoi(IniValue(appData.SettingsFile(), "cktmd").c_str());
   EXPECT_NEAR(saved, 100, 3);
+}
+
+TEST_F(SettingsWindowE2e, TheRingtoneDialogHoldsTheSettingsWindowAloneAndHandsItBack) {
+  const HWND settings = StartWithSettings();
+  ASSERT_NE(settings, nullptr);
+  HWND dialog = nullptr;
+  for (int attempt = 0; attempt < 5 && !dialog; ++attempt) {
+    if (!ImportWithThePointer(settings, tovik.Id())) continue;
+    PollUntil([&] { return OpenDialogs(tovik.Id(), &dialog) > 0; }, 15000);
+  }
+  ASSERT_NE(dialog, nullptr);
+  // Modal to the settings window only: the main window goes on as it was.
+  EXPECT_FALSE(IsWindowEnabled(settings));
+  EXPECT_TRUE(IsWindowEnabled(main));
+  // A second change, then import, with the pointer: no menu, no second dialog.
+  const bool menuAgain = ImportWithThePointer(settings, tovik.Id());
+  EXPECT_FALSE(menuAgain);
+  if (menuAgain) PollUntil([&] { return OpenDialogs(tovik.Id()) > 1; }, 5000);
+  EXPECT_EQ(OpenDialogs(tovik.Id()), 1);
+  EXPECT_TRUE(tovik.Running());
+  // Cancelled: the settings window is in front again, the main window still enabled.
+  PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+  EXPECT_TRUE(PollUntil([&] { return OpenDialogs(tovik.Id()) == 0; }, 10000));
+  EXPECT_TRUE(PollUntil([&] {
+    return IsWindowEnabled(settings) && GetForegroundWindow() == settings;
+  }, 10000));
+  EXPECT_TRUE(IsWindowEnabled(main));
+  RECT r = {};
+  GetWindowRect(settings, &r);
+  const POINT middle = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  EXPECT_EQ(GetAncestor(WindowFromPoint(middle), GA_ROOT), settings);
 }
 
 }  // namespace

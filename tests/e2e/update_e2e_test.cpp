@@ -416,6 +416,21 @@ TEST_F(UpdateE2eTest, AProgramEndedDuringItsFirstReadLeavesNoDownload) {
   EXPECT_TRUE(PollUntil([&] { return !PathExists(file); }, 10000));
 }
 
+TEST_F(UpdateE2eTest, AStartRemovesADownloadAnEarlierRunLeft) {
+  const Text file = ProgramFolder() + "KORVEXA.exe.tmp";
+  WriteWholeFile(file, "MZ left by a run that ended in the middle");
+  const std::string tag = test::UniqueTag("e2e-stale");
+  UpdateServiceAddress service(test::HttpTestServerUrl(
+      "/t/" + tag + test::CannedReplyPath(200, R"({"msg":{"app_bb":"2.3","app_nurl":""}})")));
+  TovikProcess tovik;
+  ASSERT_TRUE(tovik.Start());
+  const HWND window = tovik.WaitForMainWindow();
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(PollUntil([&] { return !PathExists(file); }, 20000));
+  SendMessageTimeoutA(window, WM_CLOSE, 0, 0, SMTO_ABORTIFHUNG, 5000, nullptr);
+  EXPECT_EQ(tovik.WaitForExit(), 0u);
+}
+
 // The application manifest embedded in a program file; empty when it has none.
 std::string EmbeddedManifest(const Text& path) {
   const HMODULE module = LoadLibraryExA(path.c_str(), nullptr,

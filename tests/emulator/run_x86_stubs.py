@@ -10,7 +10,10 @@ The bound operation is a few instructions that clobber what a callee may clobber
 known result, once with a plain ret and once releasing its own arguments. Checked: the operation
 sees the handle cell (holding the object) in front of the caller's words; the result comes back
 in EAX:EDX; the caller's EBX, ESI, EDI, EBP and FPU control word survive; and the stub removes
-exactly the caller's words (none in caller-cleans mode). Exit status 1 on any failure.
+exactly the caller's words (none in caller-cleans mode). A floating-point result leaves the stub
+as the default convention returns one, in ST0: an operation that loads a float returns, and the
+caller finds the value on top of an FPU stack that holds nothing else. Exit status 1 on any
+failure.
 """
 
 import struct
@@ -44,6 +47,15 @@ def operation(release_words):
     else:
         code += b"\xc3"                                     # ret
     return code
+
+
+FLOAT_RESULT = 2.75
+FLOAT_CONSTANT, FLOAT_STORE = OPERATION + 0x800, RETURN_TO + 0x800
+
+
+def float_operation():
+    """Loads a float into ST0 and returns, as a function with a float result does."""
+    return b"\xd9\x05" + struct.pack("<I", FLOAT_CONSTANT) + b"\xc3"  # fld dword [c]; ret
 
 
 def library_bytes(runner):
@@ -117,6 +129,40 @@ def run_case(epilogue, stub, words, caller_cleans, release_words):
     return failures
 
 
+def run_float_case(epilogue, stub, words):
+    """Returns a list of failures, empty when the float came back in ST0 alone."""
+    uc = Uc(UC_ARCH_X86, UC_MODE_32)
+    for base in (STUB, EPILOGUE, OPERATION, RETURN_TO):
+        uc.mem_map(base, 0x1000, UC_PROT_ALL)
+    uc.mem_map(STACK, STACK_SIZE, UC_PROT_ALL)
+    uc.mem_write(STUB, stub)
+    uc.mem_write(EPILOGUE, epilogue)
+    uc.mem_write(OPERATION, float_operation())
+    uc.mem_write(FLOAT_CONSTANT, struct.pack("<f", FLOAT_RESULT))
+    # The caller stores and pops the result: fstp dword [store]; hlt.
+    uc.mem_write(RETURN_TO, b"\xd9\x1d" + struct.pack("<I", FLOAT_STORE) + b"\xf4")
+    esp = STACK + STACK_SIZE // 2
+    uc.mem_write(esp, struct.pack("<%dI" % (words + 1), RETURN_TO, *([7] * words)))
+    uc.reg_write(reg.UC_X86_REG_ESP, esp)
+    uc.reg_write(reg.UC_X86_REG_FPCW, CALLER_FPCW)
+    uc.emu_start(STUB, RETURN_TO, count=100000)
+    failures = []
+    if uc.reg_read(reg.UC_X86_REG_EIP) != RETURN_TO:
+        return ["never returned to the caller"]
+    top_after_return = (uc.reg_read(reg.UC_X86_REG_FPSW) >> 11) & 7
+    if top_after_return != 7:
+        failures.append("FPU stack top after return: %d, wanted 7 (one value)" % top_after_return)
+    uc.emu_start(RETURN_TO, RETURN_TO + 6)
+    stored = struct.unpack("<f", uc.mem_read(FLOAT_STORE, 4))[0]
+    if stored != FLOAT_RESULT:
+        failures.append("ST0 held %r, wanted %r" % (stored, FLOAT_RESULT))
+    if (uc.reg_read(reg.UC_X86_REG_FPSW) >> 11) & 7 != 0:
+        failures.append("the FPU stack is not empty after the caller's pop")
+    if uc.reg_read(reg.UC_X86_REG_ESP) != esp + 4 + 4 * words:
+        failures.append("ESP after return: %#x" % uc.reg_read(reg.UC_X86_REG_ESP))
+    return failures
+
+
 def fmt(value):
     if isinstance(value, list):
         return "[%s]" % ", ".join("%#x" % v for v in value)
@@ -140,7 +186,13 @@ def main():
             for failure in failures:
                 print("    " + failure)
             failed += bool(failures)
-    print("%d of %d calls failed" % (failed, 2 * len(WORD_COUNTS)))
+    for name in ("1", "4"):
+        failures = run_float_case(epilogue, stubs[name], int(name))
+        print("%s words, a float result: %s" % (name, "ok" if not failures else "FAILED"))
+        for failure in failures:
+            print("    " + failure)
+        failed += bool(failures)
+    print("%d of %d calls failed" % (failed, 2 * len(WORD_COUNTS) + 2))
     return 1 if failed else 0
 
 

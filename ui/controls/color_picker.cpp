@@ -5,7 +5,6 @@
 
 #include "ui/controls/common_dialogs.h"
 #include "ui/core/event_handlers.h"
-#include "ui/core/word_entry.h"
 
 namespace tovik {
 namespace {
@@ -22,25 +21,6 @@ bool Inside(const RECT& rect, std::int32_t x, std::int32_t y) {
 }
 
 }  // namespace
-
-// Create (options) has no word form and answers 0.
-std::uintptr_t ColorPicker::OwnMethodEntry(std::int32_t n) {
-  using C = ColorPicker;
-  using S = ColorPickerSlot;
-  switch (static_cast<S>(n)) {
-    case S::PlacePopup: return WordEntry<&C::PlacePopup>();
-    case S::PickColor: return WordEntry<&C::PickColor>();
-    case S::LayoutParts: return WordEntry<&C::LayoutParts>();
-    case S::PartAtPoint: return WordEntry<&C::PartAtPoint>();
-    case S::Color: return WordEntry<&C::Color>();
-    case S::SetChangeHandler: return WordEntry<&C::SetChangeHandler>();
-    case S::ClearState: return WordEntry<&C::ClearState>();
-    case S::OpensDialog: return WordEntry<&C::OpensDialog>();
-    case S::ChooseColor: return WordEntry<&C::ChooseColor>();
-    case S::SetCancelHandler: return WordEntry<&C::SetCancelHandler>();
-    default: return 0;
-  }
-}
 
 std::int32_t ColorPicker::Create(HWND host, const ColorPickerOptions& o) {
   if (HasWindow() != 0) return controlIndex;

@@ -330,6 +330,7 @@ void ControlBase::Teardown() {
 void ControlBase::ResetFields() {
   DropFades();  // nothing left by teardown; a direct reset must not leave a tick running
   resources_.methodCallbacks.clear();
+  resources_.stubResults.clear();
   static_cast<ControlBaseFields&>(*this) = ControlBaseFields();
   UiElement::Reset();
   registryIndex = 0;

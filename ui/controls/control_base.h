@@ -33,6 +33,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "graphics/gdiplus_holders.h"
@@ -163,6 +164,9 @@ struct ControlResources {
   std::vector<FadeAnimation> fades;
   UINT_PTR fadeTimer = 0;
   std::vector<MethodCallbackEntry> methodCallbacks;
+  // What text, byte and rectangle results of method stubs handed out, by operation: each
+  // lives until the same operation's next result on this control.
+  std::vector<std::pair<const void*, Bytes>> stubResults;
   UiElement* borrowedFrom = nullptr;
   std::vector<UINT_PTR> timers;  // started by StartTimer and not stopped yet
 };
@@ -280,6 +284,8 @@ class ControlBase : public UiElement, protected ControlBaseFields {
   // A stub calling the class's own operation n (1-based, see OwnMethodEntry) with
   // argumentCount words; made once per n and kept until teardown. 0 when there is none.
   void* MethodCallback(std::int32_t n, std::int32_t argumentCount);
+  // Keeps a stub's result for `operation` (replacing its previous one) and returns its address.
+  const std::uint8_t* KeepStubResult(const void* operation, Bytes bytes);
   std::int32_t SetCursor(const CursorSource& source = {});
   UiElement* BindToIndex(HWND host, INT_PTR n);
   std::int32_t BindToObject(UiElement* object);

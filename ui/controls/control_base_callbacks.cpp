@@ -62,6 +62,17 @@ void* ControlBase::MethodCallback(std::int32_t n, std::int32_t argumentCount) {
   return address;
 }
 
+const std::uint8_t* ControlBase::KeepStubResult(const void* operation, Bytes bytes) {
+  for (auto& [key, kept] : resources_.stubResults) {
+    if (key == operation) {
+      kept = std::move(bytes);
+      return kept.data();
+    }
+  }
+  resources_.stubResults.emplace_back(operation, std::move(bytes));
+  return resources_.stubResults.back().second.data();
+}
+
 void ControlBase::ApplyCursor() {
   if (IsHovered() == 1) {
     SetClassLongPtrA(windowHandle, GCLP_HCURSOR, reinterpret_cast<LONG_PTR>(cursor));

@@ -117,13 +117,13 @@ void EditorDocument::Rewrap(int p, int unchanged) {
 
 void EditorDocument::WrapSingleLine(ParagraphRecord& para, int unchanged) {
   const int count = para.CharCount();
-  // Only an append can carry the old width on; anything else adds it up again.
+  // The advances up to the last unchanged character stand: only those after it are added up.
   int from = 0;
   int width = 0;
-  if (para.lines.size() == 1 && unchanged > 0 && para.lines[0].lastChar == unchanged &&
+  if (para.lines.size() == 1 && unchanged > 0 && unchanged <= para.lines[0].lastChar &&
       unchanged <= count && static_cast<int>(para.lineX.size()) >= unchanged) {
     from = unchanged;
-    width = para.lines[0].width;
+    width = para.lineX[static_cast<std::size_t>(unchanged - 1)];
   }
   para.lineX.resize(static_cast<std::size_t>(count));
   for (int i = from; i < count; ++i) {
@@ -289,18 +289,92 @@ RECT EditorDocument::LineRect(int p, int l) const {
   return rect;
 }
 
+int EditorDocument::LineStartX(int p, int l) const {
+  const RECT rect = LineRect(p, l);
+  const int x0 = multiLine_ ? textRect.left : std::max<int>(rect.left, textRect.left);
+  return x0 - scrollX;
+}
+
+int EditorDocument::LineAdvance(int p, int l, int n) const {
+  const ParagraphRecord* para = Paragraph(p);
+  if (!para || l < 1 || l > para->LineCount() || n <= 0) return 0;
+  const LineRecord& line = para->lines[static_cast<std::size_t>(l - 1)];
+  if (line.firstChar < 1) return 0;
+  const int k = std::min(line.firstChar + n - 1, std::min(line.lastChar, para->CharCount()));
+  if (k < line.firstChar) return 0;
+  if (k <= static_cast<int>(para->lineX.size())) return para->lineX[static_cast<std::size_t>(k - 1)];
+  int x = 0;
+  for (int i = line.firstChar; i <= k; ++i) {
+    x = Trunc(static_cast<float>(x) + para->charWidths[static_cast<std::size_t>(i - 1)]);
+  }
+  return x;
+}
+
 int EditorDocument::CharPoints(int p, int l, std::vector<CharPoint>& points) const {
   const ParagraphRecord* para = Paragraph(p);
   if (!para || l < 1 || l > para->LineCount()) return 0;
+  return CharPointsBetween(p, l, 1, para->lines[static_cast<std::size_t>(l - 1)].charCount,
+                           points);
+}
+
+int EditorDocument::CharPointsBetween(int p, int l, int first, int last,
+                                      std::vector<CharPoint>& points) const {
+  const ParagraphRecord* para = Paragraph(p);
+  if (!para || l < 1 || l > para->LineCount()) return 0;
   const LineRecord& line = para->lines[static_cast<std::size_t>(l - 1)];
+  if (line.firstChar < 1) return 1;
+  first = std::max(first, 1);
+  last = std::min({last, line.charCount, para->CharCount() - line.firstChar + 1});
   const RECT rect = LineRect(p, l);
-  const int x0 = multiLine_ ? textRect.left : std::max<int>(rect.left, textRect.left);
-  int offset = 0;
-  for (int i = line.firstChar; i >= 1 && i <= line.lastChar && i <= para->CharCount(); ++i) {
-    points.push_back({static_cast<float>(x0 + offset - scrollX), static_cast<float>(rect.bottom - 1)});
-    offset = Trunc(static_cast<float>(offset) + para->charWidths[static_cast<std::size_t>(i - 1)]);
+  const float y = static_cast<float>(rect.bottom - 1);
+  const int start = LineStartX(p, l);
+  int offset = LineAdvance(p, l, first - 1);
+  for (int c = first; c <= last; ++c) {
+    points.push_back({static_cast<float>(start + offset), y});
+    const int k = line.firstChar + c - 1;
+    offset = k <= static_cast<int>(para->lineX.size())
+                 ? para->lineX[static_cast<std::size_t>(k - 1)]
+                 : Trunc(static_cast<float>(offset) + para->charWidths[static_cast<std::size_t>(k - 1)]);
   }
   return 1;
+}
+
+void EditorDocument::ColumnsNear(int p, int l, int left, int right, int margin, int* first,
+                                 int* last) const {
+  *first = 1;
+  *last = 0;
+  const ParagraphRecord* para = Paragraph(p);
+  if (!para || l < 1 || l > para->LineCount()) return;
+  const LineRecord& line = para->lines[static_cast<std::size_t>(l - 1)];
+  if (line.firstChar < 1) return;
+  const int count = std::min(line.charCount, para->CharCount() - line.firstChar + 1);
+  *last = count;
+  // Without kept advances halving would add up the line at every step: take it whole.
+  if (line.firstChar + count - 1 > static_cast<int>(para->lineX.size())) return;
+  const int start = LineStartX(p, l);
+  // Advances only grow along a line. The first column whose right edge reaches the range...
+  int low = 1, high = count + 1;
+  while (low < high) {
+    const int mid = low + (high - low) / 2;
+    if (start + LineAdvance(p, l, mid) < left - margin) {
+      low = mid + 1;
+    } else {
+      high = mid;
+    }
+  }
+  *first = low;
+  // ...and the last whose left edge is not past it.
+  low = 0;
+  high = count;
+  while (low < high) {
+    const int mid = low + (high - low + 1) / 2;
+    if (start + LineAdvance(p, l, mid - 1) <= right + margin) {
+      low = mid;
+    } else {
+      high = mid - 1;
+    }
+  }
+  *last = low;
 }
 
 void EditorDocument::ComputeVisibleRange(std::optional<int> direction) {

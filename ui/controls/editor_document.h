@@ -14,6 +14,9 @@
 // paragraphs stops at the first one below an edit that is already in place (an edit that keeps
 // its paragraph's height moves nothing below it). A line is found in its paragraph by binary
 // search. Typing one character therefore costs the same in a short text and in a long one.
+// A single line keeps its advances up to an edit and adds up only those after it; drawing and
+// hit tests find the characters they need in it by halving, so a line far wider than the text
+// area costs what its visible part does.
 #pragma once
 
 #include <windows.h>
@@ -156,6 +159,15 @@ class EditorDocument {
   int PlaceLines(std::optional<int> first = {});
   RECT LineRect(int p, int l) const;
   int CharPoints(int p, int l, std::vector<CharPoint>& points) const;
+  // The points of columns first..last of the line only (1-based, clamped to the line).
+  int CharPointsBetween(int p, int l, int first, int last, std::vector<CharPoint>& points) const;
+  // The x after the first n characters of the line, from its start: what wrapping keeps, added
+  // up only where it kept nothing.
+  int LineAdvance(int p, int l, int n) const;
+  // Columns *first..*last of the line whose characters come within `margin` pixels of the x
+  // range [left, right] (control coordinates, scrolling applied); *first > *last when none does.
+  // Found by halving the kept advances, so a long line costs what its visible part does.
+  void ColumnsNear(int p, int l, int left, int right, int margin, int* first, int* last) const;
   void ComputeVisibleRange(std::optional<int> direction = {});
   int CharIndexAt(int p, int l, int column) const;
   int LineColumnOf(int p, int index, int* line, int* column) const;
@@ -214,6 +226,8 @@ class EditorDocument {
   void AppendMeasured(int p, const std::wstring& text);
   Text FilterForMode(const Text& text) const;
   void Sync() const;
+  // The x where the line's first character is drawn, as CharPoints places it.
+  int LineStartX(int p, int l) const;
   // Paragraph k's top may no longer follow paragraph k - 1 (k's predecessor changed height or
   // k is new or has a new predecessor). PlaceLines re-places at least up to the last such break
   // and stops after it at the first paragraph already in place: all below it are in place too.

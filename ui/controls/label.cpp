@@ -4,14 +4,11 @@
 #include "graphics/geometry.h"
 #include "ui/controls/control_paint.h"
 #include "ui/controls/paint_objects.h"
+#include "ui/controls/method_words.h"
 #include "ui/core/word_entry.h"
 
 namespace tovik {
 namespace {
-
-Label& LabelOf(void** handle) { return *static_cast<Label*>(static_cast<UiElement*>(*handle)); }
-INT_PTR HorizontalAlignEntry(void** handle) { return LabelOf(handle).HorizontalAlign(); }
-INT_PTR VerticalAlignEntry(void** handle) { return LabelOf(handle).VerticalAlign(); }
 
 // GDI+ takes only near, centre and far; another stored code leaves the format's near.
 void SetAlignment(GpStringFormat* format, std::int32_t across, std::int32_t down) {
@@ -45,8 +42,9 @@ Text JoinCrLfLines(const Text& text) {
 
 std::uintptr_t Label::OwnMethodEntry(std::int32_t n) {
   switch (static_cast<LabelSlot>(n)) {
-    case LabelSlot::HorizontalAlign: return EntryAddress(&HorizontalAlignEntry);
-    case LabelSlot::VerticalAlign: return EntryAddress(&VerticalAlignEntry);
+    // (value, given flag): (0, 0) reads.
+    case LabelSlot::HorizontalAlign: return CallWordEntry<&Label::HorizontalAlign>();
+    case LabelSlot::VerticalAlign: return CallWordEntry<&Label::VerticalAlign>();
     case LabelSlot::ClearState: return WordEntry<&Label::ClearState>();
     default: return 0;
   }

@@ -41,9 +41,8 @@ namespace tovik {
 
 class Canvas;
 
-// The operations ScrollBar adds after ControlBase's, in order (1-based for MethodCallback).
-// Those taking or giving option structs, rectangles, colour lists, painters or a canvas have
-// no stub: MethodCallback gives 0.
+// The operations ScrollBar adds after ControlBase's, in order (1-based for MethodCallback);
+// their word forms are in scroll_bar_methods.cpp.
 enum class ScrollBarSlot : std::int32_t {
   Create = 1, Position, SetRange, PartRects, PartAt, SetChangeHandler, SetThumbLength,
   SetBarHeight, Maximum, Minimum, Layout, PlaceThumb, ArrowLength, SetHoverPart, Draw,

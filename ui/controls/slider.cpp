@@ -4,29 +4,8 @@
 #include <cmath>
 #include <limits>
 
-#include "ui/core/word_entry.h"
-
 namespace tovik {
 namespace {
-
-Slider& SliderOf(void** handle) { return *static_cast<Slider*>(static_cast<UiElement*>(*handle)); }
-INT_PTR PositionEntry(void** handle) { return SliderOf(handle).Position(); }
-// The point travels as two words, both given.
-INT_PTR SeekToPointEntry(void** handle, INT_PTR down, INT_PTR x, INT_PTR y, INT_PTR mouse) {
-  SliderOf(handle).SeekToPoint(static_cast<std::int32_t>(down),
-                               POINT{static_cast<LONG>(x), static_cast<LONG>(y)},
-                               static_cast<std::int32_t>(mouse));
-  return 0;
-}
-// Four colours, all given.
-INT_PTR SetColorsEntry(void** handle, INT_PTR thumbEdge, INT_PTR track, INT_PTR value,
-                       INT_PTR fillBand) {
-  SliderOf(handle).SetColors({.thumbEdge = static_cast<COLORREF>(thumbEdge),
-                              .track = static_cast<COLORREF>(track),
-                              .value = static_cast<COLORREF>(value),
-                              .fillBand = static_cast<COLORREF>(fillBand)});
-  return 0;
-}
 
 // A quotient that is infinite or undefined counts as 0.
 double FiniteOrZero(double v) { return std::isfinite(v) ? v : 0.0; }
@@ -38,33 +17,6 @@ std::int32_t TruncateToInt(double v) {
   if (v >= 2147483647.0) return std::numeric_limits<std::int32_t>::max();
   if (v <= -2147483648.0) return std::numeric_limits<std::int32_t>::min();
   return static_cast<std::int32_t>(v);
-}
-
-// DrawBody (a canvas), SetPartImages (images), ValueAtOffset and RoundUp (floating-point
-// values) have no word form and answer 0.
-std::uintptr_t Slider::OwnMethodEntry(std::int32_t n) {
-  using C = Slider;
-  using S = SliderSlot;
-  switch (static_cast<S>(n)) {
-    case S::Position: return EntryAddress(&PositionEntry);
-    case S::Maximum: return WordEntry<&C::Maximum>();
-    case S::Minimum: return WordEntry<&C::Minimum>();
-    case S::SetMaximum: return WordEntry<&C::SetMaximum>();
-    case S::SetMinimum: return WordEntry<&C::SetMinimum>();
-    case S::SetChangeHandler: return WordEntry<&C::SetChangeHandler>();
-    case S::LayoutThumb: return WordEntry<&C::LayoutThumb>();
-    case S::LayoutTrack: return WordEntry<&C::LayoutTrack>();
-    case S::PartAtPoint: return WordEntry<&C::PartAtPoint>();
-    case S::DragThumb: return WordEntry<&C::DragThumb>();
-    case S::SetMouseChangeHandler: return WordEntry<&C::SetMouseChangeHandler>();
-    case S::Step: return WordEntry<&C::Step>();
-    case S::SeekToPoint: return EntryAddress(&SeekToPointEntry);
-    case S::SetColors: return EntryAddress(&SetColorsEntry);
-    case S::FillOffset: return WordEntry<&C::FillOffset>();
-    case S::FillAmount: return WordEntry<&C::FillAmount>();
-    case S::ClearState: return WordEntry<&C::ClearState>();
-    default: return 0;
-  }
 }
 
 std::int32_t Slider::Clamp(double value) const {

@@ -24,7 +24,8 @@
 
 namespace tovik {
 
-// The operations Slider adds after ControlBase's, in order (1-based for MethodCallback).
+// The operations Slider adds after ControlBase's, in order (1-based for MethodCallback); their
+// word forms are in slider_methods.cpp.
 enum class SliderSlot : std::int32_t {
   Create = 1, DrawBody, Position, Maximum, Minimum, SetMaximum, SetMinimum, SetChangeHandler,
   LayoutThumb, LayoutTrack, SetPartImages, PartAtPoint, ValueAtOffset, RoundUp, DragThumb,

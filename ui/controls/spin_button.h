@@ -33,7 +33,7 @@ namespace tovik {
 class Canvas;
 
 // The operations SpinButton adds after ControlBase's, in order (1-based for MethodCallback).
-// Create (options) and PartRect (a rectangle) have no stub: MethodCallback gives 0.
+// Their word forms are in spin_button_methods.cpp.
 enum class SpinButtonSlot : std::int32_t {
   Create = 1, Style, Layout, SetPartSize, PartRect, Gap, Draw, PartAt, SetSpinHandler,
   ClearState,

@@ -39,9 +39,7 @@ namespace tovik {
 class Canvas;
 
 // The operations the editor adds after ControlBase's, in order (1-based for MethodCallback).
-// Those taking or giving texts, byte buffers, rectangles, records, a canvas or a fraction have
-// no stub: MethodCallback gives 0. OnScroll and OnSpin take a handler's three words (window,
-// index, value); the document's operations reach the editor's document.
+// Their word forms are in text_editor_methods.cpp; Create alone has no stub (33 words).
 enum class TextEditorSlot : std::int32_t {
   OnScroll = 1, OnSpin, SetHorizontalOffset, Create, MeasureText, CharPoints, MeasureChars,
   ComputeVisibleRange, LineRect, WrapParagraph, PlaceLines, InsertParagraph, InsertIntoParagraph,

@@ -96,20 +96,7 @@ std::int32_t TextEditor::ColumnX(std::int32_t p, std::int32_t l, std::int32_t c,
   const auto widthOf = [&](int k) {
     return k >= 1 && k <= para->CharCount() ? para->charWidths[static_cast<std::size_t>(k - 1)] : 0.0f;
   };
-  // The x after the line's first n characters: kept by wrapping, added up only when missing.
-  const auto xAfter = [&](int n) {
-    if (n <= 0) return 0;
-    const int k = line.firstChar + n - 1;
-    if (k >= 1 && k <= static_cast<int>(para->lineX.size())) {
-      return static_cast<int>(para->lineX[static_cast<std::size_t>(k - 1)]);
-    }
-    int x = 0;
-    for (int i = line.firstChar; i <= k; ++i) {
-      x = static_cast<int>(static_cast<float>(x) + widthOf(i));
-    }
-    return x;
-  };
-  const int x = mode == 1 ? xAfter(c) : xAfter(c - 1);
+  const int x = document_->LineAdvance(p, l, mode == 1 ? c : c - 1);
   if (c >= 1 && width) *width = static_cast<int>(widthOf(line.firstChar + c - 1));
   return document_->LineRect(p, l).left + x;
 }
@@ -199,10 +186,19 @@ void TextEditor::DrawLine(Canvas& canvas, std::int32_t p, std::int32_t l, const 
     return;
   }
   SetDrawParameters(p, l, 0, 0, "段索引|行索引");
-  const std::wstring text = para->text.substr(static_cast<std::size_t>(line.firstChar - 1),
-                                              static_cast<std::size_t>(line.charCount));
+  // Only the characters that can reach the text area are drawn: a line far wider than the area
+  // costs what shows. The margin covers glyphs inked past their advance and the glow's blur.
+  const int margin = 2 * font.size + (font.glow != 0 ? 2 * std::max(font.glowRadius, 0) + 2 : 0);
+  int first = 1, last = line.charCount;
+  doc.ColumnsNear(p, l, area.left, area.right, margin, &first, &last);
+  if (first > last) {
+    SetDrawParameters();
+    return;
+  }
+  const std::wstring text = para->text.substr(static_cast<std::size_t>(line.firstChar + first - 2),
+                                              static_cast<std::size_t>(last - first + 1));
   std::vector<CharPoint> charPoints;
-  doc.CharPoints(p, l, charPoints);
+  doc.CharPointsBetween(p, l, first, last, charPoints);
   std::vector<PointF> points;
   points.reserve(charPoints.size());
   for (const CharPoint& point : charPoints) points.push_back({point.x, point.y});

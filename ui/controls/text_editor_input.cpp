@@ -314,7 +314,9 @@ void TextEditor::InsertTyped(const Text& text) {
 void TextEditor::CaretShown() {
   const TextPosition& caret = document_->caret;
   PlaceCaret(caret.paragraph, caret.line, caret.column);
-  state_.caretVisible = 1;
+  // The change handler may have waited with messages handled and the focus gone elsewhere
+  // meanwhile: a caret drawn then would never blink or go.
+  state_.caretVisible = HasFocus() == 1 ? 1 : 0;
   DrawCaret();
 }
 

@@ -1,5 +1,6 @@
 // The mouse side of the host window's message handler: hover tracking, the control under the
-// mouse, button messages, the caption double click, the mouse-idle timer and dropped files.
+// mouse, button messages (a button takes a double click as a second press), the caption double
+// click, the mouse-idle timer and dropped files.
 #include <windows.h>
 #include <shellapi.h>
 
@@ -23,6 +24,20 @@ int SignedHigh(LPARAM lParam) { return static_cast<std::int16_t>(HIWORD(lParam))
 int CapturedControl(HWND window) {
   const WindowRecord* record = WindowRecordOf(window);
   return record ? record->capturedControl : 0;
+}
+
+// A button takes the second press of a double click as a press, as the system's own buttons
+// do: a user clicking fast means every click. One with a double-click handler hears that.
+bool PressesOnDoubleClick(HWND window, int index) {
+  const ControlRecord* record = index > 0 ? ControlRecordAt(window, index) : nullptr;
+  if (!record) return false;
+  const auto type = static_cast<ControlType>(record->type);
+  if (type != ControlType::PushButton && type != ControlType::ImageButton &&
+      type != ControlType::PictureButton) {
+    return false;
+  }
+  return ControlEventHandler(window, index, static_cast<int>(ControlEvent::DoubleClick)) ==
+         nullptr;
 }
 
 }  // namespace
@@ -152,6 +167,13 @@ std::optional<LRESULT> HostWindow::HandleMouseMessage(HWND window, UINT message,
       in.lastMessage = message;
       return answer(OnLeftButtonUp(window, message, wParam, lParam));
     case WM_LBUTTONDBLCLK:
+      if (registered && CapturedControl(window) == 0 &&
+          PressesOnDoubleClick(window, ControlAtPoint(SignedLow(lParam), SignedHigh(lParam)))) {
+        in.hoveredControl = ControlAtPoint(SignedLow(lParam), SignedHigh(lParam));
+        in.lastMessage = WM_LBUTTONDOWN;
+        in.lastPressWasDoubleClick = 0;
+        return answer(OnLeftButtonDown(window, WM_LBUTTONDOWN, wParam, lParam));
+      }
       in.lastMessage = message;
       in.lastPressWasDoubleClick = 1;
       return answer(OnLeftDoubleClick(window, message, wParam, lParam));

@@ -89,8 +89,10 @@ TEST_F(MethodStubTest, StubsPassHandlesAndSignedWordsToTheOperation) {
        SlotOf(PictureSlideshowSlot::SetMouseMoveHandler),
        {Word(&OnSlideshowMove)}, 0,
        [&] { return show.SlideshowFields().mouseMoveHandler == &OnSlideshowMove; }},
-      {"label alignment read", &label, SlotOf(LabelSlot::HorizontalAlign), {},
+      {"label alignment read", &label, SlotOf(LabelSlot::HorizontalAlign), {0, 0},
        2, [&] { return label.HorizontalAlign() == 2; }},
+      {"label alignment written", &label, SlotOf(LabelSlot::VerticalAlign), {2, 1},
+       2, [&] { return label.VerticalAlign() == 2; }},
       {"shape line colour", &shape, SlotOf(ShapeBoxSlot::SetLineColor), {0x123456, 77}, 0,
        [&] {
          const ShapeBoxFields& f = shape.ShapeFields();

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 
 #include "graphics/image_holder.h"
@@ -170,6 +171,78 @@ TEST_F(PushButtonTest, OnlyReleasingTheSpaceBarClicks) {
     Clicks() = 0;
     SendMessageA(window, k.message, k.key, 0);
     EXPECT_EQ(Clicks(), k.clicks) << k.message << " " << k.key;
+  }
+}
+
+// --- Mouse --------------------------------------------------------------------------------
+
+struct PressCounts {
+  int downs = 0;
+  int clicks = 0;
+  int doubles = 0;
+};
+PressCounts& Presses() {
+  static PressCounts counts;
+  return counts;
+}
+LRESULT CALLBACK CountDown(HWND, INT_PTR, int, int, int) {
+  ++Presses().downs;
+  return 1;
+}
+LRESULT CALLBACK CountPressClick(HWND, INT_PTR) {
+  ++Presses().clicks;
+  return 1;
+}
+LRESULT CALLBACK CountDouble(HWND, INT_PTR, int, int, int) {
+  ++Presses().doubles;
+  return 1;
+}
+
+// Press, release, double click, release at a point of the host, as the system sends a fast
+// double click.
+void DoubleClickAt(HWND window, int x, int y) {
+  const LPARAM at = MAKELPARAM(x, y);
+  SendMessageA(window, WM_MOUSEMOVE, 0, at);
+  SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  SendMessageA(window, WM_LBUTTONUP, 0, at);
+  SendMessageA(window, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+  SendMessageA(window, WM_LBUTTONUP, 0, at);
+}
+
+TEST_F(PushButtonTest, ADoubleClickIsTwoPressesUnlessTheButtonListensForIt) {
+  struct Case {
+    const char* name;
+    int kind;  // 0 text, 1 image, 2 picture
+    bool doubleHandler;
+    PressCounts expected;
+  };
+  const Case cases[] = {
+      {"text", 0, false, {2, 2, 0}},
+      {"image", 1, false, {2, 2, 0}},
+      {"picture", 2, false, {2, 2, 0}},
+      {"listening", 0, true, {1, 1, 1}},
+  };
+  PushButton buttons[std::size(cases)];
+  int left = 10;
+  for (size_t i = 0; i < std::size(cases); ++i, left += 80) {
+    const Case& c = cases[i];
+    PushButton& button = buttons[i];
+    const std::int32_t index =
+        c.kind == 0   ? button.Create(window, {.left = left, .top = 10, .width = 60, .height = 30})
+        : c.kind == 1 ? button.CreateImageButton(
+                            window, {.left = left, .top = 10,
+                                     .normalImage = SolidPng(60, 30, 0xFF2050A0)})
+                      : button.CreatePictureButton(
+                            window, {.left = left, .top = 10, .width = 60, .height = 30});
+    ASSERT_GT(index, 0) << c.name;
+    button.SetLeftButtonDownHandler(&CountDown);
+    button.SetClickHandler(&CountPressClick);
+    if (c.doubleHandler) button.SetDoubleClickHandler(&CountDouble);
+    Presses() = {};
+    DoubleClickAt(window, left + 30, 20);
+    EXPECT_EQ(Presses().downs, c.expected.downs) << c.name;
+    EXPECT_EQ(Presses().clicks, c.expected.clicks) << c.name;
+    EXPECT_EQ(Presses().doubles, c.expected.doubles) << c.name;
   }
 }
 

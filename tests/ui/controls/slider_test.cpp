@@ -270,16 +270,16 @@ TEST_F(SliderTest, RedrawPublishesThePositionAndTheRangeToCustomDrawing) {
 
 TEST_F(SliderTest, WordOperationsCanBeBoundToStubs) {
   Make({.position = 4});
-  auto position = reinterpret_cast<INT_PTR(CALLBACK*)()>(
-      slider.MethodCallback(static_cast<std::int32_t>(SliderSlot::Position), 0));
+  // An optional parameter is (value, given flag): (0, 0) reads.
+  auto position = reinterpret_cast<INT_PTR(CALLBACK*)(INT_PTR, INT_PTR)>(
+      slider.MethodCallback(static_cast<std::int32_t>(SliderSlot::Position), 2));
   auto step = reinterpret_cast<INT_PTR(CALLBACK*)(INT_PTR)>(
       slider.MethodCallback(static_cast<std::int32_t>(SliderSlot::Step), 1));
   ASSERT_NE(position, nullptr);
   ASSERT_NE(step, nullptr);
-  EXPECT_EQ(position(), 4);
+  EXPECT_EQ(position(0, 0), 4);
   step(0);
-  EXPECT_EQ(position(), 5);
-  EXPECT_EQ(slider.MethodCallback(static_cast<std::int32_t>(SliderSlot::RoundUp), 1), nullptr);
+  EXPECT_EQ(position(0, 0), 5);
 }
 
 TEST(SliderArithmetic, RoundUpCountsValuesJustAboveAWholeNumberAsIt) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "tests/ui/controls/text_editor_fixture.h"
 #include "ui/core/control_message.h"
 
@@ -275,6 +277,44 @@ TEST_F(TextEditorTest, TheCaretBlinksOnItsTimerAndStopsWithTheFocus) {
   EXPECT_EQ(editor.EditorState().caretVisible, 0);
   const auto& timers = editor.Resources().timers;
   EXPECT_EQ(std::count(timers.begin(), timers.end(), blink), 0);
+}
+
+// What the user does while a change handler waits with messages handled: a click on an empty
+// part of the host, which takes the focus from the editor.
+LRESULT CALLBACK ClickAwayOnChange(HWND window, INT_PTR) {
+  const LPARAM away = MAKELPARAM(350, 250);
+  SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, away);
+  SendMessageA(window, WM_LBUTTONUP, 0, away);
+  return 1;
+}
+
+std::vector<COLORREF> PixelsOf(HDC dc, int width, int height) {
+  std::vector<COLORREF> pixels;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) pixels.push_back(GetPixel(dc, x, y));
+  }
+  return pixels;
+}
+
+TEST_F(TextEditorTest, AKeyWhoseChangeHandlerTookTheFocusAwayLeavesNoCaret) {
+  ASSERT_GT(Make({.width = 100, .height = 30, .backAlpha = 255, .caretColor = 0x0000FF,
+                  .caretAlpha = 255}),
+            0);
+  Focus();
+  TypeText("1");
+  Key(VK_HOME);
+  ASSERT_EQ(editor.EditorState().caretVisible, 1);
+  editor.SetChangeHandler(&ClickAwayOnChange);
+  Type('9');
+  ASSERT_EQ(editor.Caption(), "91");
+  EXPECT_EQ(editor.HasFocus(), 0);
+  EXPECT_EQ(editor.EditorState().caretVisible, 0);
+  HDC buffer = RecordOf(editor.ControlIndex()).bufferDc;
+  ASSERT_NE(buffer, nullptr);
+  const std::vector<COLORREF> typed = PixelsOf(buffer, 100, 30);
+  // A fresh drawing of the editor without the focus.
+  editor.Refresh();
+  EXPECT_EQ(typed, PixelsOf(RecordOf(editor.ControlIndex()).bufferDc, 100, 30));
 }
 
 TEST_F(TextEditorTest, TheWheelScrollsAMultiLineEditor) {

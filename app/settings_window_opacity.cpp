@@ -1,0 +1,74 @@
+#include <string>
+
+#include "app/app_state.h"
+#include "app/settings_window.h"
+#include "app/theme.h"
+
+namespace tovik {
+namespace {
+
+// Short: the tick comes only once the queued input is handled, which is what gathers the steps.
+constexpr UINT kFollowMilliseconds = 15;
+constexpr UINT_PTR kOpacityTimerId = 0x4F50;
+
+void CALLBACK OnOpacityTick(HWND window, UINT, UINT_PTR id, DWORD) {
+  if (!AppAlive()) {
+    KillTimer(window, id);
+    return;
+  }
+  FollowOpacityDrag(TheApp());
+}
+
+void StopFollowing(App& app) {
+  SettingsWindow::OpacityDrag& drag = app.settingsWindow->Opacity();
+  if (drag.timer) KillTimer(drag.timerWindow, drag.timer);
+  drag.timer = 0;
+  drag.timerWindow = nullptr;
+}
+
+}  // namespace
+
+void ShowOpacityStep(App& app, std::int32_t opacity) {
+  app.settingsLabels[7].Caption("透明度 " + std::to_string(opacity));
+  MainWindow& main = *app.mainWindow;
+  main.SetBackground({.color = static_cast<std::int32_t>(app.themeColor),
+                      .alpha = WindowAlphaFor(main.Width(), app.settings.transparentWhenMaximized,
+                                              opacity)});
+  app.settingsWindow->Opacity().shown = opacity;
+}
+
+void FollowOpacityDrag(App& app) {
+  SettingsWindow::OpacityDrag& drag = app.settingsWindow->Opacity();
+  Slider& slider = app.settingsSliders[1];
+  const std::int32_t position = slider.Position();
+  if (slider.SliderState().pressed != 0) {
+    if (position != drag.shown) ShowOpacityStep(app, position);
+    return;
+  }
+  StopFollowing(app);
+  if (position != drag.themed) {
+    ApplySettingsTheme(app);
+    app.settingsLabels[7].Caption("透明度 " + std::to_string(position));
+    drag.shown = position;
+  } else if (position != drag.shown) {
+    ShowOpacityStep(app, position);
+  }
+}
+
+LRESULT CALLBACK OnOpacityChanged(HWND, INT_PTR index, INT_PTR) {
+  if (!AppAlive()) return 1;
+  App& app = TheApp();
+  if (index != app.settingsSliders[1].ControlIndex()) return 1;
+  SettingsWindow::OpacityDrag& drag = app.settingsWindow->Opacity();
+  const HWND window = app.settingsWindow->WindowHandle();
+  // Set once per drag: setting it again would restart its count at every step.
+  if (!drag.timer || drag.timerWindow != window) {
+    drag.timer = SetTimer(window, kOpacityTimerId, kFollowMilliseconds, &OnOpacityTick);
+    drag.timerWindow = window;
+  }
+  // Without a timer the step is not left for later.
+  if (!drag.timer) FollowOpacityDrag(app);
+  return 1;
+}
+
+}  // namespace tovik

@@ -1,0 +1,79 @@
+#include "tests/e2e/real_input.h"
+
+#include <vector>
+
+#include "tests/e2e/tovik_process.h"
+
+namespace tovik::e2e {
+namespace {
+
+INPUT Mouse(DWORD flags) {
+  INPUT input = {};
+  input.type = INPUT_MOUSE;
+  input.mi.dwFlags = flags;
+  return input;
+}
+
+// The caret keys sit apart from the number pad's: without the flag Home would arrive as the
+// pad's 7 (a character with Num Lock on).
+bool IsExtendedKey(WORD key) {
+  switch (key) {
+    case VK_HOME: case VK_END: case VK_LEFT: case VK_RIGHT: case VK_UP: case VK_DOWN:
+    case VK_INSERT: case VK_DELETE: case VK_PRIOR: case VK_NEXT:
+      return true;
+    default:
+      return false;
+  }
+}
+
+INPUT Key(WORD key, bool up) {
+  INPUT input = {};
+  input.type = INPUT_KEYBOARD;
+  input.ki.wVk = key;
+  input.ki.dwFlags = (up ? KEYEVENTF_KEYUP : 0) | (IsExtendedKey(key) ? KEYEVENTF_EXTENDEDKEY : 0);
+  return input;
+}
+
+bool Send(std::vector<INPUT> inputs) {
+  return SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)) ==
+         inputs.size();
+}
+
+}  // namespace
+
+bool MovePointer(HWND window, POINT client) {
+  POINT screen = client;
+  ClientToScreen(window, &screen);
+  SetCursorPos(screen.x, screen.y);
+  return PollUntil([&] {
+    POINT now = {};
+    return GetCursorPos(&now) && now.x == screen.x && now.y == screen.y;
+  }, 3000);
+}
+
+bool LeftClick() { return Send({Mouse(MOUSEEVENTF_LEFTDOWN), Mouse(MOUSEEVENTF_LEFTUP)}); }
+
+bool LeftDoubleClick() {
+  return Send({Mouse(MOUSEEVENTF_LEFTDOWN), Mouse(MOUSEEVENTF_LEFTUP),
+               Mouse(MOUSEEVENTF_LEFTDOWN), Mouse(MOUSEEVENTF_LEFTUP)});
+}
+
+bool RealClick(HWND window, POINT client, bool twice) {
+  if (!MovePointer(window, client)) return false;
+  return twice ? LeftDoubleClick() : LeftClick();
+}
+
+bool PressKeys(std::initializer_list<WORD> keys) {
+  std::vector<INPUT> inputs;
+  for (WORD key : keys) {
+    inputs.push_back(Key(key, false));
+    inputs.push_back(Key(key, true));
+  }
+  return Send(inputs);
+}
+
+bool PressWith(WORD held, WORD key) {
+  return Send({Key(held, false), Key(key, false), Key(key, true), Key(held, true)});
+}
+
+}  // namespace tovik::e2e
