@@ -36,7 +36,12 @@ class MainWindowBuildTest : public AppFixture {
     EXPECT_EQ(app.mainPanels[1].Left(std::nullopt), l.captionPanelLeft);
     EXPECT_EQ(PlaceOf(app.mainEditors[1]), l.titles[0]);
     EXPECT_EQ(PlaceOf(app.mainEditors[2]), l.titles[1]);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(PlaceOf(app.mainEditors[3 + i]), l.digits[i]) << i;
+    // The boxes sit whole inside their container (the large layout puts them partly above it).
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(PlaceOf(app.mainEditors[3 + i]),
+              KeptInside(l.digits[i], l.digitContainer.width, l.digitContainer.height))
+        << i;
+  }
     EXPECT_EQ(PlaceOf(app.mainShapes[1]), l.timeDisplay);
     EXPECT_EQ(PlaceOf(app.mainShapes[2]), l.digitContainer);
     for (int i = 0; i < 4; ++i) EXPECT_EQ(PlaceOf(app.mainShapes[3 + i]), l.dots[i]) << i;

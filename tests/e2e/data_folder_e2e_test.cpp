@@ -281,7 +281,7 @@ TEST(TovikCountdown, ProfileNamesOutsideTheCodePageKeepTheirDataFolderSettingsAn
   }
 }
 
-TEST(TovikCountdown, AnUnwritableDataFolderStillStartsSaysSoOnceAndCountsTheTypedTime) {
+TEST(TovikCountdown, AnUnwritableDataFolderStillStartsSaysSoAtStartAndCloseAndCountsTheTypedTime) {
   const UpdateServiceAddress updateService{test::HttpTestServerUrl("/status/404")};
   AppDataFolder appData;
   // A file where the folder should be: nothing can be made or written below it.
@@ -300,7 +300,7 @@ TEST(TovikCountdown, AnUnwritableDataFolderStillStartsSaysSoOnceAndCountsTheType
   EXPECT_GE(ms, 2000u) << "not at once";
   EXPECT_NE(ms, 0u);
   EXPECT_EQ(CloseByMessage(tovik, window), 0u);
-  EXPECT_EQ(notices.Shown(), 1);
+  EXPECT_EQ(notices.Shown(), 2) << "the close says once more that nothing could be saved";
   EXPECT_FALSE(IsDirectory(appData.path() + "halvet"));
 }
 

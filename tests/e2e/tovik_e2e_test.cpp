@@ -219,8 +219,7 @@ TEST_F(TovikTest, SettingsTheProgramCannotReadStillStartAndEndCleanly) {
     const char* what;
     int kind;  // 0 random bytes, 1 a directory, 2 a read-only file
   } cases[] = {{"random bytes", 0}, {"a directory", 1}, {"a read-only file", 2}};
-  // The tests run as root, for whom Wine writes read-only files all the same: the case shows
-  // that such a file is read and the program still starts and ends, not that it stays unwritten.
+  // A read-only file is read, and stays as it was: its opacity of 0 is not saved as the default.
   const Text readOnlyText = "[cktmd]\r\nzhi=0\r\n[ckzs]\r\nzhi=jia\r\n";
   for (const auto& c : cases) {
     RemoveTree(appData.DataFolder());
@@ -248,7 +247,8 @@ TEST_F(TovikTest, SettingsTheProgramCannotReadStillStartAndEndCleanly) {
     if (c.kind == 1) {
       EXPECT_TRUE(IsDirectory(file)) << c.what;
     } else if (c.kind == 2) {
-      EXPECT_EQ(IniValue(file, "cktmd"), "200") << "an opacity of 0 reads as the default";
+      EXPECT_EQ(IniValue(file, "cktmd"), "0") << "a read-only file is never written";
+      EXPECT_TRUE(GetFileAttributesA(file.c_str()) & FILE_ATTRIBUTE_READONLY) << c.what;
     }
   }
 }
