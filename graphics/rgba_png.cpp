@@ -1,5 +1,7 @@
 #include "graphics/rgba_png.h"
 
+// The stream reads the PNG through a const pointer.
+#define ZLIB_CONST
 #include <zlib.h>
 
 #include <algorithm>
@@ -7,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <vector>
 
 namespace tovik {
 namespace {
@@ -14,9 +17,9 @@ namespace {
 constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 constexpr double kMetresPerInch = 0.0254;
 constexpr std::uint32_t kMaxSide = 16384;
-// Up to 512 x 512: the largest built-in picture has a fifth of that. A larger one (a photo, a
-// screen-sized picture) decodes faster in the system codec, whose lookups then matter little.
-constexpr std::size_t kMaxPixels = std::size_t{1} << 18;
+// Up to 4096 x 4096 (64 MB of pixels): read here, a screen-sized picture takes no longer than
+// through the system codec, and a small one a third of its time.
+constexpr std::size_t kMaxPixels = std::size_t{1} << 24;
 
 std::uint32_t PixelsPerMetre(REAL dpi) {
   return static_cast<std::uint32_t>(std::lround(dpi / kMetresPerInch));
@@ -52,74 +55,136 @@ std::uint8_t Paeth(int a, int b, int c) {
   return static_cast<std::uint8_t>(pb <= pc ? b : c);
 }
 
-// Undoes the row filters in place; false for an unknown filter.
-bool Unfilter(Bytes& rows, std::size_t width, std::size_t height) {
+// Undoes the filter of one row in place (`line` after its filter byte, `up` the row above or
+// null for the first); false for an unknown filter.
+bool UnfilterRow(std::uint8_t filter, std::uint8_t* line, const std::uint8_t* up, std::size_t n) {
   constexpr std::size_t bpp = 4;
-  const std::size_t stride = width * bpp + 1, n = width * bpp;
-  for (std::size_t y = 0; y < height; ++y) {
-    std::uint8_t* row = rows.data() + y * stride;
-    std::uint8_t* line = row + 1;
-    const std::uint8_t* up = y > 0 ? line - stride : nullptr;
-    switch (row[0]) {
-      case 0:
-        break;
-      case 1:
-        for (std::size_t i = bpp; i < n; ++i)
-          line[i] = static_cast<std::uint8_t>(line[i] + line[i - bpp]);
-        break;
-      case 2:
-        if (up) {
-          for (std::size_t i = 0; i < n; ++i) line[i] = static_cast<std::uint8_t>(line[i] + up[i]);
-        }
-        break;
-      case 3:
-        for (std::size_t i = 0; i < n; ++i) {
-          const int a = i >= bpp ? line[i - bpp] : 0;
-          const int b = up ? up[i] : 0;
-          line[i] = static_cast<std::uint8_t>(line[i] + ((a + b) >> 1));
-        }
-        break;
-      case 4:
-        for (std::size_t i = 0; i < n; ++i) {
-          const int a = i >= bpp ? line[i - bpp] : 0;
-          const int b = up ? up[i] : 0;
-          const int c = (up && i >= bpp) ? up[i - bpp] : 0;
-          line[i] = static_cast<std::uint8_t>(line[i] + Paeth(a, b, c));
-        }
-        break;
-      default:
-        return false;
-    }
+  switch (filter) {
+    case 0:
+      return true;
+    case 1:
+      for (std::size_t i = bpp; i < n; ++i)
+        line[i] = static_cast<std::uint8_t>(line[i] + line[i - bpp]);
+      return true;
+    case 2:
+      if (up) {
+        for (std::size_t i = 0; i < n; ++i) line[i] = static_cast<std::uint8_t>(line[i] + up[i]);
+      }
+      return true;
+    case 3:
+      for (std::size_t i = 0; i < n; ++i) {
+        const int a = i >= bpp ? line[i - bpp] : 0;
+        const int b = up ? up[i] : 0;
+        line[i] = static_cast<std::uint8_t>(line[i] + ((a + b) >> 1));
+      }
+      return true;
+    case 4:
+      for (std::size_t i = 0; i < n; ++i) {
+        const int a = i >= bpp ? line[i - bpp] : 0;
+        const int b = up ? up[i] : 0;
+        const int c = (up && i >= bpp) ? up[i - bpp] : 0;
+        line[i] = static_cast<std::uint8_t>(line[i] + Paeth(a, b, c));
+      }
+      return true;
+    default:
+      return false;
   }
-  return true;
 }
 
-// The `size` bytes a zlib stream holds. Nothing for any error zlib reports (a bad header, a
-// preset dictionary, an invalid or incomplete code, a reference before the start, a wrong
-// checksum), for a stream that holds more or fewer bytes, or for bytes after its checksum.
-std::optional<Bytes> InflateExactly(const Bytes& stream, std::size_t size) {
-  // One byte of room past the size: a longer stream shows by filling it, and the buffer is never
-  // empty.
-  const std::size_t room = size + 1;
-  uLongf produced = static_cast<uLongf>(room);
-  uLong consumed = static_cast<uLong>(stream.size());
-  if (room == 0 || produced != room || consumed != stream.size()) return {};  // beyond zlib's sizes
-  Bytes out(room);
-  if (uncompress2(out.data(), &produced, stream.data(), &consumed) != Z_OK || produced != size ||
-      consumed != stream.size()) {
-    return {};
+struct Span {
+  const std::uint8_t* bytes = nullptr;
+  std::uint32_t size = 0;
+};
+
+// The zlib stream of the data chunks, inflated a row at a time: no copy of the whole picture
+// is ever made besides the bitmap. Strict: any error zlib reports (a bad header, a preset
+// dictionary, an invalid or incomplete code, a reference before the start, a wrong checksum),
+// a stream that holds more or fewer bytes than the rows, or a byte after its checksum fails.
+class RowInflater {
+ public:
+  explicit RowInflater(const std::vector<Span>& chunks) : chunks_(chunks) {
+    ready_ = inflateInit(&stream_) == Z_OK;
   }
-  out.resize(size);
-  return out;
-}
+  ~RowInflater() {
+    if (ready_) inflateEnd(&stream_);
+  }
+  RowInflater(const RowInflater&) = delete;
+  RowInflater& operator=(const RowInflater&) = delete;
+
+  // Fills the row; false when the stream cannot.
+  bool Read(std::uint8_t* row, std::size_t size) {
+    return Pump(row, size) && stream_.avail_out == 0;
+  }
+
+  // True when the stream ended with the last row and nothing follows its checksum.
+  bool EndsHere() {
+    std::uint8_t spare = 0;  // one byte of room shows a stream that goes on
+    if (!Pump(&spare, 1) || !ended_ || stream_.avail_out != 1 || stream_.avail_in != 0)
+      return false;
+    for (; next_ < chunks_.size(); ++next_) {
+      if (chunks_[next_].size != 0) return false;
+    }
+    return true;
+  }
+
+ private:
+  bool Pump(std::uint8_t* out, std::size_t size) {
+    if (!ready_) return false;
+    stream_.next_out = out;
+    stream_.avail_out = static_cast<uInt>(size);
+    while (stream_.avail_out > 0 && !ended_) {
+      for (; stream_.avail_in == 0 && next_ < chunks_.size(); ++next_) {
+        stream_.next_in = chunks_[next_].bytes;
+        stream_.avail_in = chunks_[next_].size;
+      }
+      const int status = inflate(&stream_, Z_NO_FLUSH);
+      if (status == Z_STREAM_END) {
+        ended_ = true;
+      } else if (status != Z_OK) {
+        return false;  // an error, or input that ran out
+      }
+    }
+    return true;
+  }
+
+  const std::vector<Span>& chunks_;
+  std::size_t next_ = 0;
+  z_stream stream_ = {};
+  bool ready_ = false, ended_ = false;
+};
+
+// A bitmap's pixels, locked for writing as 32-bit ARGB while it lives.
+class LockedForWriting {
+ public:
+  LockedForWriting(GpBitmap* bitmap, INT width, INT height) : bitmap_(bitmap) {
+    const Gdiplus::Rect all(0, 0, width, height);
+    locked_ = gdip::GdipBitmapLockBits(bitmap, &all, Gdiplus::ImageLockModeWrite,
+                                       PixelFormat32bppARGB, &data_) == Gdiplus::Ok;
+  }
+  ~LockedForWriting() {
+    if (locked_) gdip::GdipBitmapUnlockBits(bitmap_, &data_);
+  }
+  LockedForWriting(const LockedForWriting&) = delete;
+  LockedForWriting& operator=(const LockedForWriting&) = delete;
+
+  explicit operator bool() const { return locked_; }
+  std::uint8_t* Row(std::size_t y) const {
+    return static_cast<std::uint8_t*>(data_.Scan0) + static_cast<std::ptrdiff_t>(y) * data_.Stride;
+  }
+
+ private:
+  GpBitmap* bitmap_;
+  Gdiplus::BitmapData data_ = {};
+  bool locked_ = false;
+};
 
 struct PngParts {
   std::uint32_t width = 0, height = 0;
   std::optional<PointF> resolution;
-  Bytes compressed;
+  std::vector<Span> data;
 };
 
-// The header, resolution and joined pixel data of a PNG of the one supported kind.
+// The header, resolution and data chunks of a PNG of the one supported kind.
 std::optional<PngParts> SplitRgbaPng(const Bytes& png) {
   if (png.size() < 8 + 25 + 12 || std::memcmp(png.data(), kSignature, 8) != 0) return {};
   PngParts parts;
@@ -144,7 +209,7 @@ std::optional<PngParts> SplitRgbaPng(const Bytes& png) {
     } else if (isData) {
       if (dataClosed) return {};
       dataSeen = true;
-      parts.compressed.insert(parts.compressed.end(), data, data + length);
+      parts.data.push_back({data, length});
     } else if (std::memcmp(type, "pHYs", 4) == 0) {
       if (dataSeen || length != 9 || data[8] != 1 || parts.resolution) return {};
       parts.resolution = PointF(DotsPerInch(ReadBig32(data)), DotsPerInch(ReadBig32(data + 4)));
@@ -243,10 +308,7 @@ Bytes EncodeRgbaPng(GpImage* image) {
 GdiplusPtr<GpImage> DecodeRgbaPng(const Bytes& png) {
   std::optional<PngParts> parts = SplitRgbaPng(png);
   if (!parts) return {};
-  const std::size_t width = parts->width, height = parts->height;
-  std::optional<Bytes> rows = InflateExactly(parts->compressed, height * (width * 4 + 1));
-  if (!rows || !Unfilter(*rows, width, height)) return {};
-
+  const std::size_t width = parts->width, height = parts->height, n = width * 4;
   GdiplusPtr<GpImage> image;
   GpBitmap* bitmap = nullptr;
   if (gdip::GdipCreateBitmapFromScan0(static_cast<INT>(width), static_cast<INT>(height), 0,
@@ -254,24 +316,28 @@ GdiplusPtr<GpImage> DecodeRgbaPng(const Bytes& png) {
     return {};
   }
   image.reset(bitmap);
-  Gdiplus::BitmapData locked = {};
-  const Gdiplus::Rect all(0, 0, static_cast<INT>(width), static_cast<INT>(height));
-  if (gdip::GdipBitmapLockBits(bitmap, &all, Gdiplus::ImageLockModeWrite, PixelFormat32bppARGB,
-                               &locked) != Gdiplus::Ok) {
-    return {};
-  }
-  for (std::size_t y = 0; y < height; ++y) {
-    const std::uint8_t* rgba = rows->data() + y * (width * 4 + 1) + 1;
-    auto* bgra =
-        static_cast<std::uint8_t*>(locked.Scan0) + static_cast<std::ptrdiff_t>(y) * locked.Stride;
-    for (std::size_t x = 0; x < width; ++x, rgba += 4, bgra += 4) {
-      bgra[0] = rgba[2];
-      bgra[1] = rgba[1];
-      bgra[2] = rgba[0];
-      bgra[3] = rgba[3];
+  {
+    const LockedForWriting pixels(bitmap, static_cast<INT>(width), static_cast<INT>(height));
+    if (!pixels) return {};
+    RowInflater rows(parts->data);
+    Bytes row(n + 1), previous(n + 1);  // each with its filter byte first
+    for (std::size_t y = 0; y < height; ++y) {
+      if (!rows.Read(row.data(), row.size()) ||
+          !UnfilterRow(row[0], row.data() + 1, y > 0 ? previous.data() + 1 : nullptr, n)) {
+        return {};
+      }
+      const std::uint8_t* rgba = row.data() + 1;
+      std::uint8_t* bgra = pixels.Row(y);
+      for (std::size_t x = 0; x < width; ++x, rgba += 4, bgra += 4) {
+        bgra[0] = rgba[2];
+        bgra[1] = rgba[1];
+        bgra[2] = rgba[0];
+        bgra[3] = rgba[3];
+      }
+      row.swap(previous);
     }
+    if (!rows.EndsHere()) return {};
   }
-  gdip::GdipBitmapUnlockBits(bitmap, &locked);
   const PointF dpi = parts->resolution.value_or(PointF(96.0f, 96.0f));
   gdip::GdipBitmapSetResolution(bitmap, dpi.X, dpi.Y);
   return image;

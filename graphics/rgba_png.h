@@ -5,8 +5,9 @@
 //
 // Reading gives exactly what GDI+ gives for such a file: a 32-bit ARGB bitmap with its pixels
 // and the resolution of the chunk (96 dpi without one). Any other PNG (another colour type or
-// depth, interlacing, a gamma, colour-profile or any other chunk, a bad checksum, more than
-// 512 x 512 pixels) reads as nothing, so the caller hands it to GDI+, which decides.
+// depth, interlacing, a gamma, colour-profile or any other chunk, a bad checksum, pixel data
+// that zlib refuses or that holds more or fewer bytes than the rows, more than 4096 x 4096
+// pixels) reads as nothing, so the caller hands it to GDI+, which decides.
 #pragma once
 
 #include <cstdint>

@@ -5,6 +5,7 @@
 #include <zlib.h>
 
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,19 @@ Bytes WithChunkBefore(const Bytes& png, const char* before, const char* type, co
   return out;
 }
 
+// The PNG with its one data chunk holding the stream instead.
+Bytes WithPixelData(Bytes png, const Bytes& stream) {
+  const std::size_t data = FindChunk(png, "IDAT");
+  const std::size_t length = Big32(png, data);
+  png.erase(png.begin() + static_cast<std::ptrdiff_t>(data + 8),
+            png.begin() + static_cast<std::ptrdiff_t>(data + 8 + length));
+  png.insert(png.begin() + static_cast<std::ptrdiff_t>(data + 8), stream.begin(), stream.end());
+  for (int i = 0; i < 4; ++i)
+    png[data + i] = static_cast<std::uint8_t>(stream.size() >> (24 - 8 * i));
+  FixCrc(png, data);
+  return png;
+}
+
 Bytes PartialAlphaPng(int width, int height, REAL dpi) {
   ArgbBitmap bitmap(width, height);
   for (int y = 0; y < height; ++y)
@@ -131,6 +145,53 @@ TEST_F(RgbaPngTest, OnlyARgba32BitmapIsWrittenHere) {
   EXPECT_FALSE(EncodeArgbPng(holder.get()).empty());
 }
 
+// The pixel data may be cut into several chunks anywhere, empty ones among them; a byte after
+// the checksum in a later chunk is still one too many.
+TEST_F(RgbaPngTest, PixelDataCutIntoSeveralChunksReadsTheSame) {
+  const Bytes whole = PartialAlphaPng(40, 30, 144);
+  const std::size_t data = FindChunk(whole, "IDAT");
+  const Bytes stream(whole.begin() + static_cast<std::ptrdiff_t>(data + 8),
+                     whole.begin() + static_cast<std::ptrdiff_t>(data + 8 + Big32(whole, data)));
+  // Inside the zlib header, nowhere (an empty chunk), inside the first stored block.
+  const std::size_t cuts[] = {1, 1, stream.size() / 3, stream.size()};
+  Bytes png = WithPixelData(whole, Bytes(stream.begin(), stream.begin() + 1));
+  for (std::size_t i = 1; i < std::size(cuts); ++i) {
+    png = WithChunkBefore(png, "IEND", "IDAT",
+                          Bytes(stream.begin() + static_cast<std::ptrdiff_t>(cuts[i - 1]),
+                                stream.begin() + static_cast<std::ptrdiff_t>(cuts[i])));
+  }
+  GdiplusPtr<GpImage> own = DecodeRgbaPng(png);
+  ASSERT_TRUE(own);
+  EXPECT_EQ(Describe(own.get()), FreshDescription(whole));
+  EXPECT_FALSE(DecodeRgbaPng(WithChunkBefore(png, "IEND", "IDAT", {0x00})));
+}
+
+// A picture of transparent pixels, its data compressed by zlib: small at any size.
+Bytes ClearPng(std::uint32_t width, std::uint32_t height) {
+  Bytes png = PartialAlphaPng(1, 1, 96);
+  const std::size_t header = FindChunk(png, "IHDR");
+  for (int i = 0; i < 4; ++i) {
+    png[header + 8 + i] = static_cast<std::uint8_t>(width >> (24 - 8 * i));
+    png[header + 12 + i] = static_cast<std::uint8_t>(height >> (24 - 8 * i));
+  }
+  FixCrc(png, header);
+  z_stream z = {};
+  EXPECT_EQ(deflateInit(&z, Z_BEST_SPEED), Z_OK);
+  Bytes row(std::size_t{width} * 4 + 1), stream(1 << 16), out;
+  for (std::uint32_t y = 0; y <= height; ++y) {
+    z.next_in = row.data();
+    z.avail_in = y < height ? static_cast<uInt>(row.size()) : 0;
+    do {
+      z.next_out = stream.data();
+      z.avail_out = static_cast<uInt>(stream.size());
+      deflate(&z, y < height ? Z_NO_FLUSH : Z_FINISH);
+      out.insert(out.end(), stream.data(), z.next_out);
+    } while (z.avail_out == 0);
+  }
+  deflateEnd(&z);
+  return WithPixelData(png, out);
+}
+
 // Anything unlike what this reader knows goes to the system decoder, which decides.
 TEST_F(RgbaPngTest, AnyOtherPngIsLeftToTheSystem) {
   const Bytes good = PartialAlphaPng(9, 5, 96);
@@ -165,13 +226,15 @@ TEST_F(RgbaPngTest, AnyOtherPngIsLeftToTheSystem) {
          return b;
        }()},
       {"no signature", Bytes(good.begin() + 8, good.end())},
-      {"more than 512 x 512", EncodeRgbaPng(ArgbBitmap(513, 512).image())},
+      {"more than 4096 x 4096 pixels", ClearPng(4097, 4096)},
+      {"a side over 16384", ClearPng(16385, 1)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_FALSE(DecodeRgbaPng(c.png));
   }
-  EXPECT_TRUE(DecodeRgbaPng(EncodeRgbaPng(ArgbBitmap(512, 512).image())));
+  EXPECT_TRUE(DecodeRgbaPng(ClearPng(4096, 4096)));
+  EXPECT_TRUE(DecodeRgbaPng(ClearPng(16384, 1)));
   // One the system reads still comes out of the cache.
   DecodedImageCache cache;
   const Bytes gamma = WithChunkBefore(good, "IDAT", "gAMA", {0, 0, 0xB1, 0x8F});
@@ -271,18 +334,7 @@ Bytes Zlib(const Bytes& deflate, const Bytes& content, std::uint32_t checksumFli
 }
 
 // A 1 x 1 picture whose pixel data is the stream.
-Bytes OnePixelPng(const Bytes& stream) {
-  Bytes png = PartialAlphaPng(1, 1, 96);
-  const std::size_t data = FindChunk(png, "IDAT");
-  const std::size_t length = Big32(png, data);
-  png.erase(png.begin() + static_cast<std::ptrdiff_t>(data + 8),
-            png.begin() + static_cast<std::ptrdiff_t>(data + 8 + length));
-  png.insert(png.begin() + static_cast<std::ptrdiff_t>(data + 8), stream.begin(), stream.end());
-  for (int i = 0; i < 4; ++i)
-    png[data + i] = static_cast<std::uint8_t>(stream.size() >> (24 - 8 * i));
-  FixCrc(png, data);
-  return png;
-}
+Bytes OnePixelPng(const Bytes& stream) { return WithPixelData(PartialAlphaPng(1, 1, 96), stream); }
 
 // Sound streams of every block kind read as GDI+ reads them; every damaged one is refused and
 // left to GDI+, which decides.
