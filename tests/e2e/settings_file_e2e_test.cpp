@@ -11,6 +11,7 @@
 #include "tests/e2e/notices.h"
 #include "tests/e2e/screen_pixels.h"
 #include "tests/e2e/tovik_process.h"
+#include "tests/support/denied_event.h"
 #include "tests/support/http_test_server.h"
 
 namespace tovik::e2e {
@@ -223,22 +224,14 @@ TEST_F(SettingsFileE2e, AFileOfThreeHundredMegabytesStartsOnTheDefaultsAndIsLeft
 }
 
 TEST_F(SettingsFileE2e, ASecondStartEndsWhileTheGuardDeniesItEveryAccess) {
-  // The running copy's event as another program (or a copy running elevated) may hold it: an
-  // access list without entries, which Windows answers with ERROR_ACCESS_DENIED.
-  ACL acl;
-  ASSERT_TRUE(InitializeAcl(&acl, sizeof(acl), ACL_REVISION));
-  SECURITY_DESCRIPTOR descriptor;
-  ASSERT_TRUE(InitializeSecurityDescriptor(&descriptor, SECURITY_DESCRIPTOR_REVISION));
-  ASSERT_TRUE(SetSecurityDescriptorDacl(&descriptor, TRUE, &acl, FALSE));
-  SECURITY_ATTRIBUTES attributes = {sizeof(attributes), &descriptor, FALSE};
-  HANDLE held = CreateEventA(&attributes, FALSE, FALSE, kSingleInstanceEventName);
-  ASSERT_NE(held, nullptr);
-  ASSERT_NE(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS)) << "a copy is running";
+  // The running copy's event as another program (or a copy running elevated) may hold it.
+  const test::DeniedEvent held(kSingleInstanceEventName);
+  ASSERT_NE(held.handle(), nullptr);
+  ASSERT_FALSE(held.existedBefore()) << "a copy is running";
   TovikProcess tovik;
   ASSERT_TRUE(tovik.Start());
   EXPECT_EQ(tovik.WaitForExit(60000), 0u);
   EXPECT_FALSE(IsDirectory(appData.DataFolder())) << "the second copy wrote nothing";
-  CloseHandle(held);
 }
 
 }  // namespace

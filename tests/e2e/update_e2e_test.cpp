@@ -8,6 +8,7 @@
 
 #include "tests/e2e/tovik_process.h"
 #include "tests/support/http_test_server.h"
+#include "tests/support/signed_samples.h"
 
 namespace tovik::e2e {
 namespace {
@@ -56,16 +57,10 @@ std::string AnnounceNewer(const std::string& download) {
   return R"({"msg":{"app_bb":"9.9","app_nurl":")" + download + R"("}})";
 }
 
-// A file tools/make_signed_samples.py signed with throw-away keys at build time: its path here
-// and the address the test server serves it from (?chunked=1 sends it without a length).
-Text SignedSample(const char* name) {
-  Text path = "Z:" TOVIK_SIGNED_SAMPLES_UNIX_PATH "/";
-  path += name;
-  for (char& c : path) {
-    if (c == '/') c = '\\';
-  }
-  return path;
-}
+using test::SignedSample;
+
+// The address the test server serves a signed sample from (?chunked=1 sends it without a
+// length).
 std::string SignedSampleRoute(const char* name) {
   static const char kHex[] = "0123456789abcdef";
   std::string route = "/file/";
