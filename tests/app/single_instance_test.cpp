@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "tests/support/denied_event.h"
 #include "tests/support/gui.h"
 
 namespace tovik::test {
@@ -34,7 +35,6 @@ TEST(SingleInstanceTest, ALaterCopyEndsWithExitCodeZero) {
   ASSERT_NE(held, nullptr);
   Text copy = name;
   EXPECT_EXIT(EnsureSingleInstance(copy), ::testing::ExitedWithCode(0), "");
-  CloseHandle(held);
 }
 
 TEST(SingleInstanceTest, AnEmptyNameBecomesTheDefaultName) {
@@ -69,16 +69,9 @@ TEST(SingleInstanceTest, AnEventThatIsThereButCannotBeOpenedMeansAnotherCopy) {
 }
 
 TEST(SingleInstanceTest, ALaterCopyEndsWhenTheEventDeniesItEveryAccess) {
-  // No entries in its access list: Windows refuses every other opener (ERROR_ACCESS_DENIED).
-  ACL acl;
-  ASSERT_TRUE(InitializeAcl(&acl, sizeof(acl), ACL_REVISION));
-  SECURITY_DESCRIPTOR descriptor;
-  ASSERT_TRUE(InitializeSecurityDescriptor(&descriptor, SECURITY_DESCRIPTOR_REVISION));
-  ASSERT_TRUE(SetSecurityDescriptorDacl(&descriptor, TRUE, &acl, FALSE));
-  SECURITY_ATTRIBUTES attributes = {sizeof(attributes), &descriptor, FALSE};
   const Text name = UniqueEventName();
-  HANDLE held = CreateEventA(&attributes, FALSE, FALSE, name.c_str());
-  ASSERT_NE(held, nullptr);
+  const DeniedEvent held(name);
+  ASSERT_NE(held.handle(), nullptr);
   HANDLE again = CreateEventA(nullptr, FALSE, FALSE, name.c_str());
   const DWORD error = GetLastError();
   std::printf("a second creation of the guarded event: %s, error %lu\n",
@@ -87,7 +80,6 @@ TEST(SingleInstanceTest, ALaterCopyEndsWhenTheEventDeniesItEveryAccess) {
   // The copy is a process of its own, as a second start would be.
   Text copy = name;
   EXPECT_EXIT(EnsureSingleInstance(copy), ::testing::ExitedWithCode(0), "");
-  CloseHandle(held);
 }
 
 TEST(SingleInstanceTest, ProcessNamesCompareWithoutCaseUnlessExact) {

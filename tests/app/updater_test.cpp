@@ -13,6 +13,7 @@
 #include "tests/support/files.h"
 #include "tests/support/http_test_server.h"
 #include "tests/support/gui.h"
+#include "tests/support/signed_samples.h"
 
 namespace tovik::test {
 namespace {
@@ -180,16 +181,6 @@ TEST(UpdateVerifyTest, AnUnsignedProgramAcceptsNoUpdate) {
   ASSERT_FALSE(self.empty());
   EXPECT_EQ(VerifiedSignerKey(self), "");
   EXPECT_EQ(VerifyUpdateFile(self, self), 0);
-}
-
-// The files tools/make_signed_samples.py signed at build time, as Windows paths.
-Text SignedSample(const char* name) {
-  Text path = "Z:" TOVIK_SIGNED_SAMPLES_UNIX_PATH "/";
-  path += name;
-  for (char& c : path) {
-    if (c == '/') c = '\\';
-  }
-  return path;
 }
 
 TEST(UpdateVerifyTest, OnlyAFileSignedWithTheRunningProgramsKeyIsAccepted) {

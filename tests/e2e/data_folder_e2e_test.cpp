@@ -2,16 +2,14 @@
 // spell, a data folder that cannot be written, long titles, and two copies started together.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "assets/asset_names.h"
 #include "services/encoding.h"
 #include "services/resource_bytes.h"
+#include "tests/e2e/notices.h"
 #include "tests/e2e/screen_pixels.h"
 #include "tests/e2e/tovik_process.h"
 #include "tests/support/http_test_server.h"
@@ -28,31 +26,6 @@ constexpr POINT kStartButton = {450, 480};
 constexpr RECT kDigits = {180, 240, 720, 360};
 constexpr RECT kFirstTitleRect = {50, 70, 850, 130};
 constexpr char kDefaultTitle[] = "倒计时标题 可自定义编辑";
-
-// Waits until the rectangle shows something other than `before` and holds still.
-bool WaitForRedraw(HWND window, const RECT& rect, const std::vector<DWORD>& before) {
-  std::vector<DWORD> last;
-  return PollUntil([&] {
-    std::vector<DWORD> now = Capture(window, rect);
-    const bool settled = now != before && now == last;
-    last = std::move(now);
-    return settled;
-  }, 10000);
-}
-
-void Key(HWND window, UINT message, WPARAM key) {
-  SendMessageTimeoutW(window, message, key, 0, SMTO_ABORTIFHUNG, 2000, nullptr);
-}
-
-// Clicks into an editor of the main window and types the text at its end, or in its place.
-void TypeInto(HWND window, POINT at, const std::wstring& text, bool replace) {
-  ClickAt(window, at);
-  Key(window, WM_KEYDOWN, VK_END);
-  if (replace) {
-    for (int i = 0; i < 4; ++i) Key(window, WM_KEYDOWN, VK_BACK);
-  }
-  for (wchar_t c : text) Key(window, WM_CHAR, c);
-}
 
 // Bytes of the "zhi" value of a section, read from the raw file (any length, any path).
 Text RawValue(const std::wstring& file, const Text& section) {
@@ -154,66 +127,6 @@ bool IsDirectoryW(const std::wstring& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-// Counts the notices the process shows (each a window of its own, seen visible at 320 x 120;
-// its show and hide effects change its size on the way), watching on a thread of its own
-// while the case goes on.
-class NoticeWatch {
- public:
-  explicit NoticeWatch(DWORD processId) : processId_(processId), thread_([this] { Run(); }) {}
-  ~NoticeWatch() {
-    stop_ = true;
-    thread_.join();
-  }
-  NoticeWatch(const NoticeWatch&) = delete;
-  NoticeWatch& operator=(const NoticeWatch&) = delete;
-  int Shown() const { return static_cast<int>(shown_.load()); }
-
- private:
-  struct Search {
-    DWORD processId;
-    HWND found;
-  };
-  static BOOL CALLBACK Visit(HWND window, LPARAM parameter) {
-    auto* search = reinterpret_cast<Search*>(parameter);
-    DWORD id = 0;
-    GetWindowThreadProcessId(window, &id);
-    RECT rect = {};
-    if (id == search->processId && IsWindowVisible(window) && GetWindowRect(window, &rect) &&
-        rect.right - rect.left == 320 && rect.bottom - rect.top == 120) {
-      search->found = window;
-      return FALSE;
-    }
-    return TRUE;
-  }
-  void Run() {
-    std::vector<HWND> seen;
-    while (!stop_) {
-      Search search{processId_, nullptr};
-      EnumWindows(&Visit, reinterpret_cast<LPARAM>(&search));
-      if (search.found && std::find(seen.begin(), seen.end(), search.found) == seen.end()) {
-        seen.push_back(search.found);
-        shown_ = seen.size();
-      }
-      Sleep(20);
-    }
-  }
-
-  DWORD processId_;
-  std::atomic<bool> stop_{false};
-  std::atomic<std::size_t> shown_{0};
-  std::thread thread_;
-};
-
-// The exit code after a WM_CLOSE. The program may be busy for a while (a long title to lay
-// out, a sound device to close), so the message waits and the exit has time.
-DWORD CloseByMessage(TovikProcess& process, HWND window) {
-  const ULONGLONG start = GetTickCount64();
-  SendMessageTimeoutA(window, WM_CLOSE, 0, 0, SMTO_BLOCK, 30000, nullptr);
-  const DWORD code = process.WaitForExit(45000);
-  std::printf("closed after %llu ms\n", GetTickCount64() - start);
-  return code;
-}
-
 // Starts the countdown and gives the milliseconds until the digits turn red (0: never).
 ULONGLONG MillisecondsToRed(HWND window) {
   ClickAt(window, kStartButton);
@@ -288,7 +201,7 @@ TEST(TovikCountdown, AnUnwritableDataFolderStillStartsSaysSoAtStartAndCloseAndCo
   WriteWholeFile(appData.path() + "halvet", Text("not a folder"));
   TovikProcess tovik;
   ASSERT_TRUE(tovik.Start());
-  const NoticeWatch notices(tovik.Id());
+  const NoticeCount notices(tovik.Id());
   const HWND window = tovik.WaitForMainWindow();
   ASSERT_NE(window, nullptr);
   EXPECT_TRUE(PollUntil([&] { return notices.Shown() == 1; }, 10000)) << "the notice at start";

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "tests/e2e/notices.h"
 #include "tests/e2e/real_input.h"
 #include "tests/e2e/screen_pixels.h"
 #include "tests/e2e/tovik_process.h"
@@ -25,32 +26,6 @@ constexpr POINT kResetLinkMiddle = {378, 480};
 constexpr POINT kBackground = {40, 300};
 
 POINT Middle(const RECT& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
-
-struct NoticeSearch {
-  DWORD processId;
-  HWND found;
-};
-
-BOOL CALLBACK MatchNotice(HWND window, LPARAM param) {
-  auto& search = *reinterpret_cast<NoticeSearch*>(param);
-  DWORD owner = 0;
-  GetWindowThreadProcessId(window, &owner);
-  RECT r = {};
-  GetWindowRect(window, &r);
-  if (owner != search.processId || !IsWindowVisible(window) || r.right - r.left != 320 ||
-      r.bottom - r.top != 120) {
-    return TRUE;
-  }
-  search.found = window;
-  return FALSE;
-}
-
-// The process's notice while it is on screen.
-HWND FindNotice(DWORD processId) {
-  NoticeSearch search{processId, nullptr};
-  EnumWindows(&MatchNotice, reinterpret_cast<LPARAM>(&search));
-  return search.found;
-}
 
 // The white of the digits: a box with no digits has next to none (its caret is grey).
 int DigitInk(const std::vector<DWORD>& pixels) {
@@ -108,11 +83,11 @@ TEST_F(InputE2e, KeysTypedWhileANoticeShowsReachTheBox) {
   ASSERT_TRUE(FocusDigitBox(kMinutesBox));
   ASSERT_TRUE(PressWith(VK_CONTROL, 'A'));
   ASSERT_TRUE(PressKeys({'9', '9'}));
-  ASSERT_TRUE(PollUntil([&] { return FindNotice(tovik.Id()) != nullptr; }, 10000));
+  ASSERT_TRUE(PollUntil([&] { return VisibleNotice(tovik.Id()) != nullptr; }, 10000));
   // The notice did not take the keyboard: these go to the box.
   EXPECT_EQ(GetForegroundWindow(), main);
   ASSERT_TRUE(PressKeys({VK_BACK, VK_BACK}));
-  EXPECT_TRUE(PollUntil([&] { return FindNotice(tovik.Id()) == nullptr; }, 10000));
+  EXPECT_TRUE(PollUntil([&] { return VisibleNotice(tovik.Id()) == nullptr; }, 10000));
   EXPECT_TRUE(PollUntil([&] { return DigitInk(Capture(main, kMinutesBox)) < kNoDigits; }, 5000));
   EXPECT_EQ(GetForegroundWindow(), main);
 }
@@ -123,11 +98,11 @@ TEST_F(InputE2e, ABoxTheFocusLeftDuringANoticeKeepsNoCaret) {
   ASSERT_TRUE(FocusDigitBox(kHoursBox));
   ASSERT_TRUE(PressWith(VK_CONTROL, 'A'));
   ASSERT_TRUE(PressKeys({'9', '1'}));  // 91 hours: the notice shows
-  ASSERT_TRUE(PollUntil([&] { return FindNotice(tovik.Id()) != nullptr; }, 10000));
+  ASSERT_TRUE(PollUntil([&] { return VisibleNotice(tovik.Id()) != nullptr; }, 10000));
   RealClick(main, kBackground);
   // The box lost the focus: the change-time button went.
   EXPECT_TRUE(PollUntil([&] { return Capture(main, kChangeTimeButton) == buttonHidden; }, 10000));
-  EXPECT_TRUE(PollUntil([&] { return FindNotice(tovik.Id()) == nullptr; }, 10000));
+  EXPECT_TRUE(PollUntil([&] { return VisibleNotice(tovik.Id()) == nullptr; }, 10000));
   ASSERT_TRUE(InputHandled());
   const std::vector<DWORD> left = Capture(main, kHoursBox);
   ASSERT_GT(DigitInk(left), 1000);  // "91"

@@ -1,5 +1,9 @@
 #include "tests/e2e/screen_pixels.h"
 
+#include <utility>
+
+#include "tests/e2e/tovik_process.h"
+
 namespace tovik::e2e {
 
 std::vector<DWORD> Capture(HWND window, const RECT& client) {
@@ -21,6 +25,16 @@ std::vector<DWORD> Capture(HWND window, const RECT& client) {
   DeleteDC(memory);
   ReleaseDC(nullptr, screen);
   return pixels;
+}
+
+bool WaitForRedraw(HWND window, const RECT& client, const std::vector<DWORD>& before) {
+  std::vector<DWORD> last;
+  return PollUntil([&] {
+    std::vector<DWORD> now = Capture(window, client);
+    const bool settled = now != before && now == last;
+    last = std::move(now);
+    return settled;
+  }, 10000);
 }
 
 int RedPixels(const std::vector<DWORD>& pixels) {

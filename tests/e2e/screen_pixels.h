@@ -12,6 +12,9 @@ namespace tovik::e2e {
 // client rectangle of `window`, row by row from the top.
 std::vector<DWORD> Capture(HWND window, const RECT& client);
 
+// Waits until the rectangle shows something other than `before` and holds still.
+bool WaitForRedraw(HWND window, const RECT& client, const std::vector<DWORD>& before);
+
 // How many pixels are the time-up red: strong red, little green and blue.
 int RedPixels(const std::vector<DWORD>& pixels);
 

@@ -3,15 +3,15 @@
 // the single-instance event denies every access.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdio>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/single_instance.h"
+#include "tests/e2e/notices.h"
 #include "tests/e2e/screen_pixels.h"
 #include "tests/e2e/tovik_process.h"
+#include "tests/support/denied_event.h"
 #include "tests/support/http_test_server.h"
 
 namespace tovik::e2e {
@@ -40,63 +40,6 @@ void MakeDataFolder(const AppDataFolder& appData) {
   CreateDirectoryA((appData.path() + "halvet").c_str(), nullptr);
   CreateDirectoryA(appData.DataFolder().c_str(), nullptr);
 }
-
-// A notice: a window of the process seen visible at 320 x 120 (its show and hide effects
-// change its size on the way).
-HWND VisibleNotice(DWORD processId) {
-  struct Search {
-    DWORD processId;
-    HWND found;
-  } search{processId, nullptr};
-  EnumWindows(
-      [](HWND window, LPARAM parameter) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(parameter);
-        DWORD id = 0;
-        GetWindowThreadProcessId(window, &id);
-        RECT rect = {};
-        if (id == s->processId && IsWindowVisible(window) && GetWindowRect(window, &rect) &&
-            rect.right - rect.left == 320 && rect.bottom - rect.top == 120) {
-          s->found = window;
-          return FALSE;
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.found;
-}
-
-// Counts the notices the process shows, on a thread of its own while the case goes on.
-class NoticeCount {
- public:
-  explicit NoticeCount(DWORD processId) : processId_(processId), thread_([this] { Run(); }) {}
-  ~NoticeCount() {
-    stop_ = true;
-    thread_.join();
-  }
-  NoticeCount(const NoticeCount&) = delete;
-  NoticeCount& operator=(const NoticeCount&) = delete;
-  int Shown() const { return shown_; }
-
- private:
-  // A notice counts once from when it is seen whole until it is hidden: its show effect
-  // resizes it on the way.
-  void Run() {
-    HWND showing = nullptr;
-    while (!stop_) {
-      if (showing && !IsWindowVisible(showing)) showing = nullptr;
-      if (!showing) {
-        showing = VisibleNotice(processId_);
-        if (showing) ++shown_;
-      }
-      Sleep(20);
-    }
-  }
-
-  DWORD processId_;
-  std::atomic<bool> stop_{false};
-  std::atomic<int> shown_{0};
-  std::thread thread_;
-};
 
 // Where a notice's line of text is white, once the notice is drawn (its yellow warning sign
 // shows) and holds still; empty when no notice came.
@@ -133,31 +76,6 @@ bool NoNotice(DWORD processId) {
   }, 15000);
 }
 
-// Waits until the rectangle shows something other than `before` and holds still.
-bool WaitForRedraw(HWND window, const RECT& rect, const std::vector<DWORD>& before) {
-  std::vector<DWORD> last;
-  return PollUntil([&] {
-    std::vector<DWORD> now = Capture(window, rect);
-    const bool settled = now != before && now == last;
-    last = std::move(now);
-    return settled;
-  }, 10000);
-}
-
-void Key(HWND window, UINT message, WPARAM key) {
-  SendMessageTimeoutW(window, message, key, 0, SMTO_ABORTIFHUNG, 2000, nullptr);
-}
-
-// Clicks into an editor of the main window and types the text at its end, or in its place.
-void TypeInto(HWND window, POINT at, const std::wstring& text, bool replace) {
-  ClickAt(window, at);
-  Key(window, WM_KEYDOWN, VK_END);
-  if (replace) {
-    for (int i = 0; i < 4; ++i) Key(window, WM_KEYDOWN, VK_BACK);
-  }
-  for (wchar_t c : text) Key(window, WM_CHAR, c);
-}
-
 // A click whose messages are posted: the test goes on watching while the program handles it
 // (a notice it shows waits inside the handler).
 void PostedClickAt(HWND window, POINT at) {
@@ -168,12 +86,6 @@ void PostedClickAt(HWND window, POINT at) {
   PostMessageA(window, WM_MOUSEMOVE, 0, where);
   PostMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, where);
   PostMessageA(window, WM_LBUTTONUP, 0, where);
-}
-
-// The exit code after a WM_CLOSE; the program may be busy for a while.
-DWORD CloseByMessage(TovikProcess& process, HWND window) {
-  SendMessageTimeoutA(window, WM_CLOSE, 0, 0, SMTO_BLOCK, 30000, nullptr);
-  return process.WaitForExit(45000);
 }
 
 FILETIME LastWriteTime(const Text& path) {
@@ -312,22 +224,14 @@ TEST_F(SettingsFileE2e, AFileOfThreeHundredMegabytesStartsOnTheDefaultsAndIsLeft
 }
 
 TEST_F(SettingsFileE2e, ASecondStartEndsWhileTheGuardDeniesItEveryAccess) {
-  // The running copy's event as another program (or a copy running elevated) may hold it: an
-  // access list without entries, which Windows answers with ERROR_ACCESS_DENIED.
-  ACL acl;
-  ASSERT_TRUE(InitializeAcl(&acl, sizeof(acl), ACL_REVISION));
-  SECURITY_DESCRIPTOR descriptor;
-  ASSERT_TRUE(InitializeSecurityDescriptor(&descriptor, SECURITY_DESCRIPTOR_REVISION));
-  ASSERT_TRUE(SetSecurityDescriptorDacl(&descriptor, TRUE, &acl, FALSE));
-  SECURITY_ATTRIBUTES attributes = {sizeof(attributes), &descriptor, FALSE};
-  HANDLE held = CreateEventA(&attributes, FALSE, FALSE, kSingleInstanceEventName);
-  ASSERT_NE(held, nullptr);
-  ASSERT_NE(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS)) << "a copy is running";
+  // The running copy's event as another program (or a copy running elevated) may hold it.
+  const test::DeniedEvent held(kSingleInstanceEventName);
+  ASSERT_NE(held.handle(), nullptr);
+  ASSERT_FALSE(held.existedBefore()) << "a copy is running";
   TovikProcess tovik;
   ASSERT_TRUE(tovik.Start());
   EXPECT_EQ(tovik.WaitForExit(60000), 0u);
   EXPECT_FALSE(IsDirectory(appData.DataFolder())) << "the second copy wrote nothing";
-  CloseHandle(held);
 }
 
 }  // namespace

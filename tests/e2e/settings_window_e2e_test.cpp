@@ -21,48 +21,27 @@ constexpr int kSliderLeft = 110, kSliderWidth = 260, kSliderMiddleY = 170 + 15;
 constexpr POINT kMenuButton = {900 - 185 + 17 + 19, 14 + 11};
 constexpr POINT kSettingsRow = {75, 2 + 17};
 
-struct SettingsSearch {
-  DWORD processId;
-  HWND found;
-  int count = 0;
-};
-
-BOOL CALLBACK MatchSettingsWindow(HWND window, LPARAM param) {
-  auto& search = *reinterpret_cast<SettingsSearch*>(param);
-  DWORD owner = 0;
-  GetWindowThreadProcessId(window, &owner);
-  char title[32] = {};
-  GetWindowTextA(window, title, sizeof(title));
-  if (owner != search.processId || Text(title) != "设置") return TRUE;
-  search.found = window;
-  return FALSE;
-}
-
 HWND FindSettingsWindow(DWORD processId) {
-  SettingsSearch search{processId, nullptr};
-  EnumWindows(&MatchSettingsWindow, reinterpret_cast<LPARAM>(&search));
-  return search.found;
+  for (HWND window : ProcessWindows(processId)) {
+    char title[32] = {};
+    GetWindowTextA(window, title, sizeof(title));
+    if (Text(title) == "设置") return window;
+  }
+  return nullptr;
 }
 
-BOOL CALLBACK MatchShownMenu(HWND window, LPARAM param) {
-  auto& search = *reinterpret_cast<SettingsSearch*>(param);
-  DWORD owner = 0;
-  GetWindowThreadProcessId(window, &owner);
+Text ClassName(HWND window) {
   char name[32] = {};
   GetClassNameA(window, name, sizeof(name));
-  if (owner != search.processId || Text(name).rfind("MeCDck_", 0) != 0 ||
-      !IsWindowVisible(window)) {
-    return TRUE;
-  }
-  search.found = window;
-  return FALSE;
+  return name;
 }
 
 // The process's popup menu that is showing, if any.
 HWND FindShownMenu(DWORD processId) {
-  SettingsSearch search{processId, nullptr};
-  EnumWindows(&MatchShownMenu, reinterpret_cast<LPARAM>(&search));
-  return search.found;
+  for (HWND window : ProcessWindows(processId)) {
+    if (ClassName(window).rfind("MeCDck_", 0) == 0 && IsWindowVisible(window)) return window;
+  }
+  return nullptr;
 }
 
 // The ringtone name box's change button, and the ringtone menu's last row ("导入本地": four
@@ -70,25 +49,17 @@ HWND FindShownMenu(DWORD processId) {
 constexpr POINT kChangeButton = {100 + 151 + 22, 475 + 15};
 constexpr POINT kImportRow = {75, 2 + 4 * 35 + 10 + 17};
 
-BOOL CALLBACK CountDialogs(HWND window, LPARAM param) {
-  auto& search = *reinterpret_cast<SettingsSearch*>(param);
-  DWORD owner = 0;
-  GetWindowThreadProcessId(window, &owner);
-  char name[16] = {};
-  GetClassNameA(window, name, sizeof(name));
-  if (owner == search.processId && Text(name) == "#32770" && IsWindowVisible(window)) {
-    search.found = window;
-    ++search.count;
-  }
-  return TRUE;
-}
-
-// The process's open dialogs: how many, and one of them.
+// The process's open dialogs: how many, and one of them (the hindmost).
 int OpenDialogs(DWORD processId, HWND* one = nullptr) {
-  SettingsSearch search{processId, nullptr};
-  EnumWindows(&CountDialogs, reinterpret_cast<LPARAM>(&search));
-  if (one) *one = search.found;
-  return search.count;
+  int count = 0;
+  if (one) *one = nullptr;
+  for (HWND window : ProcessWindows(processId)) {
+    if (ClassName(window) == "#32770" && IsWindowVisible(window)) {
+      if (one) *one = window;
+      ++count;
+    }
+  }
+  return count;
 }
 
 // The change button, then "导入本地" in the menu it opens, with the real pointer. False when no

@@ -22,26 +22,12 @@ const Sections kSavedAtExit = {"yszsjxs", "yszsjfz", "yszsjm", "cktmd",  "ysz1",
                                "ysz2",    "bqztys",  "bqztdx", "mp3lj",  "mblxg",
                                "szxzk2",  "szxzk3",  "szxzk4", "wchzdtx", "btwb1", "btwb2"};
 
-// The close button's middle in client coordinates: the caption buttons start 17 px into the
-// 185-pixel panel at the window's right edge, 14 px down; four 39-pixel faces 1 px apart.
-constexpr POINT kCloseButton = {900 - 185 + 17 + 3 * 40 + 19, 14 + 11};
-
 class TovikTest : public ::testing::Test {
  protected:
   // Starts the program and waits for its main window.
   HWND StartAndWait(TovikProcess& process) {
     if (!process.Start()) return nullptr;
     return process.WaitForMainWindow();
-  }
-  // Clicks the close button. The press and release travel as messages; the pointer is put on
-  // the button too, since the window tracks where the real pointer is. Another test moving
-  // the pointer in between costs only another click.
-  DWORD CloseByButton(TovikProcess& process, HWND window) {
-    for (int attempt = 0; attempt < 5 && process.Running(); ++attempt) {
-      ClickAt(window, kCloseButton);
-      if (process.WaitForExit(3000) != STILL_ACTIVE) break;
-    }
-    return process.WaitForExit();
   }
   void ExpectDefaultsSaved() {
     const Text file = appData.SettingsFile();

@@ -131,6 +131,52 @@ void ClickAt(HWND window, POINT at) {
   SendMessageTimeoutA(window, WM_LBUTTONUP, 0, where, SMTO_ABORTIFHUNG, 2000, nullptr);
 }
 
+std::vector<HWND> ProcessWindows(DWORD processId) {
+  struct Search {
+    DWORD processId;
+    std::vector<HWND> found;
+  } search{processId, {}};
+  EnumWindows(
+      [](HWND window, LPARAM parameter) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(parameter);
+        DWORD id = 0;
+        GetWindowThreadProcessId(window, &id);
+        if (id == s->processId) s->found.push_back(window);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+void SendKeyMessage(HWND window, UINT message, WPARAM key) {
+  SendMessageTimeoutW(window, message, key, 0, SMTO_ABORTIFHUNG, 2000, nullptr);
+}
+
+void TypeInto(HWND window, POINT at, const std::wstring& text, bool replace) {
+  ClickAt(window, at);
+  SendKeyMessage(window, WM_KEYDOWN, VK_END);
+  if (replace) {
+    for (int i = 0; i < 4; ++i) SendKeyMessage(window, WM_KEYDOWN, VK_BACK);
+  }
+  for (wchar_t c : text) SendKeyMessage(window, WM_CHAR, c);
+}
+
+DWORD CloseByMessage(TovikProcess& process, HWND window) {
+  const ULONGLONG start = GetTickCount64();
+  SendMessageTimeoutA(window, WM_CLOSE, 0, 0, SMTO_BLOCK, 30000, nullptr);
+  const DWORD code = process.WaitForExit(45000);
+  std::printf("closed after %llu ms\n", GetTickCount64() - start);
+  return code;
+}
+
+DWORD CloseByButton(TovikProcess& process, HWND window) {
+  for (int attempt = 0; attempt < 5 && process.Running(); ++attempt) {
+    ClickAt(window, kCloseButton);
+    if (process.WaitForExit(3000) != STILL_ACTIVE) break;
+  }
+  return process.WaitForExit();
+}
+
 bool PollUntil(const std::function<bool()>& done, DWORD timeoutMs) {
   const ULONGLONG deadline = GetTickCount64() + timeoutMs;
   while (!done()) {

@@ -80,6 +80,29 @@ class UpdateServiceAddress {
 // pointer is) and the press and release travel as messages.
 void ClickAt(HWND window, POINT at);
 
+// Top-level windows of the process, front to back, shown or not.
+std::vector<HWND> ProcessWindows(DWORD processId);
+
+// A key or character message sent to the window (WM_KEYDOWN / WM_CHAR and the key or
+// character), waiting while the program handles it.
+void SendKeyMessage(HWND window, UINT message, WPARAM key);
+// Clicks into an editor of the main window and types the text at its end, or in its place
+// (four backspaces, the most a digit box holds).
+void TypeInto(HWND window, POINT at, const std::wstring& text, bool replace);
+
+// The exit code after a WM_CLOSE. The program may be busy for a while (a long title to lay
+// out, a sound device to close, a notice to show), so the message waits and the exit has time.
+DWORD CloseByMessage(TovikProcess& process, HWND window);
+
+// The main window's close button, its middle in client coordinates: the caption buttons start
+// 17 px into the 185-pixel panel at the window's right edge, 14 px down; four 39-pixel faces
+// 1 px apart.
+inline constexpr POINT kCloseButton = {900 - 185 + 17 + 3 * 40 + 19, 14 + 11};
+// Clicks the close button until the program ends; its exit code. The press and release travel
+// as messages; the pointer is put on the button too, since the window tracks where the real
+// pointer is. Another test moving the pointer in between costs only another click.
+DWORD CloseByButton(TovikProcess& process, HWND window);
+
 // Checks `done` every 20 ms until it holds or the time is up; its last answer.
 bool PollUntil(const std::function<bool()>& done, DWORD timeoutMs);
 

@@ -8,6 +8,7 @@
 
 #include "tests/e2e/tovik_process.h"
 #include "tests/support/http_test_server.h"
+#include "tests/support/signed_samples.h"
 
 namespace tovik::e2e {
 namespace {
@@ -37,18 +38,18 @@ bool UpdaterGone() {
   return !updater || !IsWindowVisible(updater);
 }
 
-// The close button's middle in client coordinates (as the close tests of the main window).
-constexpr POINT kCloseButton = {900 - 185 + 17 + 3 * 40 + 19, 14 + 11};
+// A WM_CLOSE as another program sends it; the exit code within the usual wait, which an
+// update check that held the close up would outlast.
+DWORD CloseByMessageSoon(TovikProcess& tovik, HWND window) {
+  SendMessageTimeoutA(window, WM_CLOSE, 0, 0, SMTO_ABORTIFHUNG, 5000, nullptr);
+  return tovik.WaitForExit();
+}
 
-// Clicks the close button until the program ends (the window tracks the real pointer, which
-// another click on the shared screen may have moved); its exit code.
-DWORD CloseByButton(TovikProcess& tovik, HWND window) {
-  DWORD code = STILL_ACTIVE;
-  for (int attempt = 0; attempt < 5 && code == STILL_ACTIVE; ++attempt) {
-    ClickAt(window, kCloseButton);
-    code = tovik.WaitForExit(3000);
-  }
-  return code == STILL_ACTIVE ? tovik.WaitForExit() : code;
+// The service's address, recording under the tag, that answers with this build's version 2.3
+// and no download.
+Text SameVersionService(const std::string& tag) {
+  return test::HttpTestServerUrl(
+      "/t/" + tag + test::CannedReplyPath(200, R"({"msg":{"app_bb":"2.3","app_nurl":""}})"));
 }
 
 // The service's answer: version 9.9 to be downloaded from `download`.
@@ -56,16 +57,10 @@ std::string AnnounceNewer(const std::string& download) {
   return R"({"msg":{"app_bb":"9.9","app_nurl":")" + download + R"("}})";
 }
 
-// A file tools/make_signed_samples.py signed with throw-away keys at build time: its path here
-// and the address the test server serves it from (?chunked=1 sends it without a length).
-Text SignedSample(const char* name) {
-  Text path = "Z:" TOVIK_SIGNED_SAMPLES_UNIX_PATH "/";
-  path += name;
-  for (char& c : path) {
-    if (c == '/') c = '\\';
-  }
-  return path;
-}
+using test::SignedSample;
+
+// The address the test server serves a signed sample from (?chunked=1 sends it without a
+// length).
 std::string SignedSampleRoute(const char* name) {
   static const char kHex[] = "0123456789abcdef";
   std::string route = "/file/";
@@ -235,14 +230,12 @@ class RefusedUpdateCloseTest : public UpdateE2eTest {
   }
   void ExpectNextStartShowsTheMainWindow() {
     const std::string tag = test::UniqueTag("e2e-next-start");
-    UpdateServiceAddress service(test::HttpTestServerUrl(
-        "/t/" + tag + test::CannedReplyPath(200, R"({"msg":{"app_bb":"2.3","app_nurl":""}})")));
+    UpdateServiceAddress service(SameVersionService(tag));
     TovikProcess next;
     ASSERT_TRUE(next.Start());
     const HWND window = next.WaitForMainWindow();
     ASSERT_NE(window, nullptr) << "a process left behind would hold the single-instance guard";
-    SendMessageTimeoutA(window, WM_CLOSE, 0, 0, SMTO_ABORTIFHUNG, 5000, nullptr);
-    EXPECT_EQ(next.WaitForExit(), 0u);
+    EXPECT_EQ(CloseByMessageSoon(next, window), 0u);
   }
 };
 
@@ -254,8 +247,7 @@ TEST_F(RefusedUpdateCloseTest, TheCloseButtonEndsTheProgramEveryRound) {
 
 TEST_F(RefusedUpdateCloseTest, AWmCloseFromAnotherProgramEndsItEveryRound) {
   CloseEveryRound("e2e-refused-close", [](TovikProcess& tovik, HWND window) {
-    SendMessageTimeoutA(window, WM_CLOSE, 0, 0, SMTO_ABORTIFHUNG, 5000, nullptr);
-    return tovik.WaitForExit();
+    return CloseByMessageSoon(tovik, window);
   });
 }
 
@@ -327,8 +319,7 @@ TEST_F(UpdateE2eTest, AnOversizedEmptyOrUnsignedDownloadIsRefusedAndLeavesNoFile
         << c.name;
     EXPECT_FALSE(PathExists(ProgramFolder() + "KORVEXA.exe.tmp")) << c.name;
     EXPECT_TRUE(tovik.Running()) << c.name;
-    SendMessageTimeoutA(window, WM_CLOSE, 0, 0, SMTO_ABORTIFHUNG, 5000, nullptr);
-    EXPECT_EQ(tovik.WaitForExit(), 0u) << c.name;
+    EXPECT_EQ(CloseByMessageSoon(tovik, window), 0u) << c.name;
   }
 }
 
@@ -350,8 +341,7 @@ TEST_F(UpdateE2eTest, AnOlderBuildOfOursAnnouncedAsNewerIsRefused) {
   EXPECT_TRUE(tovik.Running());
   EXPECT_FALSE(PathExists(program.folder() + "5update.bat"));
   EXPECT_EQ(ReadWholeFile(program.path()), ReadWholeFile(SignedSample("running.exe")));
-  SendMessageTimeoutA(window, WM_CLOSE, 0, 0, SMTO_ABORTIFHUNG, 5000, nullptr);
-  EXPECT_EQ(tovik.WaitForExit(), 0u);
+  EXPECT_EQ(CloseByMessageSoon(tovik, window), 0u);
 }
 
 TEST_F(UpdateE2eTest, ANewerBuildOfOursSentInChunksIsHandedOverAndStarted) {
@@ -420,15 +410,13 @@ TEST_F(UpdateE2eTest, AStartRemovesADownloadAnEarlierRunLeft) {
   const Text file = ProgramFolder() + "KORVEXA.exe.tmp";
   WriteWholeFile(file, "MZ left by a run that ended in the middle");
   const std::string tag = test::UniqueTag("e2e-stale");
-  UpdateServiceAddress service(test::HttpTestServerUrl(
-      "/t/" + tag + test::CannedReplyPath(200, R"({"msg":{"app_bb":"2.3","app_nurl":""}})")));
+  UpdateServiceAddress service(SameVersionService(tag));
   TovikProcess tovik;
   ASSERT_TRUE(tovik.Start());
   const HWND window = tovik.WaitForMainWindow();
   ASSERT_NE(window, nullptr);
   EXPECT_TRUE(PollUntil([&] { return !PathExists(file); }, 20000));
-  SendMessageTimeoutA(window, WM_CLOSE, 0, 0, SMTO_ABORTIFHUNG, 5000, nullptr);
-  EXPECT_EQ(tovik.WaitForExit(), 0u);
+  EXPECT_EQ(CloseByMessageSoon(tovik, window), 0u);
 }
 
 // The application manifest embedded in a program file; empty when it has none.
