@@ -68,14 +68,27 @@ void PushLayered(HWND window, HDC image, SIZE size, const RECT* dirty) {
 }
 
 void PresentCompositionResized(HWND window, const RECT& next) {
-  ComposedArea composed = ComposeInPlace(window, WithFadeOf(window, {}));
+  const SIZE size = {next.right - next.left, next.bottom - next.top};
+  const ComposeOptions options = WithFadeOf(window, {.size = size});
+  ComposedArea composed = ComposeInPlace(window, options);
   MemoryDc uncached;
   if (!composed.dc) {
-    uncached = ComposeWindowImage(window, WithFadeOf(window, {}));
+    uncached = ComposeWindowImage(window, options);
     composed.dc = uncached.Get();
   }
-  const SIZE size = {next.right - next.left, next.bottom - next.top};
   if (!composed.dc || composed.size.cx != size.cx || composed.size.cy != size.cy) return;
+  RECT now = {};
+  GetWindowRect(window, &now);
+  const SIZE nowSize = {now.right - now.left, now.bottom - now.top};
+  if (now.left != next.left || now.top != next.top) {
+    // The display carries a window's last picture along when it moves, before the new one
+    // arrives: cleared first, the moved window shows nothing for that moment instead of its
+    // old picture at the new place.
+    const MemoryDc clear = CreateMemoryDc(RECT{0, 0, nowSize.cx, nowSize.cy});
+    PatBlt(clear.Get(), 0, 0, nowSize.cx, nowSize.cy, BLACKNESS);
+    const POINT stay = {now.left, now.top};
+    Push(window, clear.Get(), nowSize, nullptr, &stay);
+  }
   const POINT to = {next.left, next.top};
   Push(window, composed.dc, size, nullptr, &to);
 }
