@@ -101,7 +101,7 @@ int ClientWidth(HWND window) {
   return client.right;
 }
 
-// The same picture twice in a row, 50 ms apart or more.
+// The same picture twice in a row, 20 ms apart or more.
 bool WaitForStill(const RECT& area, DWORD timeoutMs = 10000) {
   Shot last = Grab(area);
   return PollUntil([&] {
@@ -113,28 +113,28 @@ bool WaitForStill(const RECT& area, DWORD timeoutMs = 10000) {
 }
 
 // Rows of `old` (a picture of the whole old window) that carry something beyond a plain
-// background: at least three colours.
-std::vector<int> DistinctiveRows(const Shot& old) {
+// background between the columns `left` and `right` (screen coordinates): at least three
+// colours there.
+std::vector<int> DistinctiveRows(const Shot& old, int left, int right) {
   std::vector<int> rows;
+  if (right - left < 50) return rows;
   for (int y = old.area.top; y < old.area.bottom; ++y) {
-    std::set<DWORD> colours(old.Row(y), old.Row(y) + old.Width());
+    const DWORD* row = old.Row(y) + (left - old.area.left);
+    std::set<DWORD> colours(row, row + (right - left));
     if (colours.size() >= 3) rows.push_back(y);
   }
   return rows;
 }
 
-// How many distinctive rows of the old picture `shot` shows moved by `shift` (as many of each
-// row's pixels as lie in the shot, all of them equal).
-int RowsShownMoved(const Shot& shot, const Shot& old, const std::vector<int>& rows, POINT shift) {
-  const int left = std::max(old.area.left + shift.x, shot.area.left);
-  const int right = std::min(old.area.right + shift.x, shot.area.right);
-  if (right - left < 50) return 0;
+// How many of those rows `shot` shows moved by `shift`, every pixel of the span equal.
+int RowsShownMoved(const Shot& shot, const Shot& old, const std::vector<int>& rows, POINT shift,
+                   int left, int right) {
   int shown = 0;
   for (int y : rows) {
     const int at = y + shift.y;
     if (at < shot.area.top || at >= shot.area.bottom) continue;
     bool same = true;
-    for (int x = left; x < right && same; ++x) same = shot.At(x, at) == old.At(x - shift.x, y);
+    for (int x = left; x < right && same; ++x) same = shot.At(x + shift.x, at) == old.At(x, y);
     shown += same ? 1 : 0;
   }
   return shown;
@@ -157,14 +157,21 @@ class LayoutE2eBase : public ::testing::Test {
 
   // Presses the maximise / restore caption button with the real pointer (the caption bar
   // comes with the pointer: in first, then onto the button) and waits for the new width.
+  // A loaded machine may take a click before the caption bar is up: it is pressed again then;
+  // `pressed` runs once, right before the first click.
   bool ToggleMaximised(bool toLarge, const std::function<void()>& pressed = nullptr) {
-    const int width = ClientWidth(main);
-    PointerTo(OnScreen(main, {width / 2, 300}));
-    if (!PointerTo(OnScreen(main, CaptionButton(width, 3)))) return false;
-    WaitForStill(VisiblePart(WindowRectOf(main)), 5000);
-    if (pressed) pressed();
-    if (!Click()) return false;
-    return PollUntil([&] { return (ClientWidth(main) != kNormalWidth) == toLarge; }, 20000);
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      const int width = ClientWidth(main);
+      PointerTo(OnScreen(main, {width / 2, 300}));
+      if (!PointerTo(OnScreen(main, CaptionButton(width, 3)))) return false;
+      WaitForStill(VisiblePart(WindowRectOf(main)), 5000);
+      if (pressed && attempt == 0) pressed();
+      if (!Click()) return false;
+      if (PollUntil([&] { return (ClientWidth(main) != kNormalWidth) == toLarge; }, 10000)) {
+        return true;
+      }
+    }
+    return false;
   }
 
   static RECT VisiblePart(const RECT& rect) {
@@ -189,16 +196,20 @@ class LayoutE2eBase : public ::testing::Test {
     const RECT watched = VisiblePart(moved);
     Shot old;
     std::vector<int> rows;
+    int left = 0, right = 0;
     std::atomic<bool> stop{false};
     std::atomic<int> shots{0}, worst{0}, worstShot{-1};
     std::thread watcher;
     const bool toggled = ToggleMaximised(toLarge, [&] {
       old = Grab(VisiblePart(before));
-      rows = DistinctiveRows(old);
+      // The columns of the old picture that land on the screen once moved.
+      left = std::max(watched.left - shift.x, old.area.left);
+      right = std::min(watched.right - shift.x, old.area.right);
+      rows = DistinctiveRows(old, left, right);
       watcher = std::thread([&] {
         while (!stop) {
           const Shot shot = Grab(watched);
-          const int shown = RowsShownMoved(shot, old, rows, shift);
+          const int shown = RowsShownMoved(shot, old, rows, shift, left, right);
           if (shown > worst) {
             worst = shown;
             worstShot = shots.load();
