@@ -300,6 +300,57 @@ TEST_F(LayoutE2e, TheDigitBoxesTopEdgeIsTheirOutlineInBothLayouts) {
   ExpectDigitBoxTopOutline("restored");
 }
 
+HWND VisibleTip(DWORD processId) {
+  struct Search {
+    DWORD processId;
+    HWND found;
+  } search = {processId, nullptr};
+  EnumWindows(
+      [](HWND w, LPARAM p) -> BOOL {
+        auto& s = *reinterpret_cast<Search*>(p);
+        DWORD owner = 0;
+        GetWindowThreadProcessId(w, &owner);
+        char name[64] = {};
+        GetClassNameA(w, name, sizeof name);
+        if (owner != s.processId || !IsWindowVisible(w) ||
+            _stricmp(name, "tooltips_class32") != 0) {
+          return TRUE;
+        }
+        s.found = w;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+// Screenshots of a caption button's tip, taken as fast as possible from the moment the system
+// reports it shown, never show it as a box of one or two colours (its frame and background
+// without its text).
+TEST_F(LayoutE2e, ATipNeverShowsAFrameWithoutItsText) {
+  ASSERT_NO_FATAL_FAILURE(StartTovik());
+  for (int item : {2, 4, 1}) {
+    SCOPED_TRACE(item);
+    PointerTo(OnScreen(main, {450, 300}));
+    ASSERT_TRUE(PollUntil([&] { return VisibleTip(tovik.Id()) == nullptr; }, 10000));
+    ASSERT_TRUE(PointerTo(OnScreen(main, CaptionButton(ClientWidth(main), item))));
+    HWND tip = nullptr;
+    const ULONGLONG deadline = GetTickCount64() + 10000;
+    while (!tip && GetTickCount64() < deadline) tip = VisibleTip(tovik.Id());
+    ASSERT_NE(tip, nullptr);
+    int frames = 0, blank = 0;
+    const ULONGLONG until = GetTickCount64() + 1000;
+    while (GetTickCount64() < until) {
+      const Shot shot = Grab(WindowRectOf(tip));
+      if (shot.pixels.empty()) continue;
+      ++frames;
+      const std::set<DWORD> colours(shot.pixels.begin(), shot.pixels.end());
+      blank += colours.size() <= 2 ? 1 : 0;
+    }
+    EXPECT_GT(frames, 0);
+    EXPECT_EQ(blank, 0) << blank << " of " << frames << " screenshots show the tip without text";
+  }
+}
+
 // On a screen of its own size: narrower than the window (800 x 600), or a large one.
 class LayoutScreenE2e : public LayoutE2eBase {
  protected:
