@@ -1,8 +1,10 @@
 # Sourced by tools/test.sh and tools/run.sh: a private, headless Windows environment.
 #
-#   tovik_env_start DIR   Xvfb on a free display, a Wine prefix in DIR/prefix (fonts mapped,
-#                         zh_CN locale so the ANSI code page is 936, a null sound device,
-#                         Managed=N), a persistent wineserver and a desktop explorer.
+#   tovik_env_start DIR [WIDTHxHEIGHT]
+#                         Xvfb on a free display with a screen of that size (1280x800 when not
+#                         given: what the tests expect), a Wine prefix in DIR/prefix (fonts
+#                         mapped, zh_CN locale so the ANSI code page is 936, a null sound
+#                         device, Managed=N), a persistent wineserver and a desktop explorer.
 #   tovik_env_stop        stops what tovik_env_start started, by its own PIDs and
 #                         `wineserver -k` of its own prefix only.
 #
@@ -19,7 +21,11 @@ tovik_wine_binary() {
 }
 
 tovik_env_start() {
-  local dir=$1
+  local dir=$1 screen=${2:-1280x800}
+  if [[ ! $screen =~ ^([0-9]+)x([0-9]+)$ ]] || ((BASH_REMATCH[1] < 640 || BASH_REMATCH[2] < 480)); then
+    tovik_env_log "screen size \"$screen\" is not WIDTHxHEIGHT of at least 640x480"
+    return 1
+  fi
   mkdir -p "$dir"
   dir=$(cd "$dir" && pwd)
   TOVIK_ENV_DIR=$dir
@@ -62,8 +68,8 @@ EOF
   # Display: let Xvfb pick a free one and tell us its number.
   rm -f "$dir/display"
   # Test processes wait until Wine reports this width (a fresh desktop may not yet).
-  export TOVIK_TEST_SCREEN_WIDTH=1280
-  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$dir/display" \
+  export TOVIK_TEST_SCREEN_WIDTH=${screen%x*}
+  Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$dir/display" \
     </dev/null >/dev/null 2>&1 &
   TOVIK_ENV_PIDS+=($!)
   local i

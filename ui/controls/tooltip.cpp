@@ -4,10 +4,47 @@
 
 #include <utility>
 
+#include "graphics/gdi_helpers.h"
 #include "ui/core/common_controls.h"
 
 namespace tovik {
 namespace {
+
+constexpr char kTipProcedureProperty[] = "Tovik_TipProc";
+
+// The common controls' tip paints its background, then its text, straight into its window;
+// where the display shows a window's pixels as they are drawn (Wine's window surfaces are
+// flushed whenever the thread looks at its messages), a screen can catch the tip without its
+// text. Painted into a memory image and copied in one step, it reaches the window whole.
+LRESULT CALLBACK PaintTipWhole(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  const auto previous = reinterpret_cast<WNDPROC>(GetPropA(window, kTipProcedureProperty));
+  if (!previous) return DefWindowProcA(window, message, wParam, lParam);
+  switch (message) {
+    case WM_ERASEBKGND:
+      return 1;  // the paint covers the whole client area
+    case WM_PAINT: {
+      if (wParam != 0) break;  // a paint into a given DC is the control's own
+      PAINTSTRUCT paint = {};
+      HDC dc = BeginPaint(window, &paint);
+      RECT client = {};
+      GetClientRect(window, &client);
+      const MemoryDc image = CreateMemoryDc(client);
+      if (dc && image && GetCurrentObject(image.Get(), OBJ_BITMAP)) {
+        CallWindowProcA(previous, window, WM_PAINT, reinterpret_cast<WPARAM>(image.Get()), 0);
+        BitBlt(dc, 0, 0, client.right, client.bottom, image.Get(), 0, 0, SRCCOPY);
+      }
+      EndPaint(window, &paint);
+      return 0;
+    }
+    case WM_NCDESTROY:
+      SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
+      RemovePropA(window, kTipProcedureProperty);
+      break;
+    default:
+      break;
+  }
+  return CallWindowProcA(previous, window, message, wParam, lParam);
+}
 
 // The tooltip class is registered by the common controls; once per process is enough.
 void EnsureCommonControls() {
@@ -49,6 +86,11 @@ HWND ToolTip::Create(HWND owner, bool balloon) {
   tipWindow_ = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, "", style, CW_USEDEFAULT,
                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
                                GetModuleHandleA(nullptr), nullptr);
+  if (tipWindow_) {
+    SetPropA(tipWindow_, kTipProcedureProperty,
+             reinterpret_cast<HANDLE>(GetWindowLongPtrA(tipWindow_, GWLP_WNDPROC)));
+    SetWindowLongPtrA(tipWindow_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&PaintTipWhole));
+  }
   SetMaxWidth(600);
   return tipWindow_;
 }

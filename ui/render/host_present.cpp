@@ -20,11 +20,12 @@ HDC GetWindowDcWithoutChildren(HWND window) {
 
 namespace {
 
-void Push(HWND window, HDC image, SIZE size, const RECT* dirty, const POINT* to) {
+// True when the image reached the window.
+bool Push(HWND window, HDC image, SIZE size, const RECT* dirty, const POINT* to) {
   HostSurface* owner = HostSurfaceOf(window);
   if (!to && owner && owner->PresentHeld()) {
     owner->Composite().unpushed = RECT{0, 0, size.cx, size.cy};
-    return;
+    return false;
   }
   const bool cache = owner && owner->Composite().dc && image == owner->Composite().dc.Get();
   RECT area = {};
@@ -32,7 +33,7 @@ void Push(HWND window, HDC image, SIZE size, const RECT* dirty, const POINT* to)
     area = *dirty;
     // What the cache changed since its last push goes too: the screen must show all of it.
     if (cache) UnionRect(&area, dirty, &owner->Composite().unpushed);
-    if (IsRectEmpty(&area)) return;
+    if (IsRectEmpty(&area)) return true;
     dirty = &area;
   }
   RECT rect = {};
@@ -59,6 +60,7 @@ void Push(HWND window, HDC image, SIZE size, const RECT* dirty, const POINT* to)
     // Another image on screen leaves all of the cache to push again.
     owner->Composite().unpushed = cache ? RECT{} : RECT{0, 0, size.cx, size.cy};
   }
+  return pushed != FALSE;
 }
 
 }  // namespace
@@ -67,17 +69,30 @@ void PushLayered(HWND window, HDC image, SIZE size, const RECT* dirty) {
   Push(window, image, size, dirty, nullptr);
 }
 
-void PresentCompositionResized(HWND window, const RECT& next) {
-  ComposedArea composed = ComposeInPlace(window, WithFadeOf(window, {}));
+bool PresentCompositionResized(HWND window, const RECT& next) {
+  const SIZE size = {next.right - next.left, next.bottom - next.top};
+  const ComposeOptions options = WithFadeOf(window, {.size = size});
+  ComposedArea composed = ComposeInPlace(window, options);
   MemoryDc uncached;
   if (!composed.dc) {
-    uncached = ComposeWindowImage(window, WithFadeOf(window, {}));
+    uncached = ComposeWindowImage(window, options);
     composed.dc = uncached.Get();
   }
-  const SIZE size = {next.right - next.left, next.bottom - next.top};
-  if (!composed.dc || composed.size.cx != size.cx || composed.size.cy != size.cy) return;
+  if (!composed.dc || composed.size.cx != size.cx || composed.size.cy != size.cy) return false;
+  RECT now = {};
+  GetWindowRect(window, &now);
+  const SIZE nowSize = {now.right - now.left, now.bottom - now.top};
+  if (now.left != next.left || now.top != next.top) {
+    // The display carries a window's last picture along when it moves, before the new one
+    // arrives: cleared first, the moved window shows nothing for that moment instead of its
+    // old picture at the new place.
+    const MemoryDc clear = CreateMemoryDc(RECT{0, 0, nowSize.cx, nowSize.cy});
+    PatBlt(clear.Get(), 0, 0, nowSize.cx, nowSize.cy, BLACKNESS);
+    const POINT stay = {now.left, now.top};
+    Push(window, clear.Get(), nowSize, nullptr, &stay);
+  }
   const POINT to = {next.left, next.top};
-  Push(window, composed.dc, size, nullptr, &to);
+  return Push(window, composed.dc, size, nullptr, &to);
 }
 
 void BlitToWindow(HWND window, HDC image, const RECT& area) {

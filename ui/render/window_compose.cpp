@@ -161,7 +161,7 @@ ComposedArea ComposeInPlace(HWND window, const ComposeOptions& options) {
   ComposedArea out;
   WindowRecord* record = WindowRecordOf(window);
   if (!record) return out;
-  out.size = OuterSize(window);
+  out.size = options.size.value_or(OuterSize(window));
   bool partial = false;
   out.area = UpdateRegion(*record, options, out.size, &partial);
   HostSurface* host = HostSurfaceOf(window);

@@ -23,6 +23,9 @@ struct ComposeOptions {
   std::optional<std::int32_t> alpha = std::nullopt;  // of the background, 255
   std::optional<std::int32_t> control = std::nullopt;  // only this control's area
   std::optional<RECT> rect = std::nullopt;  // only this area (window coordinates); wins
+  // The image's size: the window's outer size when not given. A window about to take another
+  // size composes at that one before it has it.
+  std::optional<SIZE> size = std::nullopt;
 };
 
 // The options that compose the window with its running cross-fade ("Fc_Bjjbz"), if any.

@@ -50,11 +50,12 @@ std::optional<LRESULT> HostWindow::HandleGeometryMessage(HWND window, UINT messa
         if (SizeHandler resized = fields_.handlers.resizeHandler) resized(window, pos->cx, pos->cy);
         if (!binding.isChildHost) {
           Render(0, 0);
-          if (hold) {
-            // New size, place and image in one push: no frame of either size in the other's
-            // rectangle.
-            PresentCompositionResized(window,
-                                      {pos->x, pos->y, pos->x + pos->cx, pos->y + pos->cy});
+          // New size, place and image in one push: no frame of either size in the other's
+          // rectangle. Once pushed the window has its new rectangle, and the system may then
+          // see nothing left to change and send no WM_WINDOWPOSCHANGED: the hold ends here.
+          if (hold && PresentCompositionResized(
+                          window, {pos->x, pos->y, pos->x + pos->cx, pos->y + pos->cy})) {
+            paint.presentHeld = 0;
           }
         } else {
           const HWND parent = binding.ownerWindow;
