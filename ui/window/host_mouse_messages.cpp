@@ -167,9 +167,11 @@ std::optional<LRESULT> HostWindow::HandleMouseMessage(HWND window, UINT message,
       in.lastMessage = message;
       return answer(OnLeftButtonUp(window, message, wParam, lParam));
     case WM_LBUTTONDBLCLK:
-      if (registered && CapturedControl(window) == 0 &&
-          PressesOnDoubleClick(window, ControlAtPoint(SignedLow(lParam), SignedHigh(lParam)))) {
-        in.hoveredControl = ControlAtPoint(SignedLow(lParam), SignedHigh(lParam));
+      if (const int under = registered && CapturedControl(window) == 0
+                                ? ControlAtPoint(SignedLow(lParam), SignedHigh(lParam))
+                                : 0;
+          PressesOnDoubleClick(window, under)) {
+        in.hoveredControl = under;
         in.lastMessage = WM_LBUTTONDOWN;
         in.lastPressWasDoubleClick = 0;
         return answer(OnLeftButtonDown(window, WM_LBUTTONDOWN, wParam, lParam));
