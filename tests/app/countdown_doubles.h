@@ -14,6 +14,8 @@
 
 #include "app/countdown_engine.h"
 #include "app/reminder_sound.h"
+#include "app/settings_file.h"
+#include "tests/support/files.h"
 
 namespace tovik {
 
@@ -187,6 +189,18 @@ class RecordingSoundDevice : public SoundDevice {
   std::map<Text, long> positions;
   std::map<Text, long> lengths;  // path -> length
   std::uint64_t now = 0;
+};
+
+// A countdown engine on the doubles above, its presets in a scratch settings file.
+struct CountdownRig {
+  ScratchFolder folder;
+  SettingsFile presets{folder.path() + "pemor.dll"};
+  ManualClock clock;
+  ManualTimers timers{clock};
+  RecordingView view{clock};
+  RecordingSoundDevice device;
+  ReminderSound sound{device, kAlias, kFallback};
+  CountdownEngine engine{{clock, timers, view, sound, presets}};
 };
 
 }  // namespace tovik::test

@@ -11,7 +11,7 @@
 namespace tovik::test {
 namespace {
 
-class CountdownEngineTest : public ::testing::Test {
+class CountdownEngineTest : public ::testing::Test, protected CountdownRig {
  protected:
   CountdownEngineTest() { SetPresets("00", "00", "03"); }
 
@@ -59,15 +59,6 @@ class CountdownEngineTest : public ::testing::Test {
     }
     return shown;
   }
-
-  ScratchFolder folder;
-  SettingsFile presets{folder.path() + "pemor.dll"};
-  ManualClock clock;
-  ManualTimers timers{clock};
-  RecordingView view{clock};
-  RecordingSoundDevice device;
-  ReminderSound sound{device, kAlias, kFallback};
-  CountdownEngine engine{{clock, timers, view, sound, presets}};
 };
 
 TEST_F(CountdownEngineTest, AStartRunsThreeSecondsRingsTurnsRedAndCountsUp) {

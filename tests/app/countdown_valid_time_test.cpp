@@ -8,7 +8,7 @@
 namespace tovik::test {
 namespace {
 
-class CountdownValidTimeTest : public ::testing::Test {
+class CountdownValidTimeTest : public ::testing::Test, protected CountdownRig {
  protected:
   CountdownValidTimeTest() {
     engine.SetPresets({"00", "00", "30"});
@@ -28,14 +28,6 @@ class CountdownValidTimeTest : public ::testing::Test {
     view.seconds = typed.seconds;
   }
 
-  ScratchFolder folder;
-  SettingsFile presets{folder.path() + "pemor.dll"};
-  ManualClock clock;
-  ManualTimers timers{clock};
-  RecordingView view{clock};
-  RecordingSoundDevice device;
-  ReminderSound sound{device, kAlias, kFallback};
-  CountdownEngine engine{{clock, timers, view, sound, presets}};
 };
 
 // Typed and not confirmed; the boxes show at once what counts, and a second later one less.

@@ -206,7 +206,7 @@ TEST_F(ReminderSoundTest, CloseStopsTheSound) {
 }
 
 // The countdown's end and the reminder link over the recording device.
-class EndRingingTest : public ::testing::Test {
+class EndRingingTest : public ::testing::Test, protected CountdownRig {
  protected:
   // A one-second preset, as start-up leaves it in the boxes and the engine.
   EndRingingTest() {
@@ -220,15 +220,6 @@ class EndRingingTest : public ::testing::Test {
     engine.CountdownTick();
     ASSERT_TRUE(engine.Finished());
   }
-
-  ScratchFolder folder;
-  SettingsFile presets{folder.path() + "pemor.dll"};
-  ManualClock clock;
-  ManualTimers timers{clock};
-  RecordingView view{clock};
-  RecordingSoundDevice device;
-  ReminderSound sound{device, kAlias, kFallback};
-  CountdownEngine engine{{clock, timers, view, sound, presets}};
 };
 
 TEST_F(EndRingingTest, ARingtoneThatPlaysNothingEndsTheCountdownWithTheFallbackTone) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/main_layout.h"
+#include "tests/e2e/real_input.h"
 #include "tests/e2e/tovik_process.h"
 
 namespace tovik::e2e {
@@ -66,28 +67,6 @@ RECT WindowRectOf(HWND window) {
 }
 
 RECT ScreenRect() { return {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}; }
-
-POINT OnScreen(HWND window, POINT client) {
-  ClientToScreen(window, &client);
-  return client;
-}
-
-bool PointerTo(POINT screen) {
-  SetCursorPos(screen.x, screen.y);
-  return PollUntil([&] {
-    POINT now = {};
-    return GetCursorPos(&now) && now.x == screen.x && now.y == screen.y;
-  }, 3000);
-}
-
-// A press and release of the real pointer where it is, as a user's click.
-bool Click() {
-  INPUT input[2] = {};
-  input[0].type = input[1].type = INPUT_MOUSE;
-  input[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-  input[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-  return SendInput(2, input, sizeof(INPUT)) == 2;
-}
 
 // The middle of a caption button (1 menu ... 4 close) in a window `width` wide: 17 px into the
 // 185-pixel panel at its right edge, 39-pixel faces one pixel apart.
@@ -166,7 +145,7 @@ class LayoutE2eBase : public ::testing::Test {
       if (!PointerTo(OnScreen(main, CaptionButton(width, 3)))) return false;
       WaitForStill(VisiblePart(WindowRectOf(main)), 5000);
       if (pressed && attempt == 0) pressed();
-      if (!Click()) return false;
+      if (!LeftClick()) return false;
       if (PollUntil([&] { return (ClientWidth(main) != kNormalWidth) == toLarge; }, 10000)) {
         return true;
       }
@@ -390,7 +369,7 @@ TEST_F(LayoutScreenE2e, TheCloseButtonIsOnTheScreenAtStartAndAfterARestoreAndClo
     SCOPED_TRACE("after a restore");
     ExpectCloseButtonOnScreen();
   }
-  ASSERT_TRUE(Click());
+  ASSERT_TRUE(LeftClick());
   EXPECT_EQ(tovik.WaitForExit(30000), 0u) << "the close button did not end the program";
 }
 

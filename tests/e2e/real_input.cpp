@@ -41,15 +41,20 @@ bool Send(std::vector<INPUT> inputs) {
 
 }  // namespace
 
-bool MovePointer(HWND window, POINT client) {
-  POINT screen = client;
-  ClientToScreen(window, &screen);
+POINT OnScreen(HWND window, POINT client) {
+  ClientToScreen(window, &client);
+  return client;
+}
+
+bool PointerTo(POINT screen) {
   SetCursorPos(screen.x, screen.y);
   return PollUntil([&] {
     POINT now = {};
     return GetCursorPos(&now) && now.x == screen.x && now.y == screen.y;
   }, 3000);
 }
+
+bool MovePointer(HWND window, POINT client) { return PointerTo(OnScreen(window, client)); }
 
 bool LeftClick() { return Send({Mouse(MOUSEEVENTF_LEFTDOWN), Mouse(MOUSEEVENTF_LEFTUP)}); }
 

@@ -9,6 +9,10 @@
 
 namespace tovik::e2e {
 
+// A client point of the window in screen coordinates.
+POINT OnScreen(HWND window, POINT client);
+// Puts the pointer at a screen point and waits until the system reports it there.
+bool PointerTo(POINT screen);
 // Puts the pointer at a client point of the window and waits until the system reports it there.
 bool MovePointer(HWND window, POINT client);
 // A press and release of the left button where the pointer is.

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/e2e/real_input.h"
 #include "tests/e2e/tovik_process.h"
 
 namespace tovik::e2e {
@@ -72,30 +73,7 @@ RECT ScreenRect(HWND window, const RECT& client) {
   return {a.x, a.y, b.x, b.y};
 }
 
-POINT OnScreen(HWND window, POINT client) {
-  ClientToScreen(window, &client);
-  return client;
-}
-
-bool PointerTo(POINT screen) {
-  SetCursorPos(screen.x, screen.y);
-  return PollUntil([&] {
-    POINT now = {};
-    return GetCursorPos(&now) && now.x == screen.x && now.y == screen.y;
-  }, 3000);
-}
-
-// A press and release of the real pointer where it is: they reach whatever window the system
-// finds there, as a user's click does.
-bool Click() {
-  INPUT input[2] = {};
-  input[0].type = input[1].type = INPUT_MOUSE;
-  input[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-  input[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-  return SendInput(2, input, sizeof(INPUT)) == 2;
-}
-
-bool ClickOnScreen(POINT screen) { return PointerTo(screen) && Click(); }
+bool ClickOnScreen(POINT screen) { return PointerTo(screen) && LeftClick(); }
 
 struct WindowSearch {
   DWORD processId;
@@ -330,7 +308,7 @@ TEST_F(WindowsE2e, AMaximiseShowsNoLargeLayoutInTheOldRectangle) {
       lastGrown = big;
     }
   });
-  const bool clicked = Click();
+  const bool clicked = LeftClick();
   const bool maximised = PollUntil([&] {
     RECT r = {};
     GetWindowRect(main, &r);
