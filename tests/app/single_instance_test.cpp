@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "tests/support/denied_event.h"
@@ -72,14 +72,21 @@ TEST(SingleInstanceTest, ALaterCopyEndsWhenTheEventDeniesItEveryAccess) {
   const Text name = UniqueEventName();
   const DeniedEvent held(name);
   ASSERT_NE(held.handle(), nullptr);
-  HANDLE again = CreateEventA(nullptr, FALSE, FALSE, name.c_str());
-  const DWORD error = GetLastError();
-  std::printf("a second creation of the guarded event: %s, error %lu\n",
-              again ? "a handle" : "no handle", error);
-  if (again) CloseHandle(again);
-  // The copy is a process of its own, as a second start would be.
+  const DWORD error = held.CreationError();
+  if (error == 0) {
+    GTEST_SKIP() << "this system hands out an event whose access list denies everyone: the "
+                    "guard would take the name-exists path, not the refusal";
+  }
+  ASSERT_EQ(error, static_cast<DWORD>(ERROR_ACCESS_DENIED));
+  // The guard runs in a process of its own, as a second start would; exit code 3 says the
+  // refusal did not reach it there.
   Text copy = name;
-  EXPECT_EXIT(EnsureSingleInstance(copy), ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(
+      {
+        if (held.CreationError() != ERROR_ACCESS_DENIED) std::_Exit(3);
+        EnsureSingleInstance(copy);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST(SingleInstanceTest, ProcessNamesCompareWithoutCaseUnlessExact) {

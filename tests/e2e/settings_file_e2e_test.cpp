@@ -228,6 +228,12 @@ TEST_F(SettingsFileE2e, ASecondStartEndsWhileTheGuardDeniesItEveryAccess) {
   const test::DeniedEvent held(kSingleInstanceEventName);
   ASSERT_NE(held.handle(), nullptr);
   ASSERT_FALSE(held.existedBefore()) << "a copy is running";
+  const DWORD error = held.CreationError();
+  if (error == 0) {
+    GTEST_SKIP() << "this system hands out an event whose access list denies everyone: the "
+                    "copy would take the name-exists path, not the refusal";
+  }
+  ASSERT_EQ(error, static_cast<DWORD>(ERROR_ACCESS_DENIED));
   TovikProcess tovik;
   ASSERT_TRUE(tovik.Start());
   EXPECT_EQ(tovik.WaitForExit(60000), 0u);

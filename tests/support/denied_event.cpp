@@ -2,7 +2,7 @@
 
 namespace tovik::test {
 
-DeniedEvent::DeniedEvent(const Text& name) {
+DeniedEvent::DeniedEvent(const Text& name) : name_(name) {
   ACL acl;
   SECURITY_DESCRIPTOR descriptor;
   if (!InitializeAcl(&acl, sizeof(acl), ACL_REVISION) ||
@@ -13,6 +13,14 @@ DeniedEvent::DeniedEvent(const Text& name) {
   SECURITY_ATTRIBUTES attributes = {sizeof(attributes), &descriptor, FALSE};
   handle_ = CreateEventA(&attributes, FALSE, FALSE, name.c_str());
   existedBefore_ = handle_ && GetLastError() == static_cast<DWORD>(ERROR_ALREADY_EXISTS);
+}
+
+DWORD DeniedEvent::CreationError() const {
+  HANDLE again = CreateEventA(nullptr, FALSE, FALSE, name_.c_str());
+  const DWORD error = GetLastError();
+  if (!again) return error;
+  CloseHandle(again);
+  return 0;
 }
 
 DeniedEvent::~DeniedEvent() {

@@ -20,8 +20,12 @@ class DeniedEvent {
   HANDLE handle() const { return handle_; }
   // True when the name was taken already (the handle is then the existing event's).
   bool existedBefore() const { return existedBefore_; }
+  // The error a creation of the same name meets here: ERROR_ACCESS_DENIED where it is refused
+  // as Windows refuses it; 0 when a handle was given (it is closed again).
+  DWORD CreationError() const;
 
  private:
+  Text name_;
   HANDLE handle_ = nullptr;
   bool existedBefore_ = false;
 };

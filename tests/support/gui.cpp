@@ -29,6 +29,12 @@ void PumpFor(DWORD ms) {
   PumpUntil([] { return false; }, ms);
 }
 
+bool PumpUntilQueueEmpty(DWORD timeoutMs) {
+  // The high word is what waits now, not what arrived since the last look.
+  return PumpUntil([] { return HIWORD(GetQueueStatus(QS_ALLINPUT | QS_ALLPOSTMESSAGE)) == 0; },
+                   timeoutMs);
+}
+
 TestWindow::TestWindow(WNDPROC procedure, DWORD style, int width, int height) {
   static int serial = 0;
   const std::string name = "TovikTestWindow" + std::to_string(++serial);

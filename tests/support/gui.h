@@ -11,6 +11,10 @@ namespace tovik::test {
 bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs = 5000);
 // Dispatches this thread's messages for `ms` milliseconds.
 void PumpFor(DWORD ms);
+// Dispatches this thread's messages until none waits: nothing sent, posted or input, no window
+// to paint and no timer due. False if that did not happen within `timeoutMs`. What could still
+// come later is a timer not yet due (see StartedTimers) or another thread's message.
+bool PumpUntilQueueEmpty(DWORD timeoutMs = 5000);
 
 // A plain top-level window of a class registered for the test, destroyed with the object.
 class TestWindow {

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "tests/support/started_timers.h"
 #include "tests/ui/controls/test_control.h"
 #include "ui/core/owned_dc.h"
 #include "ui/core/send_to_control.h"
@@ -42,6 +43,8 @@ TEST_F(ControlLifetimeTest, AControlObjectThatDiesLeavesItsHostAsDestroyDoes) {
   ASSERT_EQ(keep.Create(window), 1);
   destroyedCalls = 0;
   HDC fadeImage = nullptr;
+  StartedTimers timers;
+  ASSERT_TRUE(timers.Installed());
   {
     TestControl parent, child;
     ASSERT_EQ(parent.Create(window, {.type = 3}), 2);
@@ -66,8 +69,9 @@ TEST_F(ControlLifetimeTest, AControlObjectThatDiesLeavesItsHostAsDestroyDoes) {
     EXPECT_EQ(SendToControl(index, window, WM_NULL), -1);
   }
   EXPECT_EQ(DrawOrder(), std::vector<int>{1});
-  // The timers it left running are gone with it: a tick now would run a freed stub.
-  PumpFor(50);
+  // Its timer and its fade's are gone with it: a tick would run a freed stub.
+  EXPECT_EQ(timers.Started(), 2);
+  EXPECT_EQ(timers.StillRunning(), 0);
   DestroyWindow(window);
   EXPECT_EQ(dead.Count(), 0u);
   EXPECT_EQ(keep.ControlIndex(), 0);  // the window's teardown still reaches the living one

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "tests/support/leak_cycles.h"
+#include "tests/support/started_timers.h"
 #include "tests/ui/controls/picture_control_fixture.h"
 #include "ui/controls/gif_player.h"
 #include "ui/controls/link_label.h"
@@ -104,6 +105,7 @@ bool ProgressCycle(HWND host) {
 struct CycleCase {
   const char* name;
   Cycle cycle;
+  bool startsTimers = false;
 };
 
 class PictureControlCycles : public PictureControlTest,
@@ -122,6 +124,8 @@ class PictureControlCycles : public PictureControlTest,
 
 TEST_P(PictureControlCycles, CyclesLeaveNothing) {
   const Cycle& cycle = GetParam().cycle;
+  StartedTimers timers;  // before the heap is measured: its list is one block
+  ASSERT_TRUE(timers.Installed());
   for (int i = 0; i < 10; ++i) ASSERT_TRUE(cycle(window));
   PumpFor(20);
   const unsigned gdiObjects = GdiObjectsInUse();
@@ -135,19 +139,19 @@ TEST_P(PictureControlCycles, CyclesLeaveNothing) {
   ASSERT_NE(memory, 0u);
   EXPECT_LT(HeapBytesInUse(), memory + 16u * 1024);
   EXPECT_LE(BusyHeapBlocks(), blocks);
-  // A timer left running (every one here is 100 ms or shorter but the glow cycle) would have
-  // posted its tick by now.
-  Sleep(250);
-  MSG message;
-  EXPECT_FALSE(PeekMessageA(&message, nullptr, WM_TIMER, WM_TIMER, PM_NOREMOVE));
+  // Every timer a cycle started has stopped, the two-second glow cycle's too.
+  if (GetParam().startsTimers) {
+    EXPECT_GT(timers.Started(), 0);
+  }
+  EXPECT_EQ(timers.StillRunning(), 0) << "of " << timers.Started();
 }
 
 INSTANTIATE_TEST_SUITE_P(Each, PictureControlCycles,
                          ::testing::Values(CycleCase{"ShapeBox", &ShapeCycle},
                                            CycleCase{"LinkLabel", &LinkCycle},
-                                           CycleCase{"PictureSlideshow", &SlideshowCycle},
-                                           CycleCase{"GifPlayer", &GifCycle},
-                                           CycleCase{"ProgressBar", &ProgressCycle}),
+                                           CycleCase{"PictureSlideshow", &SlideshowCycle, true},
+                                           CycleCase{"GifPlayer", &GifCycle, true},
+                                           CycleCase{"ProgressBar", &ProgressCycle, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -54,10 +54,23 @@ TEST_F(SliderStubTest, EveryOperationWorksThroughItsStub) {
   Canvas canvas;
   const CountedBytes thumbImage(SolidPng(9, 13, 0xFF00C000));
   const CountedBytes trackImage(SolidPng(20, 4, 0xFF0000C0));
+  const RECT track = f.trackRect;
+  const int middleY = own.top + (track.top + track.bottom) / 2;
+  const int afterX = own.left + (thumb.right + track.right) / 2;
+  ASSERT_LT(track.left, thumb.left);
+  ASSERT_LT(thumb.right, track.right);
+  // Every part once, so that no other slot answers all four.
   const std::vector<StubCase> cases = {
       {slot(S::PartAtPoint), "the thumb in host coordinates",
        {own.left + (thumb.left + thumb.right) / 2, own.top + (thumb.top + thumb.bottom) / 2},
        static_cast<INT_PTR>(SliderPart::Thumb), [] { return true; }},
+      {slot(S::PartAtPoint), "the track before the thumb",
+       {own.left + (track.left + thumb.left) / 2, middleY},
+       static_cast<INT_PTR>(SliderPart::TrackBefore), [] { return true; }},
+      {slot(S::PartAtPoint), "the track after it", {afterX, middleY},
+       static_cast<INT_PTR>(SliderPart::TrackAfter), [] { return true; }},
+      {slot(S::PartAtPoint), "above the track", {afterX, own.top + track.top - 1},
+       static_cast<INT_PTR>(SliderPart::None), [] { return true; }},
       {slot(S::Position), "position read", {0, 0}, 4, [&] { return f.position == 4; }},
       {slot(S::Minimum), "minimum", {}, 2, [] { return true; }},
       {slot(S::Maximum), "maximum", {}, 10, [] { return true; }},

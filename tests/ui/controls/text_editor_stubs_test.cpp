@@ -127,6 +127,8 @@ TEST_F(TextEditorStubTest, EveryOperationButCreateWorksThroughItsStub) {
       {Slot(S::CharCount), "characters of a paragraph", {2, 1}, 5, [] { return true; }},
       {Slot(S::CharCount), "characters of all paragraphs", {0, 0}, Doc().CharCount(),
        [] { return true; }},
+      // These two, like IsSelected, also answer 0 in a case further down: no other slot
+      // gives both answers.
       {Slot(S::HasText), "has text", {}, 1, [] { return true; }},
       {Slot(S::IsMultiLine), "multi-line", {}, 1, [] { return true; }},
       {Slot(S::MeasureChars), "characters measured", {1, 1, 1, 3, 1}, 1,
@@ -206,6 +208,9 @@ TEST_F(TextEditorStubTest, EveryOperationButCreateWorksThroughItsStub) {
       {Slot(S::SetSelection), "a selection", {1, 1, 1, 2, 1, 2}, kAnyResult,
        [&] { return Is(Doc().selection.start, 1, 1, 1) && Is(Doc().selection.end, 2, 1, 2); }},
       {Slot(S::IsSelected), "a selected character", {2, 1}, 1, [] { return true; }},
+      {Slot(S::IsSelected), "past the selection's end", {2, 3}, 0, [] { return true; }},
+      {Slot(S::IsSelected), "a paragraph after it", {3, 0}, 0, [] { return true; }},
+      {Slot(S::IsSelected), "in its first paragraph", {1, 3}, 1, [] { return true; }},
       {Slot(S::ClearSelection), "selection cleared", {}, kAnyResult,
        [&] { return Doc().selection.start.paragraph == 0; }},
       {Slot(S::SelectAll), "everything selected", {}, kAnyResult,
@@ -294,6 +299,7 @@ TEST_F(TextEditorStubTest, EveryOperationButCreateWorksThroughItsStub) {
        [&] { docked.Move({.left = 300, .top = 250}); }},
       {Slot(S::ClearText), "text cleared", {}, kAnyResult,
        [&] { return Doc().CountParagraphs() == 1 && editor.HasText() == 0; }},
+      {Slot(S::HasText), "no text once cleared", {}, 0, [] { return true; }},
       {Slot(S::ClearState), "cleared", {}, kAnyResult,
        [&] { return editor.Document() == nullptr && State().onChange == nullptr; }},
   };
@@ -305,6 +311,7 @@ TEST_F(TextEditorStubTest, EveryOperationButCreateWorksThroughItsStub) {
        [&] { return line.EditorState().spinMode == 1 && line.EditorState().spinMaximum == 10; }},
       {Slot(S::OnSpin), "the upper part counts up", {0, 0, -1}, kAnyResult,
        [&] { return line.Caption() == "1"; }},
+      {Slot(S::IsMultiLine), "a single-line editor", {}, 0, [] { return true; }},
   };
   RunStubCases(line, spinCases);
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "tests/support/gui.h"
+#include "tests/support/started_timers.h"
 #include "tests/support/ui/dib_pixels.h"
 #include "ui/core/library_startup.h"
 #include "ui/controls/shape_box.h"
@@ -56,10 +57,19 @@ class ShowTest : public ::testing::Test {
 
 TEST_F(ShowTest, ALayeredWindowIsRenderedAndPresentedOnceShown) {
   ShowProbe host;
-  const HWND window = host.Create(Hidden(1, RGB(0, 200, 0)));
-  ASSERT_NE(window, nullptr);
-  test::PumpFor(30);
-  EXPECT_EQ(Prop(window, "Fc_Ckscxswc"), 0);  // nothing reached the screen while hidden
+  HWND window = nullptr;
+  {
+    // Nothing reaches the screen while hidden: once every message is handled and no timer it
+    // started runs, nothing is left that could paint it later.
+    test::StartedTimers timers;
+    ASSERT_TRUE(timers.Installed());
+    window = host.Create(Hidden(1, RGB(0, 200, 0)));
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(test::PumpUntilQueueEmpty());
+    EXPECT_EQ(timers.StillRunning(), 0);
+  }
+  EXPECT_EQ(Prop(window, "Fc_Ckscxswc"), 0);
+  EXPECT_EQ(host.paints, 0);
   host.renders.clear();
   ShowWindow(window, SW_SHOWNA);
   ValidateRect(window, nullptr);  // any paint from here on is the one the window asked for
