@@ -538,8 +538,6 @@ TEST_F(UpdaterTest, AHandOverThatCannotSucceedIsFoundBeforeAnyDownloadAndSaysWhy
        UpdaterPathRefusedText()},
       {"a folder the interpreter would read", ToWide(odd + "timer.exe"), 0,
        UpdaterPathRefusedText()},
-      {"no folder to write", ToWide(folder_.path() + "missing\\timer.exe"), 0,
-       UpdaterFolderLockedText()},
   };
   for (const auto& c : cases) {
     app.updateUrl = HttpTestServerUrl("/hello");

@@ -1,6 +1,7 @@
 // The update check and the updater of the real Tovik.exe against the loopback server: whatever
 // the service answers, the user ends up with a working main window.
 #include <gtest/gtest.h>
+#include <tlhelp32.h>
 
 #include <functional>
 #include <string>
@@ -85,29 +86,6 @@ class SignedProgram {
   test::ScratchFolder folder_{"tovik-signed-"};
 };
 
-// The id of a process other than `except` that shows a main window; 0 when none does.
-DWORD OtherMainWindowProcess(DWORD except) {
-  struct Search {
-    DWORD except;
-    DWORD found;
-  } search = {except, 0};
-  EnumWindows(
-      [](HWND window, LPARAM parameter) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(parameter);
-        char name[64] = {};
-        GetClassNameA(window, name, sizeof name);
-        DWORD id = 0;
-        GetWindowThreadProcessId(window, &id);
-        if (lstrcmpA(name, "dremlabizhi") == 0 && id != s->except && IsWindowVisible(window)) {
-          s->found = id;
-          return FALSE;
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.found;
-}
-
 // The requests recorded under the tag whose line starts with "GET " + route.
 std::size_t RequestsFor(const std::string& tag, const std::string& route) {
   std::size_t count = 0;
@@ -145,6 +123,32 @@ HWND VisibleMainWindow(DWORD processId) {
     if (IsWindowVisible(window) && lstrcmpA(name, "dremlabizhi") == 0) return window;
   }
   return nullptr;
+}
+
+// The id of a process other than `except` started from the program file; 0 when none is. By
+// the file, not by a window class: the unit tests beside this case show the same windows.
+DWORD ProcessOfProgram(const Text& path, DWORD except) {
+  DWORD found = 0;
+  const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) return 0;
+  PROCESSENTRY32 entry = {};
+  entry.dwSize = sizeof entry;
+  for (BOOL more = Process32First(snapshot, &entry); more && !found;
+       more = Process32Next(snapshot, &entry)) {
+    if (entry.th32ProcessID == except) continue;
+    const HANDLE process =
+        OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, entry.th32ProcessID);
+    if (!process) continue;
+    char image[MAX_PATH] = {};
+    DWORD size = MAX_PATH;
+    if (QueryFullProcessImageNameA(process, 0, image, &size) &&
+        lstrcmpiA(image, path.c_str()) == 0) {
+      found = entry.th32ProcessID;
+    }
+    CloseHandle(process);
+  }
+  CloseHandle(snapshot);
+  return found;
 }
 
 // Where the update window says why there is no update, the timer is back and the start
@@ -477,28 +481,18 @@ TEST_F(UpdateE2eTest, ANewerBuildOfOursSentInChunksIsHandedOverAndStarted) {
   DWORD started = 0;
   EXPECT_TRUE(PollUntil(
       [&] {
-        started = OtherMainWindowProcess(tovik.Id());
-        return started != 0;
+        if (!started) started = ProcessOfProgram(program.path(), tovik.Id());
+        return started != 0 && VisibleMainWindow(started);
       },
       60000))
       << "the new program's main window";
-  const HANDLE next =
-      started ? OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, started) : nullptr;
   EXPECT_EQ(ReadWholeFile(program.path()), newer);
   EXPECT_FALSE(PathExists(program.download()));
   EXPECT_TRUE(PollUntil([&] { return !PathExists(program.folder() + "5update.bat"); }, 30000));
+  EXPECT_FALSE(PathExists(program.folder() + "5update.failed"));
   // Its own check was the third request and offered nothing.
   EXPECT_EQ(WaitForRequests(tag, 3, 30000).size(), 3u);
-  if (next) {
-    const HWND window = FindWindowA("dremlabizhi", nullptr);
-    SendMessageTimeoutA(window, WM_CLOSE, 0, 0, SMTO_ABORTIFHUNG, 5000, nullptr);
-    if (WaitForSingleObject(next, 15000) != WAIT_OBJECT_0) {
-      ADD_FAILURE() << "the new program did not end";
-      TerminateProcess(next, 1);
-      WaitForSingleObject(next, 30000);
-    }
-    CloseHandle(next);
-  }
+  if (started) CloseStartedProgram(started);
 }
 
 TEST_F(UpdateE2eTest, AProgramFileHeldOpenByAnotherProgramIsFetchedOnceAndTheOldOneSaysWhy) {
@@ -526,7 +520,7 @@ TEST_F(UpdateE2eTest, AProgramFileHeldOpenByAnotherProgramIsFetchedOnceAndTheOld
   DWORD again = 0;
   EXPECT_TRUE(PollUntil(
       [&] {
-        again = OtherMainWindowProcess(tovik.Id());
+        if (!again) again = ProcessOfProgram(program.path(), tovik.Id());
         return again != 0 && SaysWhyWithTheTimerBack(again);
       },
       120000))
