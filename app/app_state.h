@@ -23,6 +23,7 @@
 #include "app/owned_global.h"
 #include "app/settings_file.h"
 #include "app/settings_window.h"
+#include "app/updater_window.h"
 #include "graphics/image_list.h"
 #include "graphics/skin_painter.h"
 #include "services/array.h"
@@ -113,7 +114,7 @@ struct App {
   OwnedGlobal<HostWindow> aboutWindow;
   Array<Label> aboutLabels = MakeGlobalArray<Label>(2);
   Array<PushButton> aboutButtons = MakeGlobalArray<PushButton>(3);
-  OwnedGlobal<HostWindow> updaterWindow;
+  OwnedGlobal<UpdaterWindow> updaterWindow;
   Array<Label> updaterLabels = MakeGlobalArray<Label>(2);
   Array<PushButton> updaterButtons = MakeGlobalArray<PushButton>(1);
   OwnedGlobal<ProgressBar> updaterProgress;

@@ -6,6 +6,7 @@
 
 #include "app/app_config.h"
 #include "app/app_state.h"
+#include "app/app_version.h"
 #include "app/countdown_app.h"
 #include "app/file_helpers.h"
 #include "app/pumping_waits.h"
@@ -82,10 +83,19 @@ int UpdateAnnounced(const App& app) {
              : 0;
 }
 
+StartUpdateStep ChooseStartUpdateStep(const App& app, bool checked, const Text& failedVersion) {
+  const bool notInstalled =
+      !failedVersion.empty() && IsNewerVersion(failedVersion, app.appVersion) == 1;
+  if (checked && UpdateAnnounced(app) && !(notInstalled && app.latestVersion == failedVersion)) {
+    return StartUpdateStep::Update;
+  }
+  return notInstalled ? StartUpdateStep::ReportNotInstalled : StartUpdateStep::None;
+}
+
 void InitAppState(App& app) {
   app.apiBaseUrl = ApiBaseUrl();
   app.apiAppId = "10022";
-  app.appVersion = "2.3";
+  app.appVersion = TOVIK_VERSION_TEXT;
   Text eventName = kSingleInstanceEventName;
   EnsureSingleInstance(eventName);
   app.appName = "Tovik";
@@ -113,6 +123,7 @@ int StartProgram(const StartRoutines& routines) {
   InitAppState(app);
   // Only the one running copy may remove it: a second one has ended inside InitAppState.
   RemoveStaleUpdateDownload();
+  const Text failedVersion = TakeFailedUpdateMark();
   // Started once this copy knows it is the only one: it runs beside the build of the window,
   // until the first font is made.
   StartFontWarmUp();
@@ -130,9 +141,18 @@ int StartProgram(const StartRoutines& routines) {
   if (!app.settingsSavable) ReportUnsavedSettings(app);
   // A close or logoff during the check ends the program without waiting for the request.
   const bool checked = routines.updateCheck && RunUpdateCheck(app, routines.updateCheck);
-  if (checked && UpdateAnnounced(app) && routines.runUpdater) {
-    app.mainWindow->Visible(0);
-    routines.runUpdater(app);
+  switch (ChooseStartUpdateStep(app, checked, failedVersion)) {
+    case StartUpdateStep::Update:
+      if (routines.runUpdater) {
+        app.mainWindow->Visible(0);
+        routines.runUpdater(app);
+      }
+      break;
+    case StartUpdateStep::ReportNotInstalled:
+      ShowUpdateNotInstalled(app);
+      break;
+    case StartUpdateStep::None:
+      break;
   }
   RunMessageLoop();
   return 0;

@@ -40,6 +40,13 @@ struct StartRoutines {
 // is strictly newer than this program's own (IsNewerVersion).
 int UpdateAnnounced(const App& app);
 
+// What the start does about updates once the check is in (or did not come).
+enum class StartUpdateStep { None, Update, ReportNotInstalled };
+// `failedVersion`: what the mark of a failed hand-over held (TakeFailedUpdateMark). That
+// version is not fetched again by this start, which says once that it was not installed
+// instead; a newer one is fetched. A mark of a version not newer than this program's is old news.
+StartUpdateStep ChooseStartUpdateStep(const App& app, bool checked, const Text& failedVersion);
+
 // Sets the start-up state; a second copy of the program ends in here (exit code 0). The data
 // folder is made and used by its wide path; `settingsSavable` tells whether it took the tones
 // and can take the settings file.

@@ -9,22 +9,41 @@
 namespace tovik {
 namespace {
 
-bool IsGbkLeadByte(unsigned char byte) { return byte >= 0x81 && byte <= 0xFE; }
+UINT ScriptCodePage(UINT codePage) { return codePage ? codePage : GetOEMCP(); }
+
+std::wstring SystemFolder() {
+  wchar_t folder[MAX_PATH] = {};
+  const UINT length = GetSystemDirectoryW(folder, MAX_PATH);
+  return length > 0 && length < MAX_PATH ? std::wstring(folder, length) : std::wstring();
+}
 
 Text Quoted(const Text& text) { return "\"" + text + "\""; }
 
-// One second of waiting that needs no console input (a hidden script has none).
-constexpr char kOneSecond[] = "ping -n 2 127.0.0.1 >nul";
+bool IsVersionText(const Text& text) {
+  if (text.empty()) return false;
+  for (const char c : text) {
+    if ((c < '0' || c > '9') && c != '.') return false;
+  }
+  return true;
+}
+
+// The part in the script's code page, refused when it cannot be written there or holds a
+// character the interpreter would read.
+bool ScriptPart(const std::wstring& part, UINT codePage, Text* out) {
+  return !part.empty() && ToCodePageExactly(part, codePage, out) &&
+         IsScriptSafeText(*out, codePage);
+}
 
 }  // namespace
 
-int IsScriptSafeText(const Text& text) {
-  // ? and * too: a wildcard would let move pick other files, and GetModuleFileNameA writes ?
-  // for characters the code page lacks.
+int IsScriptSafeText(const Text& text, UINT codePage) {
+  codePage = ScriptCodePage(codePage);
+  // ? and * too: a wildcard would let move pick other files, and a path converted with
+  // replacements holds ? for the characters the code page lacks.
   static const char kSpecial[] = "%^&|<>\"!?*";
   for (std::size_t i = 0; i < text.size(); ++i) {
-    const unsigned char byte = static_cast<unsigned char>(text[i]);
-    if (IsGbkLeadByte(byte) && i + 1 < text.size()) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (IsDBCSLeadByteEx(codePage, byte) && i + 1 < text.size()) {
       ++i;
       continue;
     }
@@ -36,25 +55,68 @@ int IsScriptSafeText(const Text& text) {
   return 1;
 }
 
-Text BuildUpdateScript(const UpdateScriptOptions& o) {
-  if (o.folder.empty() || o.programName.empty() || o.processId == 0) return {};
-  for (const Text* part : {&o.folder, &o.programName, &o.downloadName, &o.scriptName}) {
-    if (!IsScriptSafeText(*part)) return {};
+bool ToCodePageExactly(const std::wstring& text, UINT codePage, Text* out) {
+  codePage = ScriptCodePage(codePage);
+  out->clear();
+  if (text.empty()) return true;
+  const int length = static_cast<int>(text.size());
+  // UTF-8 takes neither flag; it has every character, and a lone surrogate is an error.
+  const bool utf8 = codePage == CP_UTF8;
+  const DWORD flags = utf8 ? WC_ERR_INVALID_CHARS : WC_NO_BEST_FIT_CHARS;
+  BOOL usedDefault = FALSE;
+  BOOL* const usedDefaultOut = utf8 ? nullptr : &usedDefault;
+  const int size =
+      WideCharToMultiByte(codePage, flags, text.data(), length, nullptr, 0, nullptr, usedDefaultOut);
+  if (size <= 0 || usedDefault) return false;
+  Text converted(static_cast<std::size_t>(size), '\0');
+  if (WideCharToMultiByte(codePage, flags, text.data(), length, converted.data(), size, nullptr,
+                          usedDefaultOut) != size ||
+      usedDefault) {
+    return false;
   }
-  const Text folder = WithTrailingBackslash(o.folder);
-  const Text program = Quoted(folder + o.programName);
-  const Text download = Quoted(folder + o.downloadName);
+  // Read back as the interpreter will: anything but the same text is refused.
+  const int units = MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, converted.data(), size,
+                                        nullptr, 0);
+  std::wstring back(static_cast<std::size_t>(units > 0 ? units : 0), L'\0');
+  if (units <= 0 || MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, converted.data(), size,
+                                        back.data(), units) != units ||
+      back != text) {
+    return false;
+  }
+  *out = std::move(converted);
+  return true;
+}
+
+Text BuildUpdateScript(const UpdateScriptOptions& o) {
+  if (o.processId == 0 || !IsVersionText(o.version)) return {};
+  const UINT codePage = ScriptCodePage(o.codePage);
+  const std::wstring systemFolder =
+      WithTrailingBackslash(o.systemFolder.empty() ? SystemFolder() : o.systemFolder);
+  Text folder, name, downloadName, scriptName, markName, system;
+  if (!ScriptPart(WithTrailingBackslash(o.folder), codePage, &folder) ||
+      !ScriptPart(o.programName, codePage, &name) ||
+      !ScriptPart(o.downloadName, codePage, &downloadName) ||
+      !ScriptPart(o.scriptName, codePage, &scriptName) ||
+      !ScriptPart(o.markName, codePage, &markName) ||
+      !ScriptPart(systemFolder, codePage, &system)) {
+    return {};
+  }
+  const Text program = Quoted(folder + name);
+  const Text download = Quoted(folder + downloadName);
+  const Text tasklist = Quoted(system + "tasklist.exe");
+  const Text find = Quoted(system + "find.exe");
+  const Text oneSecond = Quoted(system + "ping.exe") + " -n 2 127.0.0.1 >nul";
   const Text pid = std::to_string(o.processId);
   const Text lines[] = {
       "@echo off",
       "setlocal",
-      "cd /d " + Quoted(folder),
       "set /a rounds=0",
       ":wait",
-      "tasklist /fi \"PID eq " + pid + "\" /nh 2>nul | find \" " + pid + " \" >nul || goto move",
+      tasklist + " /fi \"PID eq " + pid + "\" /nh 2>nul | " + find + " \" " + pid +
+          " \" >nul || goto move",
       "set /a rounds+=1",
       "if %rounds% geq " + std::to_string(o.waitRounds) + " goto move",
-      kOneSecond,
+      oneSecond,
       "goto wait",
       ":move",
       "set /a attempts=0",
@@ -65,13 +127,15 @@ Text BuildUpdateScript(const UpdateScriptOptions& o) {
       "if not exist " + download + " goto launch",
       "set /a attempts+=1",
       "if %attempts% geq " + std::to_string(o.moveAttempts) + " goto keep",
-      kOneSecond,
+      oneSecond,
       "goto retry",
       ":keep",
       "del /f /q " + download + " >nul 2>nul",
+      // The redirection first: a digit right before > would name a handle.
+      ">" + Quoted(folder + markName) + " echo " + o.version,
       ":launch",
       "start \"\" " + program,
-      "del /f /q " + Quoted(folder + o.scriptName) + " >nul 2>nul",
+      "del /f /q " + Quoted(folder + scriptName) + " >nul 2>nul",
       "exit",
   };
   Text script;
@@ -85,21 +149,31 @@ Text BuildUpdateScript(const UpdateScriptOptions& o) {
 bool StartUpdateScript(const UpdateScriptOptions& options) {
   const Text script = BuildUpdateScript(options);
   if (script.empty()) return false;
-  const Text path = WithTrailingBackslash(options.folder) + options.scriptName;
-  if (!WriteFileBytes(path, ToBytes(script))) return false;
-  char system[MAX_PATH] = {};
-  GetSystemDirectoryA(system, MAX_PATH);
-  const Text interpreter = Text(system) + "\\cmd.exe";
+  const std::wstring path = WithTrailingBackslash(options.folder) + options.scriptName;
+  const Bytes bytes = ToBytes(script);
+  {
+    KernelHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file || !WriteAllBytes(file.get(), bytes.data(), bytes.size())) {
+      file.reset();
+      DeleteFileW(path.c_str());
+      return false;
+    }
+  }
+  const std::wstring system = SystemFolder();
+  const std::wstring interpreter = WithTrailingBackslash(system) + L"cmd.exe";
   // /c with the whole quoted path in one more pair of quotes: cmd strips the outer pair.
-  Text commandLine = "\"" + interpreter + "\" /d /c \"" + Quoted(path) + "\"";
-  STARTUPINFOA startup = {};
+  std::wstring commandLine = L"\"" + interpreter + L"\" /d /c \"\"" + path + L"\"\"";
+  STARTUPINFOW startup = {};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESHOWWINDOW;
   startup.wShowWindow = SW_HIDE;
   PROCESS_INFORMATION process = {};
-  if (!CreateProcessA(interpreter.c_str(), commandLine.data(), nullptr, nullptr, FALSE,
-                      CREATE_NO_WINDOW, nullptr, options.folder.c_str(), &startup, &process)) {
-    DeleteFileA(path.c_str());
+  // The system folder as its current folder: nothing the interpreter looks up by a bare name
+  // can come from the program's folder.
+  if (!CreateProcessW(interpreter.c_str(), commandLine.data(), nullptr, nullptr, FALSE,
+                      CREATE_NO_WINDOW, nullptr, system.c_str(), &startup, &process)) {
+    DeleteFileW(path.c_str());
     return false;
   }
   KernelHandle thread(process.hThread);

@@ -2,34 +2,53 @@
 // verified download over the program file, starts the result and deletes itself.
 //
 // Design
+// - The paths come in as wide text and the script is written in the code page the command
+//   interpreter reads a batch file in (the OEM code page, which on a Western system is not the
+//   ANSI one). A character that code page lacks refuses the script rather than be written as a
+//   look-alike, which would name another file.
 // - Every path in the script is absolute and quoted; a name with a character the command
 //   interpreter treats specially even inside quotes is refused, so no downloaded or local name
 //   can turn into a command.
+// - Every program the script runs is named by its full path in the system folder, and the
+//   interpreter does not run in the program's folder: a tasklist.exe or ping.exe dropped beside
+//   the program is never found.
 // - The script waits for the program's own process id, never kills by name.
 // - The old program stays until the move (which overwrites) succeeded; after a bounded number of
-//   failed moves the old program is started again instead.
+//   failed moves the download goes, the script leaves a mark with the version it could not
+//   install (so the next start neither loops nor keeps quiet) and starts the old program again.
 #pragma once
 
 #include <windows.h>
+
+#include <string>
 
 #include "services/bytes.h"
 
 namespace tovik {
 
 struct UpdateScriptOptions {
-  Text folder;                        // the program's folder, ending in a backslash
-  Text programName;                   // file name of the program, without a folder
-  Text downloadName = "KORVEXA.exe.tmp";
-  Text scriptName = "5update.bat";
+  std::wstring folder;                // the program's folder
+  std::wstring programName;           // file name of the program, without a folder
+  std::wstring downloadName = L"KORVEXA.exe.tmp";
+  std::wstring scriptName = L"5update.bat";
+  std::wstring markName = L"5update.failed";
+  Text version;                       // what a refused move records in the mark: digits and dots
   DWORD processId = 0;                // the process the script waits for
   int waitRounds = 500;               // at most this many seconds of waiting for it
   int moveAttempts = 10;              // one second apart
+  UINT codePage = 0;                  // the script's code page; 0: the system's OEM code page
+  std::wstring systemFolder;          // where its commands live; empty: the system folder
 };
 
-// 1 when the text holds none of % ^ & | < > " ! ? * (GBK trail bytes are not characters of
-// their own) and no control character.
-int IsScriptSafeText(const Text& text);
-// The script's text, lines joined with CR LF; empty when a name is refused.
+// 1 when the text, in the code page (0: the OEM code page), holds none of
+// % ^ & | < > " ! ? * and no control character. Trail bytes of the code page's two-byte
+// characters are not characters of their own.
+int IsScriptSafeText(const Text& text, UINT codePage = 0);
+// The text in the code page (0: the OEM code page) when every character has its own form there,
+// with no look-alike put in its place; false otherwise.
+bool ToCodePageExactly(const std::wstring& text, UINT codePage, Text* out);
+// The script's bytes in its code page, lines joined with CR LF; empty when a path cannot be
+// written there or a name is refused.
 Text BuildUpdateScript(const UpdateScriptOptions& options);
 // Writes the script into the folder and starts it with no window; true when it runs.
 bool StartUpdateScript(const UpdateScriptOptions& options);

@@ -187,4 +187,15 @@ Text RunningProgramPath() {
   return length > 0 && length < MAX_PATH ? Text(path, length) : Text();
 }
 
+std::wstring RunningProgramPathWide() {
+  // Long paths have no fixed limit: grow until the name fits.
+  for (DWORD size = MAX_PATH; size <= 32768; size *= 2) {
+    std::wstring path(size, L'\0');
+    const DWORD length = GetModuleFileNameW(nullptr, path.data(), size);
+    if (length == 0) return {};
+    if (length < size) return path.substr(0, length);
+  }
+  return {};
+}
+
 }  // namespace tovik

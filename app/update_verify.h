@@ -8,6 +8,8 @@
 // back. The file's resources are never read before its signature verified.
 #pragma once
 
+#include <string>
+
 #include "services/bytes.h"
 
 namespace tovik {
@@ -24,5 +26,7 @@ Text FileVersionText(const Text& path);
 int AcceptUpdateFile(const Text& downloadPath, const Text& runningPath, const Text& runningVersion);
 // The running program file's full path.
 Text RunningProgramPath();
+// The same as wide text: the ANSI one may hold ? for characters the code page lacks.
+std::wstring RunningProgramPathWide();
 
 }  // namespace tovik

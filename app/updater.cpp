@@ -10,6 +10,7 @@
 #include "app/pumping_waits.h"
 #include "app/update_verify.h"
 #include "assets/asset_names.h"
+#include "services/encoding.h"
 #include "services/message_pump.h"
 #include "services/resource_bytes.h"
 #include "ui/core/drop_shadow.h"
@@ -22,6 +23,15 @@ constexpr char kDownloadName[] = "KORVEXA.exe.tmp";
 
 LRESULT CALLBACK OnUpdaterButtonDownCallback(HWND window, INT_PTR index, int x, int y, int keys) {
   return OnUpdaterButtonDown(window, index, x, y, keys);
+}
+
+// What the close button and every other close of the update window do.
+void CloseUpdaterWindow(App& app) {
+  if (app.updaterCancel) {
+    app.updaterCancel();
+  } else {
+    app.updaterWindow->Shutdown();
+  }
 }
 
 void ShowUpdaterWindow(App& app) {
@@ -77,6 +87,16 @@ void ShowUpdaterWindow(App& app) {
                                        .barShape = static_cast<std::int32_t>(BarShape::Rectangle),
                                        .glowStyle = static_cast<std::int32_t>(GlowStyle::None)});
   close.SetLeftButtonDownHandler(&OnUpdaterButtonDownCallback);
+  app.updaterWindow->SetUserCloseRoutine([] { CloseUpdaterWindow(TheApp()); });
+}
+
+// The update window tells why there is no update and stays until it is closed; the timer is
+// back at once.
+void SayWhyNot(App& app, const Text& reason) {
+  app.updaterCancel = nullptr;
+  app.updaterLabels[1].Caption("无法升级");
+  app.updaterLabels[2].Caption(reason);
+  app.mainWindow->Visible(1);
 }
 
 void EndProgram(const App& app) {
@@ -216,6 +236,9 @@ int GiveUp(App& app, const Text& downloadPath) {
 Text UpdaterCaption(const App& app) { return app.appName + "升级中.."; }
 Text UpdaterVersionLine(const App& app) { return "最新版本号：V" + app.latestVersion; }
 Text UpdaterFolderLockedText() { return "程序文件夹无法写入"; }
+Text UpdaterProgramReadOnlyText() { return "程序文件为只读"; }
+Text UpdaterPathRefusedText() { return "程序路径不支持自动升级"; }
+Text UpdaterNotInstalledText() { return "新版本未能安装"; }
 
 int FolderIsWritable(const Text& folder) {
   const Text probe = folder + "~tovik" + std::to_string(GetCurrentProcessId()) + "_" +
@@ -228,29 +251,29 @@ int FolderIsWritable(const Text& folder) {
 LRESULT OnUpdaterButtonDown(HWND, INT_PTR index, int, int, int) {
   App& app = TheApp();
   if (index != app.updaterButtons[1].ControlIndex()) return 1;
-  if (app.updaterCancel) {
-    app.updaterCancel();
-  } else {
-    app.updaterWindow->Shutdown();
-  }
+  CloseUpdaterWindow(app);
   return 1;
 }
 
 int RunUpdater(App& app, const UpdaterRoutines& routines) {
-  const Text programPath = routines.programPath.empty() ? RunningProgramPath() : routines.programPath;
-  const std::size_t slash = programPath.find_last_of('\\');
+  const std::wstring programPath =
+      routines.programPath.empty() ? RunningProgramPathWide() : routines.programPath;
+  const std::size_t slash = programPath.find_last_of(L'\\');
   UpdateScriptOptions script;
-  script.folder = slash == Text::npos ? Text() : programPath.substr(0, slash + 1);
-  script.programName = slash == Text::npos ? programPath : programPath.substr(slash + 1);
-  script.downloadName = kDownloadName;
-  script.processId = CurrentProcessId();
-  const Text downloadPath = script.folder + kDownloadName;
-  if (script.folder.empty() || !IsScriptSafeText(script.folder) ||
-      !IsScriptSafeText(script.programName)) {
-    // The hand-over could not be written safely: nothing is downloaded at all.
-    app.mainWindow->Visible(1);
-    return 0;
+  if (slash != std::wstring::npos) {
+    script.folder = programPath.substr(0, slash + 1);
+    script.programName = programPath.substr(slash + 1);
   }
+  script.downloadName = ToWide(kDownloadName);
+  script.processId = CurrentProcessId();
+  script.version = app.latestVersion;
+  script.codePage = routines.scriptCodePage;
+  // The download and its verification take ANSI paths: they must name the same files.
+  Text folder, programAnsi;
+  const bool ansiPaths = !script.folder.empty() &&
+                         ToCodePageExactly(script.folder, GetACP(), &folder) &&
+                         ToCodePageExactly(programPath, GetACP(), &programAnsi);
+  const Text downloadPath = folder + kDownloadName;
   app.updaterEndProgram = routines.endProgram;
   auto job = std::make_shared<DownloadJob>();
   job->address = app.updateUrl;
@@ -262,12 +285,19 @@ int RunUpdater(App& app, const UpdaterRoutines& routines) {
   app.updaterCancel = [job] { job->cancelled = true; };
   ShowUpdaterWindow(app);
   PumpPendingMessages();
-  if (!FolderIsWritable(script.folder)) {
-    // The new file could not be put in place: say why and keep the timer.
-    app.updaterCancel = nullptr;
-    app.updaterLabels[1].Caption("无法升级");
-    app.updaterLabels[2].Caption(UpdaterFolderLockedText());
-    app.mainWindow->Visible(1);
+  // A hand-over that cannot succeed would download in vain, at every start: say why instead.
+  if (!ansiPaths || BuildUpdateScript(script).empty()) {
+    SayWhyNot(app, UpdaterPathRefusedText());
+    return 0;
+  }
+  if (!FolderIsWritable(folder)) {
+    SayWhyNot(app, UpdaterFolderLockedText());
+    return 0;
+  }
+  const DWORD attributes = GetFileAttributesW(programPath.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
+    // The move over it would be refused at every attempt.
+    SayWhyNot(app, UpdaterProgramReadOnlyText());
     return 0;
   }
   const int downloaded = DownloadOffTheUiThread(app, job);
@@ -277,7 +307,7 @@ int RunUpdater(App& app, const UpdaterRoutines& routines) {
   app.updaterProgress->Value(100);
   auto check = std::make_shared<VerifyJob>();
   check->path = downloadPath;
-  check->programPath = programPath;
+  check->programPath = programAnsi;
   check->verify = routines.verify;
   if (!check->verify) {
     check->verify = [version = app.appVersion](const Text& file, const Text& running) {
@@ -299,6 +329,39 @@ void RemoveStaleUpdateDownload(const Text& programPath) {
   const std::size_t slash = path.find_last_of('\\');
   if (slash == Text::npos) return;
   DeleteFileA((path.substr(0, slash + 1) + kDownloadName).c_str());
+}
+
+Text TakeFailedUpdateMark(const std::wstring& programPath) {
+  const std::wstring path = programPath.empty() ? RunningProgramPathWide() : programPath;
+  const std::size_t slash = path.find_last_of(L'\\');
+  if (slash == std::wstring::npos) return {};
+  const std::wstring mark = path.substr(0, slash + 1) + UpdateScriptOptions().markName;
+  char bytes[64] = {};
+  DWORD read = 0;
+  {
+    KernelHandle file(CreateFileW(mark.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                  OPEN_EXISTING, 0, nullptr));
+    if (!file) return {};
+    if (!ReadFile(file.get(), bytes, sizeof bytes - 1, &read, nullptr)) read = 0;
+  }
+  // Once only: the start after this one may try that version again.
+  DeleteFileW(mark.c_str());
+  Text version;
+  for (DWORD i = 0; i < read; ++i) {
+    const char c = bytes[i];
+    if ((c >= '0' && c <= '9') || c == '.') {
+      version.push_back(c);
+    } else if (c != ' ' && c != '\r' && c != '\n') {
+      return {};
+    }
+  }
+  return version;
+}
+
+void ShowUpdateNotInstalled(App& app) {
+  app.updaterCancel = nullptr;
+  ShowUpdaterWindow(app);
+  SayWhyNot(app, UpdaterNotInstalledText());
 }
 
 void RunUpdaterAtStart(App& app) { RunUpdater(app, UpdaterRoutines{}); }

@@ -99,6 +99,34 @@ TEST(StartTest, OnlyAnAnnouncedNewerVersionWithAnAddressStartsTheUpdater) {
   }
 }
 
+TEST(StartTest, AVersionAFailedHandOverLeftIsNotFetchedAgainButReportedOnce) {
+  const struct {
+    bool checked;
+    const char* announced;
+    const char* failed;  // what the mark held
+    StartUpdateStep step;
+  } cases[] = {
+      {true, "9.9", "", StartUpdateStep::Update},
+      {true, "9.9", "9.9", StartUpdateStep::ReportNotInstalled},
+      {false, "", "9.9", StartUpdateStep::ReportNotInstalled},  // the service is not reached
+      {true, "2.3", "9.9", StartUpdateStep::ReportNotInstalled},
+      {true, "9.10", "9.9", StartUpdateStep::Update},  // a newer one than the failed is fetched
+      {true, "9.9", "9.9.0", StartUpdateStep::Update},  // only the very text counts as that version
+      {true, "9.9", "2.3", StartUpdateStep::Update},  // a mark of this version is old news
+      {true, "2.3", "2.3", StartUpdateStep::None},
+      {false, "", "", StartUpdateStep::None},
+  };
+  for (const auto& c : cases) {
+    App app;
+    app.appVersion = "2.3";
+    app.serverReached = c.checked ? 1 : 0;
+    app.latestVersion = c.announced;
+    app.updateUrl = c.checked ? "http://host/new.exe" : "";
+    EXPECT_EQ(ChooseStartUpdateStep(app, c.checked, c.failed), c.step)
+        << c.checked << " " << c.announced << " " << c.failed;
+  }
+}
+
 TEST(StartTest, TheEnvironmentReplacesTheServiceAddress) {
   SetEnvironmentVariableA("TOVIK_API_BASE_URL", "http://127.0.0.1:8080/");
   EXPECT_EQ(ApiBaseUrl(), "http://127.0.0.1:8080");

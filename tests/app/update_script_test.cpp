@@ -6,86 +6,159 @@
 #include <vector>
 
 #include "app/kernel_handle.h"
+#include "services/encoding.h"
 #include "tests/support/files.h"
 
 namespace tovik::test {
 namespace {
 
-std::vector<std::string> Lines(const Text& script) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t end = script.find("\r\n", start);
-    lines.push_back(script.substr(start, end - start));
-    if (end == Text::npos) return lines;
-    start = end + 2;
-  }
-}
-
-bool HasLine(const Text& script, const std::string& line) {
-  for (const std::string& l : Lines(script)) {
-    if (l == line) return true;
-  }
-  return false;
-}
-
-UpdateScriptOptions Options(const Text& folder, const Text& name) {
+UpdateScriptOptions Options(const std::wstring& folder, const std::wstring& name) {
   UpdateScriptOptions options;
   options.folder = folder;
   options.programName = name;
   options.processId = 4242;
+  options.version = "9.9";
+  options.systemFolder = L"C:\\windows\\system32";
   return options;
+}
+
+// The script as the command interpreter reads it: decoded in the code page it reads it in.
+std::wstring AsRead(const Text& script, UINT codePage) {
+  const int units = MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, script.data(),
+                                        static_cast<int>(script.size()), nullptr, 0);
+  std::wstring text(static_cast<std::size_t>(units > 0 ? units : 0), L'\0');
+  MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, script.data(),
+                      static_cast<int>(script.size()), text.data(), units);
+  return text;
+}
+
+bool HasLine(const std::wstring& script, const std::wstring& line) {
+  return (L"\r\n" + script + L"\r\n").find(L"\r\n" + line + L"\r\n") != std::wstring::npos;
 }
 
 TEST(UpdateScriptTest, TheScriptWaitsForTheProcessAndMovesWithAbsoluteQuotedPaths) {
   const struct {
-    const char* folder;
-    const char* name;
-    const char* program;
-    const char* download;
+    const wchar_t* folder;
+    const wchar_t* name;
+    const wchar_t* program;
+    const wchar_t* download;
   } cases[] = {
-      {"C:\\Tovik\\", "timer.exe", "\"C:\\Tovik\\timer.exe\"", "\"C:\\Tovik\\KORVEXA.exe.tmp\""},
-      {"C:\\Program Files\\My Timer", "倒计时 2.exe", "\"C:\\Program Files\\My Timer\\倒计时 2.exe\"",
-       "\"C:\\Program Files\\My Timer\\KORVEXA.exe.tmp\""},
+      {L"C:\\Tovik\\", L"timer.exe", L"\"C:\\Tovik\\timer.exe\"",
+       L"\"C:\\Tovik\\KORVEXA.exe.tmp\""},
+      {L"C:\\Program Files\\My Timer", L"\u5012\u8ba1\u65f6 2.exe",
+       L"\"C:\\Program Files\\My Timer\\\u5012\u8ba1\u65f6 2.exe\"",
+       L"\"C:\\Program Files\\My Timer\\KORVEXA.exe.tmp\""},
   };
   for (const auto& c : cases) {
-    const Text script = BuildUpdateScript(Options(c.folder, c.name));
-    ASSERT_FALSE(script.empty()) << c.name;
-    const Text folder = Text(c.folder) + (Text(c.folder).back() == '\\' ? "" : "\\");
-    EXPECT_EQ(Lines(script).front(), "@echo off");
-    EXPECT_TRUE(HasLine(script, "cd /d \"" + folder + "\"")) << script;
-    EXPECT_TRUE(HasLine(script,
-                        "tasklist /fi \"PID eq 4242\" /nh 2>nul | find \" 4242 \" >nul || goto move"))
-        << script;
-    EXPECT_TRUE(HasLine(script, "if %rounds% geq 500 goto move")) << script;
-    EXPECT_TRUE(HasLine(script, std::string("move /y ") + c.download + " " + c.program +
-                                    " >nul 2>nul"))
-        << script;
-    EXPECT_TRUE(HasLine(script, std::string("if not exist ") + c.download + " goto launch"))
-        << script;
-    EXPECT_TRUE(HasLine(script, "if %attempts% geq 10 goto keep")) << script;
-    EXPECT_TRUE(HasLine(script, std::string("start \"\" ") + c.program)) << script;
-    EXPECT_TRUE(HasLine(script, "del /f /q \"" + folder + "5update.bat\" >nul 2>nul")) << script;
-    EXPECT_EQ(Lines(script).back(), "exit");
-    EXPECT_EQ(script.find("Taskkill"), Text::npos);
-    EXPECT_EQ(script.find("/im"), Text::npos);
-    EXPECT_NE(script.back(), '\n');
+    UpdateScriptOptions options = Options(c.folder, c.name);
+    options.codePage = 936;
+    const Text bytes = BuildUpdateScript(options);
+    ASSERT_FALSE(bytes.empty()) << c.name;
+    const std::wstring script = AsRead(bytes, 936);
+    const std::wstring program = c.program;
+    const std::wstring download = c.download;
+    std::wstring folder = c.folder;
+    if (folder.back() != L'\\') folder += L'\\';
+    EXPECT_EQ(script.rfind(L"@echo off\r\n", 0), 0u);
+    // Every command the script runs by its full system path; nothing relies on the current
+    // folder, where a planted tasklist.exe would be found first.
+    EXPECT_TRUE(HasLine(script, L"\"C:\\windows\\system32\\tasklist.exe\" /fi \"PID eq 4242\" "
+                                L"/nh 2>nul | \"C:\\windows\\system32\\find.exe\" \" 4242 \" >nul || "
+                                L"goto move"));
+    EXPECT_TRUE(HasLine(script, L"\"C:\\windows\\system32\\ping.exe\" -n 2 127.0.0.1 >nul"));
+    EXPECT_EQ(script.find(L"cd "), std::wstring::npos);
+    EXPECT_TRUE(HasLine(script, L"if %rounds% geq 500 goto move"));
+    EXPECT_TRUE(HasLine(script, L"move /y " + download + L" " + program + L" >nul 2>nul"));
+    EXPECT_TRUE(HasLine(script, L"if not exist " + download + L" goto launch"));
+    EXPECT_TRUE(HasLine(script, L"if %attempts% geq 10 goto keep"));
+    // A refused move leaves the mark with the version, then the old program starts.
+    EXPECT_TRUE(HasLine(script, L":keep\r\ndel /f /q " + download + L" >nul 2>nul\r\n>\"" + folder +
+                                    L"5update.failed\" echo 9.9\r\n:launch"));
+    EXPECT_TRUE(HasLine(script, L"start \"\" " + program));
+    EXPECT_TRUE(HasLine(script, L"del /f /q \"" + folder + L"5update.bat\" >nul 2>nul"));
+    EXPECT_EQ(script.substr(script.size() - 6), L"\r\nexit");
+    EXPECT_EQ(script.find(L"Taskkill"), std::wstring::npos);
+    EXPECT_EQ(script.find(L"/im"), std::wstring::npos);
   }
 }
 
-TEST(UpdateScriptTest, ANameTheInterpreterWouldReadRefusesTheHandOver) {
-  for (const char* bad : {"a&b.exe", "a%PATH%.exe", "a^b.exe", "a|b.exe", "a<b.exe", "a>b.exe",
-                          "a\"b.exe", "a!b.exe", "a?b.exe", "a*.exe", "a\r\nb.exe"}) {
-    EXPECT_EQ(IsScriptSafeText(bad), 0) << bad;
-    EXPECT_EQ(BuildUpdateScript(Options("C:\\Tovik\\", bad)), "") << bad;
-    EXPECT_EQ(BuildUpdateScript(Options(Text("C:\\") + bad + "\\", "timer.exe")), "") << bad;
+TEST(UpdateScriptTest, PathsReadBackTheSameInTheCodePageTheInterpreterReads) {
+  const struct {
+    const char* system;  // ANSI / OEM
+    UINT oem;
+    const wchar_t* folder;
+  } cases[] = {
+      {"Western, 1252/850", 850, L"C:\\Users\\Jos\u00e9\\Desktop\\"},
+      {"Western, 1252/850", 850, L"C:\\B\u00fccher\\\u00c6r\u00f8\\"},
+      {"Chinese, 936/936", 936, L"C:\\\u7528\u6237\\\u684c\u9762\\"},
+  };
+  for (const auto& c : cases) {
+    UpdateScriptOptions options = Options(c.folder, L"timer.exe");
+    options.codePage = c.oem;
+    const Text bytes = BuildUpdateScript(options);
+    ASSERT_FALSE(bytes.empty()) << c.system;
+    const std::wstring script = AsRead(bytes, c.oem);
+    const std::wstring folder = c.folder;
+    EXPECT_TRUE(HasLine(script, L"move /y \"" + folder + L"KORVEXA.exe.tmp\" \"" + folder +
+                                    L"timer.exe\" >nul 2>nul"))
+        << c.system;
+    EXPECT_TRUE(HasLine(script, L"start \"\" \"" + folder + L"timer.exe\"")) << c.system;
   }
-  // Trail bytes of two-byte characters may equal | or ^ (0x7C, 0x5E); they are not characters.
-  EXPECT_EQ(IsScriptSafeText("C:\\\x81\x7C\x81\x5E\\timer.exe"), 1);
-  EXPECT_EQ(BuildUpdateScript(Options("C:\\Tovik\\", "")), "");
-  UpdateScriptOptions noProcess = Options("C:\\Tovik\\", "timer.exe");
+  // Written in the ANSI code page, as before, a Western script would name another folder.
+  UpdateScriptOptions western = Options(L"C:\\Users\\Jos\u00e9\\", L"timer.exe");
+  western.codePage = 850;
+  EXPECT_EQ(BuildUpdateScript(western).find("Jos\xE9"), Text::npos);
+  EXPECT_NE(BuildUpdateScript(western).find("Jos\x82"), Text::npos);
+}
+
+TEST(UpdateScriptTest, APathTheCodePageCannotWriteIsRefused) {
+  const struct {
+    UINT codePage;
+    const wchar_t* folder;
+  } cases[] = {
+      {850, L"C:\\\u7528\u6237\\"},   // Hanzi on a Western system
+      {850, L"C:\\\u0141\u00f3d\u017a\\"},  // a letter 850 has only as a look-alike
+      {936, L"C:\\Jo\u0161ka\\"},   // not in GBK
+      {437, L"C:\\Jos\u00e9\\\u00c6\u0141\\"},
+  };
+  for (const auto& c : cases) {
+    UpdateScriptOptions options = Options(c.folder, L"timer.exe");
+    options.codePage = c.codePage;
+    EXPECT_EQ(BuildUpdateScript(options), "") << c.codePage;
+    Text converted;
+    EXPECT_FALSE(ToCodePageExactly(c.folder, c.codePage, &converted)) << c.codePage;
+  }
+  UpdateScriptOptions named = Options(L"C:\\Tovik\\", L"\u5012\u8ba1\u65f6.exe");
+  named.codePage = 850;
+  EXPECT_EQ(BuildUpdateScript(named), "");
+  named.codePage = 936;
+  EXPECT_NE(BuildUpdateScript(named), "");
+}
+
+TEST(UpdateScriptTest, ANameTheInterpreterWouldReadRefusesTheHandOver) {
+  for (const wchar_t* bad : {L"a&b.exe", L"a%PATH%.exe", L"a^b.exe", L"a|b.exe", L"a<b.exe",
+                             L"a>b.exe", L"a\"b.exe", L"a!b.exe", L"a?b.exe", L"a*.exe",
+                             L"a\r\nb.exe"}) {
+    EXPECT_EQ(IsScriptSafeText(FromWide(bad, 936), 936), 0);
+    EXPECT_EQ(BuildUpdateScript(Options(L"C:\\Tovik\\", bad)), "");
+    EXPECT_EQ(BuildUpdateScript(Options(std::wstring(L"C:\\") + bad + L"\\", L"timer.exe")), "");
+  }
+  // Trail bytes of two-byte characters may equal | or ^ (0x7C, 0x5E); in a two-byte code page
+  // they are not characters, in a one-byte code page every byte is one.
+  const Text pairs = "C:\\\x81\x7C\x81\x5E\\timer.exe";
+  EXPECT_EQ(IsScriptSafeText(pairs, 936), 1);
+  EXPECT_EQ(IsScriptSafeText(pairs, 850), 0);
+  EXPECT_EQ(IsScriptSafeText(pairs, 1252), 0);
+  EXPECT_EQ(BuildUpdateScript(Options(L"C:\\Tovik\\", L"")), "");
+  UpdateScriptOptions noProcess = Options(L"C:\\Tovik\\", L"timer.exe");
   noProcess.processId = 0;
   EXPECT_EQ(BuildUpdateScript(noProcess), "");
+  // The version is written into the script: only digits and dots.
+  for (const char* version : {"", "9.9&calc", "9.9>x", "%v%"}) {
+    UpdateScriptOptions options = Options(L"C:\\Tovik\\", L"timer.exe");
+    options.version = version;
+    EXPECT_EQ(BuildUpdateScript(options), "") << version;
+  }
 }
 
 Text SystemFile(const char* name) {
@@ -150,7 +223,8 @@ TEST(UpdateScriptTest, TheScriptReplacesTheProgramStartsTheNewOneAndGoes) {
   KernelHandle runningThread(running.hThread);
   KernelHandle runningProcess(running.hProcess);
 
-  UpdateScriptOptions options = Options(folder, "timer.exe");
+  UpdateScriptOptions options = Options(ToWide(folder), L"timer.exe");
+  options.systemFolder.clear();
   options.processId = running.dwProcessId;
   options.waitRounds = 60;
   ASSERT_TRUE(StartUpdateScript(options));
@@ -163,6 +237,8 @@ TEST(UpdateScriptTest, TheScriptReplacesTheProgramStartsTheNewOneAndGoes) {
                       90000));
   EXPECT_TRUE(ReadWholeFile(program) == newProgram);
   EXPECT_EQ(GetFileAttributesA(download.c_str()), INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(GetFileAttributesA((folder + "5update.failed").c_str()), INVALID_FILE_ATTRIBUTES)
+      << "a hand-over that went through leaves no mark";
   EXPECT_TRUE(WaitFor([&] { return !ProcessesOf(program).empty(); }, 30000));
   for (DWORD id : ProcessesOf(program)) {
     EXPECT_NE(id, running.dwProcessId);
@@ -182,7 +258,8 @@ TEST(UpdateScriptTest, WhenTheMoveFailsTheOldProgramStartsAgain) {
   KernelHandle held(CreateFileA(program.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                 OPEN_EXISTING, 0, nullptr));
   ASSERT_TRUE(held);
-  UpdateScriptOptions options = Options(folder, "timer.exe");
+  UpdateScriptOptions options = Options(ToWide(folder), L"timer.exe");
+  options.systemFolder.clear();
   options.processId = 0x7FFFFFF0;  // no such process
   options.moveAttempts = 2;
   ASSERT_TRUE(StartUpdateScript(options));
@@ -192,6 +269,8 @@ TEST(UpdateScriptTest, WhenTheMoveFailsTheOldProgramStartsAgain) {
   held.reset();
   EXPECT_TRUE(ReadWholeFile(program) == oldProgram);
   EXPECT_EQ(GetFileAttributesA(download.c_str()), INVALID_FILE_ATTRIBUTES);
+  // The mark tells the old program's next start which version could not be installed.
+  EXPECT_EQ(ToText(ReadWholeFile(folder + "5update.failed")), "9.9\r\n");
   EXPECT_TRUE(WaitFor([&] { return !ProcessesOf(program).empty(); }, 30000));
   for (DWORD id : ProcessesOf(program)) KillProcess(id);
 }

@@ -8,7 +8,9 @@
 
 #include "app/app_state.h"
 #include "app/main_window.h"
+#include "app/app_version.h"
 #include "app/update_verify.h"
+#include "services/encoding.h"
 #include "tests/app/app_windows_fixture.h"
 #include "tests/support/files.h"
 #include "tests/support/http_test_server.h"
@@ -216,6 +218,8 @@ TEST(UpdateVerifyTest, TheFileVersionComesFromTheVersionResource) {
     const char* version;
   } cases[] = {
       {SignedSample("running.exe"), "2.3.0.0"},
+      // The build's one version, as the running program compares it.
+      {SignedSample("running.exe"), TOVIK_VERSION_TEXT ".0.0"},
       {SignedSample("older.exe"), "2.2.0.0"},
       {SignedSample("newer.exe"), "9.9.0.0"},
       {SignedSample("unsigned.exe"), "2.3.0.0"},
@@ -334,7 +338,7 @@ TEST_F(UpdaterTest, AFileThatFailsVerificationGivesTheTimerBack) {
   std::atomic<int> shownDuringDownload{0};
   HWND updater = nullptr;
   UpdaterRoutines routines;
-  routines.programPath = program_;
+  routines.programPath = ToWide(program_);
   routines.endProgram = [&] { ended = true; };
   routines.download = [&](const Text& url, const Text& path, const DownloadProgressCallback& cb,
                           const DownloadLimits& limits) {
@@ -368,7 +372,7 @@ TEST_F(UpdaterTest, AFailedDownloadGivesTheTimerBack) {
     app.updateUrl = HttpTestServerUrl(path);
     int verifications = 0;
     UpdaterRoutines routines;
-    routines.programPath = program_;
+    routines.programPath = ToWide(program_);
     routines.verify = [&](const Text&, const Text&) { return ++verifications; };
     routines.endProgram = [] { FAIL() << "the program must go on"; };
     app.mainWindow->Visible(0);
@@ -386,7 +390,7 @@ TEST_F(UpdaterTest, AVerifiedDownloadHandsOverAndEndsTheProgram) {
   UpdateScriptOptions started;
   bool ended = false;
   UpdaterRoutines routines;
-  routines.programPath = program_;
+  routines.programPath = ToWide(program_);
   routines.verify = [&](const Text& file, const Text& running) {
     EXPECT_EQ(file, download_);
     EXPECT_EQ(running, program_);
@@ -399,8 +403,9 @@ TEST_F(UpdaterTest, AVerifiedDownloadHandsOverAndEndsTheProgram) {
   routines.endProgram = [&] { ended = true; };
   EXPECT_EQ(RunUpdater(app, routines), 1);
   EXPECT_TRUE(ended);
-  EXPECT_EQ(started.folder, folder_.path());
-  EXPECT_EQ(started.programName, "timer.exe");
+  EXPECT_EQ(started.folder, ToWide(folder_.path()));
+  EXPECT_EQ(started.programName, L"timer.exe");
+  EXPECT_EQ(started.version, "2.4");
   EXPECT_EQ(started.processId, GetCurrentProcessId());
   EXPECT_EQ(app.updaterProgress->Value(), 100);
   EXPECT_EQ(ReadWholeFile(download_).size(), 20000u);
@@ -411,7 +416,7 @@ TEST_F(UpdaterTest, TheCloseButtonCancelsTheDownloadAndGivesTheTimerBack) {
   app.updateUrl = "http://127.0.0.1:1/n.exe";
   HeldDownload held;
   UpdaterRoutines routines;
-  routines.programPath = program_;
+  routines.programPath = ToWide(program_);
   routines.download = held.Routine();
   routines.endProgram = [] { FAIL() << "the program must go on"; };
   // The UI thread is in the updater's wait from here: the clicks come as its messages.
@@ -444,7 +449,7 @@ TEST_F(UpdaterTest, NoByteWithinTheReceiveTimeOutGivesTheTimerBack) {
   std::atomic<bool> stopped{false};
   HANDLE finished = CreateEventA(nullptr, TRUE, FALSE, nullptr);
   UpdaterRoutines routines;
-  routines.programPath = program_;
+  routines.programPath = ToWide(program_);
   routines.limits.receiveTimeoutMs = 300;
   // A download that never reports a byte until it is told to stop.
   routines.download = [&](const Text&, const Text& path, const DownloadProgressCallback& progress,
@@ -468,7 +473,7 @@ TEST_F(UpdaterTest, AnEndingProgramCancelsTheDownload) {
   app.updateUrl = "http://127.0.0.1:1/n.exe";
   HeldDownload held;
   UpdaterRoutines routines;
-  routines.programPath = program_;
+  routines.programPath = ToWide(program_);
   routines.download = held.Routine();
   routines.limits.receiveTimeoutMs = 10 * 60 * 1000;  // only the WM_QUIT can end the wait
   routines.startScript = [](const UpdateScriptOptions&) { return ADD_FAILURE(), false; };
@@ -491,7 +496,8 @@ TEST_F(UpdaterTest, AnUnwritableProgramFolderIsReportedAndNothingIsDownloaded) {
   app.updateUrl = HttpTestServerUrl("/hello");
   int downloads = 0;
   UpdaterRoutines routines;
-  routines.programPath = folder_.path() + "missing\\timer.exe";  // a folder nobody can write
+  // A folder nobody can write.
+  routines.programPath = ToWide(folder_.path() + "missing\\timer.exe");
   routines.download = [&](const Text&, const Text&, const DownloadProgressCallback&,
                           const DownloadLimits&) { return ++downloads, 0; };
   routines.endProgram = [] { FAIL() << "the program must go on"; };
@@ -510,20 +516,125 @@ TEST_F(UpdaterTest, AnUnwritableProgramFolderIsReportedAndNothingIsDownloaded) {
   EXPECT_TRUE(IsWindowVisible(app.mainWindow->WindowHandle()));
 }
 
-TEST_F(UpdaterTest, AFolderTheScriptCannotNameDownloadsNothing) {
+TEST_F(UpdaterTest, AHandOverThatCannotSucceedIsFoundBeforeAnyDownloadAndSaysWhy) {
   App& app = TheApp();
   const Text odd = folder_.path() + "a&b\\";
   CreateDirectoryA(odd.c_str(), nullptr);
-  app.updateUrl = HttpTestServerUrl("/hello");
+  WriteWholeFile(program_, "old");
+  const std::wstring readOnly = ToWide(folder_.path() + "read-only.exe");
+  WriteWholeFile(folder_.path() + "read-only.exe", "old");
+  ASSERT_TRUE(SetFileAttributesW(readOnly.c_str(), FILE_ATTRIBUTE_READONLY));
+  ASSERT_NE(GetFileAttributesW(readOnly.c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
+  const struct {
+    const char* name;
+    std::wstring program;
+    UINT scriptCodePage;
+    Text reason;
+  } cases[] = {
+      {"read-only program file", readOnly, 0, UpdaterProgramReadOnlyText()},
+      {"a name the script's code page lacks", ToWide(folder_.path()) + L"\u5012\u8ba1\u65f6.exe",
+       850, UpdaterPathRefusedText()},
+      {"a name the ANSI calls cannot reach", ToWide(folder_.path()) + L"Jo\u0161ka.exe", 65001,
+       UpdaterPathRefusedText()},
+      {"a folder the interpreter would read", ToWide(odd + "timer.exe"), 0,
+       UpdaterPathRefusedText()},
+  };
+  for (const auto& c : cases) {
+    app.updateUrl = HttpTestServerUrl("/hello");
+    int downloads = 0;
+    UpdaterRoutines routines;
+    routines.programPath = c.program;
+    routines.scriptCodePage = c.scriptCodePage;
+    routines.download = [&](const Text&, const Text&, const DownloadProgressCallback&,
+                            const DownloadLimits&) { return ++downloads, 0; };
+    routines.verify = [](const Text&, const Text&) { return 1; };
+    routines.startScript = [](const UpdateScriptOptions&) { return ADD_FAILURE(), false; };
+    routines.endProgram = [] { FAIL() << "the program must go on"; };
+    app.mainWindow->Visible(0);
+    EXPECT_EQ(RunUpdater(app, routines), 0) << c.name;
+    EXPECT_EQ(downloads, 0) << c.name;
+    EXPECT_TRUE(IsWindowVisible(app.mainWindow->WindowHandle())) << c.name;
+    const HWND updater = app.updaterWindow->WindowHandle();
+    EXPECT_TRUE(IsWindowVisible(updater)) << c.name << ": the update window says why";
+    EXPECT_EQ(app.updaterLabels[1].Caption(), "无法升级") << c.name;
+    EXPECT_EQ(app.updaterLabels[2].Caption(), c.reason) << c.name;
+    app.updaterWindow->Shutdown();
+    EXPECT_TRUE(PumpUntil([&] { return !IsWindow(updater) || !IsWindowVisible(updater); }));
+  }
+  // The same program file, writable, in a folder the script can name, is downloaded.
   int downloads = 0;
   UpdaterRoutines routines;
-  routines.programPath = odd + "timer.exe";
+  routines.programPath = ToWide(program_);
   routines.download = [&](const Text&, const Text&, const DownloadProgressCallback&,
-                          const DownloadLimits&) { return ++downloads, 0; };
-  routines.verify = [](const Text&, const Text&) { return 1; };
+                          const DownloadLimits&) { return ++downloads, -1; };
   routines.endProgram = [] { FAIL() << "the program must go on"; };
   EXPECT_EQ(RunUpdater(app, routines), 0);
-  EXPECT_EQ(downloads, 0);
+  EXPECT_EQ(downloads, 1);
+  SetFileAttributesW(readOnly.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+TEST_F(UpdaterTest, EveryCloseOfTheUpdateWindowCancelsTheDownload) {
+  App& app = TheApp();
+  app.updateUrl = "http://127.0.0.1:1/n.exe";
+  const struct {
+    const char* name;
+    UINT message;
+    WPARAM wParam;
+  } ways[] = {
+      {"WM_CLOSE from another program or the taskbar", WM_CLOSE, 0},
+      {"the system close command (Alt+F4)", WM_SYSCOMMAND, SC_CLOSE},
+  };
+  for (const auto& way : ways) {
+    HeldDownload held;
+    UpdaterRoutines routines;
+    routines.programPath = ToWide(program_);
+    routines.download = held.Routine();
+    routines.limits.receiveTimeoutMs = 10 * 60 * 1000;  // only the close can end the wait
+    routines.startScript = [](const UpdateScriptOptions&) { return ADD_FAILURE(), false; };
+    routines.endProgram = [] { FAIL() << "the program must go on"; };
+    app.mainWindow->Visible(0);
+    std::thread closer([&] {
+      WaitForSingleObject(held.started, 60000);
+      PostMessageA(app.updaterWindow->WindowHandle(), way.message, way.wParam, 0);
+    });
+    EXPECT_EQ(RunUpdater(app, routines), 0) << way.name;
+    closer.join();
+    EXPECT_TRUE(IsWindowVisible(app.mainWindow->WindowHandle())) << way.name;
+    EXPECT_TRUE(Missing(download_)) << way.name;
+    EXPECT_TRUE(Missing(script_)) << way.name;
+    // The updater did not wait for the download, which learns of the cancel when it goes on.
+    EXPECT_EQ(WaitForSingleObject(held.finished, 0), static_cast<DWORD>(WAIT_TIMEOUT)) << way.name;
+    SetEvent(held.release);
+    ASSERT_EQ(WaitForSingleObject(held.finished, 60000), WAIT_OBJECT_0) << way.name;
+    EXPECT_TRUE(held.cancelSeen) << way.name;
+    const HWND updater = app.updaterWindow->WindowHandle();
+    EXPECT_TRUE(PumpUntil([&] { return !IsWindow(updater) || !IsWindowVisible(updater); }))
+        << way.name;
+  }
+}
+
+TEST_F(UpdaterTest, AFailedHandOversMarkIsReadOnceAndTheWindowSaysSo) {
+  App& app = TheApp();
+  const Text mark = folder_.path() + "5update.failed";
+  const struct {
+    const char* content;
+    const char* version;
+  } cases[] = {{"9.9\r\n", "9.9"}, {"2.10", "2.10"}, {"9.9 & more", ""}, {"", ""}};
+  for (const auto& c : cases) {
+    WriteWholeFile(mark, c.content);
+    EXPECT_EQ(TakeFailedUpdateMark(ToWide(program_)), c.version) << c.content;
+    EXPECT_TRUE(Missing(mark)) << c.content << ": the start after this one may try again";
+  }
+  EXPECT_EQ(TakeFailedUpdateMark(ToWide(program_)), "");
+  ShowUpdateNotInstalled(app);
+  const HWND updater = app.updaterWindow->WindowHandle();
+  EXPECT_TRUE(IsWindowVisible(updater));
+  EXPECT_TRUE(IsWindowVisible(app.mainWindow->WindowHandle()));
+  EXPECT_EQ(app.updaterLabels[1].Caption(), "无法升级");
+  EXPECT_EQ(app.updaterLabels[2].Caption(), UpdaterNotInstalledText());
+  // Closed by the button or any other way, it only closes.
+  PostMessageA(updater, WM_CLOSE, 0, 0);
+  EXPECT_TRUE(PumpUntil([&] { return !IsWindow(updater) || !IsWindowVisible(updater); }));
   EXPECT_TRUE(IsWindowVisible(app.mainWindow->WindowHandle()));
 }
 
@@ -539,7 +650,7 @@ TEST_F(UpdaterTest, TheWindowAnswersWhileTheFileIsVerifiedAndItsCloseButtonCance
   HeldVerification held;
   int scripts = 0;
   UpdaterRoutines routines;
-  routines.programPath = program_;
+  routines.programPath = ToWide(program_);
   routines.download = WritingDownload("new program");
   routines.verify = held.Routine();
   routines.startScript = [&](const UpdateScriptOptions&) { return ++scripts, true; };
@@ -593,7 +704,7 @@ TEST_F(UpdaterTest, AnEndingProgramOrSessionCancelsTheVerification) {
     const Text download = place.path() + "KORVEXA.exe.tmp";
     HeldVerification held;
     UpdaterRoutines routines;
-    routines.programPath = place.path() + "timer.exe";
+    routines.programPath = ToWide(place.path() + "timer.exe");
     routines.download = WritingDownload("new program");
     routines.verify = held.Routine();
     routines.startScript = [](const UpdateScriptOptions&) { return ADD_FAILURE(), false; };
@@ -621,7 +732,7 @@ TEST_F(UpdaterTest, AHandOverThatDoesNotStartGivesTheTimerBack) {
   int scripts = 0;
   bool ended = false;
   UpdaterRoutines routines;
-  routines.programPath = program_;
+  routines.programPath = ToWide(program_);
   routines.download = WritingDownload("new program");
   routines.verify = [](const Text&, const Text&) { return 1; };
   routines.startScript = [&](const UpdateScriptOptions&) { return ++scripts, false; };
@@ -642,7 +753,7 @@ TEST_F(UpdaterTest, AFileADownloadMakesAfterTheUpdaterGaveUpIsRemoved) {
   HANDLE finished = CreateEventA(nullptr, TRUE, FALSE, nullptr);
   int verifications = 0;
   UpdaterRoutines routines;
-  routines.programPath = program_;
+  routines.programPath = ToWide(program_);
   routines.limits.receiveTimeoutMs = 300;
   // Still waiting for the reply's headers when the updater gives up; the file comes after.
   routines.download = [&](const Text&, const Text& path, const DownloadProgressCallback&,
@@ -669,7 +780,7 @@ TEST_F(UpdaterTest, ADownloadStillRunningAtItsDeadlineGivesTheTimerBack) {
   std::atomic<bool> stopSeen{false};
   HANDLE finished = CreateEventA(nullptr, TRUE, FALSE, nullptr);
   UpdaterRoutines routines;
-  routines.programPath = program_;
+  routines.programPath = ToWide(program_);
   routines.limits.deadlineMs = 1000;
   // Bytes keep coming, so only the deadline can end it; it ignores the limits itself.
   routines.download = [&](const Text&, const Text& path, const DownloadProgressCallback& progress,
@@ -701,7 +812,7 @@ TEST_F(UpdaterTest, AServerTricklingPastTheDeadlineGivesTheTimerBackAndLeavesNoF
   app.updateUrl = HttpTestServerUrl("/trickle/30/2000");
   int verifications = 0;
   UpdaterRoutines routines;
-  routines.programPath = program_;
+  routines.programPath = ToWide(program_);
   routines.limits.deadlineMs = 5000;
   routines.verify = [&](const Text&, const Text&) { return ++verifications; };
   routines.endProgram = [] { FAIL() << "the program must go on"; };
@@ -725,7 +836,7 @@ TEST_F(UpdaterTest, TheRealVerificationHandsOverOnlyANewerBuildOfOurs) {
     int scripts = 0;
     bool ended = false;
     UpdaterRoutines routines;
-    routines.programPath = program_;
+    routines.programPath = ToWide(program_);
     routines.download = [&](const Text&, const Text& path, const DownloadProgressCallback&,
                             const DownloadLimits&) {
       return CopyFileA(SignedSample(c.file).c_str(), path.c_str(), FALSE) ? 0 : -1;

@@ -1,11 +1,13 @@
 // The update check and the updater of the real Tovik.exe against the loopback server: whatever
 // the service answers, the user ends up with a working main window.
 #include <gtest/gtest.h>
+#include <tlhelp32.h>
 
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "app/app_version.h"
 #include "tests/e2e/tovik_process.h"
 #include "tests/support/http_test_server.h"
 #include "tests/support/signed_samples.h"
@@ -84,28 +86,134 @@ class SignedProgram {
   test::ScratchFolder folder_{"tovik-signed-"};
 };
 
-// The id of a process other than `except` that shows a main window; 0 when none does.
-DWORD OtherMainWindowProcess(DWORD except) {
-  struct Search {
-    DWORD except;
-    DWORD found;
-  } search = {except, 0};
-  EnumWindows(
-      [](HWND window, LPARAM parameter) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(parameter);
-        char name[64] = {};
-        GetClassNameA(window, name, sizeof name);
-        DWORD id = 0;
-        GetWindowThreadProcessId(window, &id);
-        if (lstrcmpA(name, "dremlabizhi") == 0 && id != s->except && IsWindowVisible(window)) {
-          s->found = id;
-          return FALSE;
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.found;
+// The requests recorded under the tag whose line starts with "GET " + route.
+std::size_t RequestsFor(const std::string& tag, const std::string& route) {
+  std::size_t count = 0;
+  for (const std::string& request : test::RecordedRequests(tag)) {
+    if (request.rfind("GET " + route, 0) == 0) ++count;
+  }
+  return count;
 }
+
+// The process's update window while it is visible; nullptr when there is none.
+HWND VisibleUpdater(DWORD processId) {
+  for (HWND window : ProcessWindows(processId)) {
+    char caption[64] = {};
+    GetWindowTextA(window, caption, sizeof caption);
+    if (IsWindowVisible(window) && lstrcmpA(caption, "Tovik升级中..") == 0) return window;
+  }
+  return nullptr;
+}
+
+int VisibleUpdaterCount(DWORD processId) {
+  int count = 0;
+  for (HWND window : ProcessWindows(processId)) {
+    char caption[64] = {};
+    GetWindowTextA(window, caption, sizeof caption);
+    if (IsWindowVisible(window) && lstrcmpA(caption, "Tovik升级中..") == 0) ++count;
+  }
+  return count;
+}
+
+// The visible main window of the process; nullptr when it has none.
+HWND VisibleMainWindow(DWORD processId) {
+  for (HWND window : ProcessWindows(processId)) {
+    char name[64] = {};
+    GetClassNameA(window, name, sizeof name);
+    if (IsWindowVisible(window) && lstrcmpA(name, "dremlabizhi") == 0) return window;
+  }
+  return nullptr;
+}
+
+// The id of a process other than `except` started from the program file; 0 when none is. By
+// the file, not by a window class: the unit tests beside this case show the same windows.
+DWORD ProcessOfProgram(const Text& path, DWORD except) {
+  DWORD found = 0;
+  const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) return 0;
+  PROCESSENTRY32 entry = {};
+  entry.dwSize = sizeof entry;
+  for (BOOL more = Process32First(snapshot, &entry); more && !found;
+       more = Process32Next(snapshot, &entry)) {
+    if (entry.th32ProcessID == except) continue;
+    const HANDLE process =
+        OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, entry.th32ProcessID);
+    if (!process) continue;
+    char image[MAX_PATH] = {};
+    DWORD size = MAX_PATH;
+    if (QueryFullProcessImageNameA(process, 0, image, &size) &&
+        lstrcmpiA(image, path.c_str()) == 0) {
+      found = entry.th32ProcessID;
+    }
+    CloseHandle(process);
+  }
+  CloseHandle(snapshot);
+  return found;
+}
+
+// Where the update window says why there is no update, the timer is back and the start
+// routine is past its one decision about updates: the update window is shown beside a visible
+// main window only after a hand-over was refused before its download, or at a start that
+// reports a failed one. Either way no download can follow in this process.
+bool SaysWhyWithTheTimerBack(DWORD processId) {
+  return VisibleUpdater(processId) && VisibleMainWindow(processId);
+}
+
+// Tasklist.exe, find.exe and ping.exe of our own beside the program, each recording that it
+// ran: a script that looked for its commands in the program's folder would run them.
+class PlantedCommands {
+ public:
+  explicit PlantedCommands(const Text& folder) : folder_(folder) {
+    Text source = "Z:" TOVIK_PLANTED_COMMAND_UNIX_PATH;
+    for (char& c : source) {
+      if (c == '/') c = '\\';
+    }
+    for (const char* name : kNames) CopyFileA(source.c_str(), (folder_ + name).c_str(), FALSE);
+  }
+  bool AllThere() const {
+    for (const char* name : kNames) {
+      if (!PathExists(folder_ + name)) return false;
+    }
+    return true;
+  }
+  // The names of those that ran.
+  std::string Ran() const {
+    std::string ran;
+    for (const char* name : kNames) {
+      if (PathExists(folder_ + name + ".ran")) ran += std::string(name) + " ";
+    }
+    return ran;
+  }
+
+ private:
+  static constexpr const char* kNames[] = {"tasklist.exe", "find.exe", "ping.exe"};
+  Text folder_;
+};
+
+// Ends a process started by the hand-over: its main window is asked to close, and it is
+// ended by force when it does not.
+void CloseStartedProgram(DWORD processId) {
+  const HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, processId);
+  if (!process) return;
+  if (const HWND window = VisibleMainWindow(processId)) {
+    SendMessageTimeoutA(window, WM_CLOSE, 0, 0, SMTO_ABORTIFHUNG, 5000, nullptr);
+  }
+  if (WaitForSingleObject(process, 15000) != WAIT_OBJECT_0) {
+    ADD_FAILURE() << "the started program did not end";
+    TerminateProcess(process, 1);
+    WaitForSingleObject(process, 30000);
+  }
+  CloseHandle(process);
+}
+
+// A copy of the program beside the mark a hand-over of 9.8 that failed leaves. Its start
+// takes the mark first; at the end of its update step it either starts an update or says that
+// 9.8 was not installed, with the timer back (SaysWhyWithTheTimerBack). So that sight is the
+// proof that the start decided against an update, and that nothing more will be fetched.
+class ProgramPastItsUpdateStep : public SignedProgram {
+ public:
+  ProgramPastItsUpdateStep() { WriteWholeFile(folder() + "5update.failed", "9.8\r\n"); }
+};
 
 class UpdateE2eTest : public ::testing::Test {
  protected:
@@ -135,13 +243,18 @@ TEST_F(UpdateE2eTest, AnswersWithoutAnUpdateLeaveTheMainWindowUp) {
       body.replace(at, 8, test::HttpTestServerUrl("/t/" + tag + "/hello"));
     }
     UpdateServiceAddress service(test::HttpTestServerUrl("/t/" + tag + test::CannedReplyPath(c.status, body)));
+    ProgramPastItsUpdateStep program;
     TovikProcess tovik;
-    ASSERT_TRUE(tovik.Start()) << c.name;
+    ASSERT_TRUE(tovik.Start(program.path())) << c.name;
     const HWND window = tovik.WaitForMainWindow();
     ASSERT_NE(window, nullptr) << c.name;
     ASSERT_EQ(WaitForRequests(tag, 1, 20000).size(), 1u) << c.name;
-    // Nothing is downloaded: a second request would come within moments of the answer.
-    const std::vector<std::string> requests = WaitForRequests(tag, 2, 1500);
+    // An update would hide the main window first; past the update step nothing more comes.
+    EXPECT_TRUE(PollUntil([&] { return SaysWhyWithTheTimerBack(tovik.Id()) || !MainWindowShown(window); },
+                          30000))
+        << c.name;
+    ASSERT_TRUE(SaysWhyWithTheTimerBack(tovik.Id())) << c.name << ": it decided to update";
+    const std::vector<std::string> requests = test::RecordedRequests(tag);
     ASSERT_EQ(requests.size(), 1u) << c.name << ": the check only, nothing downloaded";
     EXPECT_TRUE(MainWindowShown(window)) << c.name;
     EXPECT_EQ(requests[0].rfind("GET /t/" + tag + "/reply/", 0), 0u) << requests[0];
@@ -151,14 +264,18 @@ TEST_F(UpdateE2eTest, AnswersWithoutAnUpdateLeaveTheMainWindowUp) {
 
 TEST_F(UpdateE2eTest, ARefusedConnectionLeavesTheMainWindowUp) {
   UpdateServiceAddress service("http://127.0.0.1:1");
+  ProgramPastItsUpdateStep program;
   TovikProcess tovik;
-  ASSERT_TRUE(tovik.Start());
+  ASSERT_TRUE(tovik.Start(program.path()));
   const HWND window = tovik.WaitForMainWindow();
   ASSERT_NE(window, nullptr);
-  // The check gives up at once; the window stays up and the program runs on.
-  PollUntil([] { return false; }, 1500);
+  // The check gives up at once and the start goes on to its message loop: the window stays up
+  // and the program runs on. An end or a hidden window would come before this sight.
+  EXPECT_TRUE(PollUntil([&] { return SaysWhyWithTheTimerBack(tovik.Id()) || !tovik.Running(); },
+                        30000));
   EXPECT_TRUE(MainWindowShown(window));
   EXPECT_TRUE(tovik.Running());
+  EXPECT_EQ(CloseByMessageSoon(tovik, window), 0u);
 }
 
 TEST_F(UpdateE2eTest, AnUnverifiedDownloadGivesTheTimerBackAndLeavesNothing) {
@@ -364,28 +481,86 @@ TEST_F(UpdateE2eTest, ANewerBuildOfOursSentInChunksIsHandedOverAndStarted) {
   DWORD started = 0;
   EXPECT_TRUE(PollUntil(
       [&] {
-        started = OtherMainWindowProcess(tovik.Id());
-        return started != 0;
+        if (!started) started = ProcessOfProgram(program.path(), tovik.Id());
+        return started != 0 && VisibleMainWindow(started);
       },
       60000))
       << "the new program's main window";
-  const HANDLE next =
-      started ? OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, started) : nullptr;
   EXPECT_EQ(ReadWholeFile(program.path()), newer);
   EXPECT_FALSE(PathExists(program.download()));
   EXPECT_TRUE(PollUntil([&] { return !PathExists(program.folder() + "5update.bat"); }, 30000));
+  EXPECT_FALSE(PathExists(program.folder() + "5update.failed"));
   // Its own check was the third request and offered nothing.
   EXPECT_EQ(WaitForRequests(tag, 3, 30000).size(), 3u);
-  if (next) {
-    const HWND window = FindWindowA("dremlabizhi", nullptr);
-    SendMessageTimeoutA(window, WM_CLOSE, 0, 0, SMTO_ABORTIFHUNG, 5000, nullptr);
-    if (WaitForSingleObject(next, 15000) != WAIT_OBJECT_0) {
-      ADD_FAILURE() << "the new program did not end";
-      TerminateProcess(next, 1);
-      WaitForSingleObject(next, 30000);
-    }
-    CloseHandle(next);
-  }
+  if (started) CloseStartedProgram(started);
+}
+
+TEST_F(UpdateE2eTest, AProgramFileHeldOpenByAnotherProgramIsFetchedOnceAndTheOldOneSaysWhy) {
+  SignedProgram program;
+  const PlantedCommands planted(program.folder());
+  ASSERT_TRUE(planted.AllThere());
+  const std::string tag = test::UniqueTag("e2e-held");
+  const std::string route = "/t/" + tag + SignedSampleRoute("newer.exe");
+  const std::string download = test::HttpTestServerUrl(route);
+  // Announced at every check: the old program's next start is asked again.
+  UpdateServiceAddress service(
+      test::HttpTestServerUrl("/t/" + tag + test::CannedReplyPath(200, AnnounceNewer(download))));
+  // As a virus scanner or a backup tool does: open for reading, without delete sharing, for the
+  // whole hand-over. The move over the program file fails at every attempt.
+  HANDLE held = CreateFileA(program.path().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                            OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  TovikProcess tovik;
+  ASSERT_TRUE(tovik.Start(program.path()));
+  ASSERT_NE(tovik.WaitForMainWindow(), nullptr);
+  ASSERT_EQ(WaitForRequests(tag, 2, 30000).size(), 2u);
+  // The old copy ends itself for the hand-over; the script gives up on the move and starts it
+  // again.
+  EXPECT_EQ(tovik.WaitForExit(60000), 0u);
+  DWORD again = 0;
+  EXPECT_TRUE(PollUntil(
+      [&] {
+        if (!again) again = ProcessOfProgram(program.path(), tovik.Id());
+        return again != 0 && SaysWhyWithTheTimerBack(again);
+      },
+      120000))
+      << "the old program back, its update window saying why";
+  CloseHandle(held);
+  // Its start asked the service once more and took nothing: the one download stays the only one.
+  EXPECT_EQ(test::RecordedRequests(tag).size(), 3u);
+  EXPECT_EQ(RequestsFor(tag, route), 1u) << "the new build is fetched once";
+  EXPECT_EQ(VisibleUpdaterCount(again), 1) << "it says so once";
+  EXPECT_TRUE(VisibleMainWindow(again));
+  const HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, again);
+  EXPECT_EQ(WaitForSingleObject(process, 0), static_cast<DWORD>(WAIT_TIMEOUT)) << "it stays";
+  if (process) CloseHandle(process);
+  EXPECT_EQ(ReadWholeFile(program.path()), ReadWholeFile(SignedSample("running.exe")));
+  EXPECT_FALSE(PathExists(program.download()));
+  EXPECT_FALSE(PathExists(program.folder() + "5update.bat"));
+  EXPECT_FALSE(PathExists(program.folder() + "5update.failed")) << "the mark is read once";
+  EXPECT_EQ(planted.Ran(), "") << "the script ran commands from the program's folder";
+  if (again) CloseStartedProgram(again);
+}
+
+TEST_F(UpdateE2eTest, AReadOnlyProgramFileDownloadsNothingAndTheWindowSaysWhy) {
+  SignedProgram program;
+  ASSERT_TRUE(SetFileAttributesA(program.path().c_str(), FILE_ATTRIBUTE_READONLY));
+  const std::string tag = test::UniqueTag("e2e-read-only");
+  const std::string download = test::HttpTestServerUrl("/t/" + tag + SignedSampleRoute("newer.exe"));
+  UpdateServiceAddress service(
+      test::HttpTestServerUrl("/t/" + tag + test::CannedReplyPath(200, AnnounceNewer(download))));
+  TovikProcess tovik;
+  ASSERT_TRUE(tovik.Start(program.path()));
+  const HWND window = tovik.WaitForMainWindow();
+  ASSERT_NE(window, nullptr);
+  ASSERT_EQ(WaitForRequests(tag, 1, 30000).size(), 1u);
+  EXPECT_TRUE(PollUntil([&] { return SaysWhyWithTheTimerBack(tovik.Id()); }, 30000));
+  EXPECT_EQ(test::RecordedRequests(tag).size(), 1u) << "nothing was downloaded";
+  EXPECT_TRUE(tovik.Running());
+  EXPECT_FALSE(PathExists(program.download()));
+  EXPECT_FALSE(PathExists(program.folder() + "5update.bat"));
+  EXPECT_EQ(CloseByMessageSoon(tovik, window), 0u);
+  SetFileAttributesA(program.path().c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
 TEST_F(UpdateE2eTest, AProgramEndedDuringItsFirstReadLeavesNoDownload) {
@@ -455,6 +630,10 @@ TEST(ProgramManifestTest, BothBuildsRunAsInvokerOnEverySupportedSystemWithoutDpi
     }
     // The layouts are in pixels: the program stays unaware of the display's scale.
     EXPECT_EQ(manifest.find("dpiAware"), std::string::npos) << program;
+    // The manifest names the build's one version, as the version resource does.
+    EXPECT_NE(manifest.find(R"(name="Brennick.Tovik" version=")" TOVIK_VERSION_TEXT R"(.0.0")"),
+              std::string::npos)
+        << program;
   }
 }
 
