@@ -3,7 +3,6 @@
 #include <string>
 
 namespace tovik {
-namespace {
 
 HMODULE LoadFromSystemFolder(const wchar_t* name) {
   HMODULE module = LoadLibraryExW(name, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
@@ -16,8 +15,6 @@ HMODULE LoadFromSystemFolder(const wchar_t* name) {
   const std::wstring path = std::wstring(folder, length) + L"\\" + name;
   return LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
 }
-
-}  // namespace
 
 SystemLibrary::SystemLibrary(const wchar_t* name) : module_(LoadFromSystemFolder(name)) {}
 

@@ -9,6 +9,9 @@
 
 namespace tovik {
 
+// The DLL of that bare name from the system folder, or nullptr; the caller frees it.
+HMODULE LoadFromSystemFolder(const wchar_t* name);
+
 class SystemLibrary {
  public:
   // `name` is a bare file name, such as L"comctl32.dll".

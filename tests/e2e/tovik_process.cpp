@@ -53,6 +53,30 @@ BOOL CALLBACK VisitWindow(HWND window, LPARAM parameter) {
   return TRUE;
 }
 
+// This process's environment with the changes, as CreateProcessA takes it: "NAME=value" texts,
+// each ending in a zero, and one more zero at the end.
+Text EnvironmentBlock(const std::vector<std::pair<Text, Text>>& changes) {
+  Text block;
+  char* own = GetEnvironmentStringsA();
+  for (const char* entry = own; entry && *entry; entry += lstrlenA(entry) + 1) {
+    const Text text = entry;
+    // Names are compared without case, as Windows does; "=C:" and the like have no name.
+    const std::size_t equals = text.find('=', 1);
+    bool changed = false;
+    for (const auto& [name, value] : changes) {
+      changed = changed || (equals == name.size() &&
+                            CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, text.c_str(),
+                                           static_cast<int>(equals), name.c_str(),
+                                           static_cast<int>(name.size())) == CSTR_EQUAL);
+    }
+    if (!changed) block.append(text).push_back('\0');
+  }
+  if (own) FreeEnvironmentStringsA(own);
+  for (const auto& [name, value] : changes) block.append(name + "=" + value).push_back('\0');
+  block.push_back('\0');
+  return block;
+}
+
 }  // namespace
 
 AppDataFolder::AppDataFolder() {
@@ -80,12 +104,15 @@ TovikProcess::~TovikProcess() {
   CloseHandle(info_.hThread);
 }
 
-bool TovikProcess::Start(const Text& program) {
-  const Text exe = program.empty() ? TovikExePath() : program;
+bool TovikProcess::Start(const StartOptions& options) {
+  const Text exe = options.exe.empty() ? TovikExePath() : options.exe;
   STARTUPINFOA startup = {};
   startup.cb = sizeof(startup);
   Text commandLine = "\"" + exe + "\"";
-  return CreateProcessA(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+  const Text environment =
+      options.environment.empty() ? Text() : EnvironmentBlock(options.environment);
+  return CreateProcessA(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0,
+                        environment.empty() ? nullptr : const_cast<char*>(environment.data()),
                         nullptr, &startup, &info_) != FALSE;
 }
 

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "services/bytes.h"
@@ -41,6 +42,14 @@ class AppDataFolder {
   Text savedShellFolder_;
 };
 
+// How a run of Tovik.exe starts.
+struct StartOptions {
+  // Tovik.exe of this build when empty.
+  Text exe;
+  // Variables set (or changed) for the program only, on top of this process's environment.
+  std::vector<std::pair<Text, Text>> environment;
+};
+
 // One run of Tovik.exe. A process still running when the object goes is ended by its handle.
 class TovikProcess {
  public:
@@ -50,7 +59,8 @@ class TovikProcess {
   TovikProcess& operator=(const TovikProcess&) = delete;
 
   // Tovik.exe of this build, or the program file named.
-  bool Start(const Text& exe = {});
+  bool Start(const Text& exe = {}) { return Start(StartOptions{exe, {}}); }
+  bool Start(const StartOptions& options);
   DWORD Id() const { return info_.dwProcessId; }
   // The visible main window of this process, or nullptr when none came within the time.
   HWND WaitForMainWindow(DWORD timeoutMs = 30000);
