@@ -110,8 +110,12 @@ bool TovikProcess::Start(const Text& program) {
   STARTUPINFOA startup = {};
   startup.cb = sizeof(startup);
   Text commandLine = "\"" + exe + "\"";
-  return CreateProcessA(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                        nullptr, &startup, &info_) != FALSE;
+  if (CreateProcessA(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                     nullptr, &startup, &info_)) {
+    return true;
+  }
+  std::printf("Tovik.exe did not start: error %lu\n", GetLastError());
+  return false;
 }
 
 HWND TovikProcess::WaitForMainWindow(DWORD timeoutMs) {
