@@ -1,6 +1,11 @@
-// The main window's layouts as the screen shows them: no frame of an old picture at a new place
-// while it is maximised and restored, digit boxes with their whole outline in both layouts, and
-// on a screen narrower than the window its caption buttons on the screen, usable.
+// The main window's layouts as the screen shows them: no blank frame while it is maximised and
+// restored, digit boxes with their whole outline in both layouts, and on a screen narrower than
+// the window its caption buttons on the screen, usable.
+//
+// That the new place, size and picture reach the window system in one call is checked where no
+// other window can race it (tests/ui/window/host_resize_present_test.cpp): the display under
+// test moves a layered window before it draws the picture given with the move, and shows the
+// old picture at the new place for that moment on its own.
 //
 // LayoutE2e runs on the tests' 1280 x 800 screen; LayoutScreenE2e needs a screen of its own
 // size and runs only through tools/screen-size-e2e.sh (see tests/CMakeLists.txt).
@@ -91,32 +96,11 @@ bool WaitForStill(const RECT& area, DWORD timeoutMs = 10000) {
   }, timeoutMs);
 }
 
-// Rows of `old` (a picture of the whole old window) that carry something beyond a plain
-// background between the columns `left` and `right` (screen coordinates): at least three
-// colours there.
-std::vector<int> DistinctiveRows(const Shot& old, int left, int right) {
-  std::vector<int> rows;
-  if (right - left < 50) return rows;
-  for (int y = old.area.top; y < old.area.bottom; ++y) {
-    const DWORD* row = old.Row(y) + (left - old.area.left);
-    std::set<DWORD> colours(row, row + (right - left));
-    if (colours.size() >= 3) rows.push_back(y);
-  }
-  return rows;
-}
-
-// How many of those rows `shot` shows moved by `shift`, every pixel of the span equal.
-int RowsShownMoved(const Shot& shot, const Shot& old, const std::vector<int>& rows, POINT shift,
-                   int left, int right) {
-  int shown = 0;
-  for (int y : rows) {
-    const int at = y + shift.y;
-    if (at < shot.area.top || at >= shot.area.bottom) continue;
-    bool same = true;
-    for (int x = left; x < right && same; ++x) same = shot.At(x + shift.x, at) == old.At(x, y);
-    shown += same ? 1 : 0;
-  }
-  return shown;
+// The share of a picture's pixels that are black, in per cent.
+int BlackPercent(const Shot& shot) {
+  if (shot.pixels.empty()) return 0;
+  const auto black = std::count(shot.pixels.begin(), shot.pixels.end(), 0u);
+  return static_cast<int>(black * 100 / static_cast<long long>(shot.pixels.size()));
 }
 
 class LayoutE2eBase : public ::testing::Test {
@@ -160,39 +144,25 @@ class LayoutE2eBase : public ::testing::Test {
   }
 
   // Screenshots taken as fast as possible while the window goes from one size to the other,
-  // of the place the window goes to: none may show the old picture moved there. Each is judged
-  // as soon as it is taken, so a long change keeps no pile of pictures.
-  void ExpectNoOldPictureMoved(bool toLarge) {
+  // of the place the window goes to: none may show it blank (a cleared picture shows black on
+  // this display, which has no compositor). Each is judged as soon as it is taken.
+  void ExpectNoBlankFrame(bool toLarge) {
     const RECT before = WindowRectOf(main);
     if (toLarge) normalRect_ = before;
     RECT workArea = {};
     SystemParametersInfoA(SPI_GETWORKAREA, 0, &workArea, 0);
     const RECT& to = toLarge ? workArea : normalRect_;
-    const POINT shift = {to.left - before.left, to.top - before.top};
-    ASSERT_TRUE(shift.x != 0 || shift.y != 0) << "the window keeps its place";
-    RECT moved = VisiblePart(before);
-    OffsetRect(&moved, shift.x, shift.y);
-    const RECT watched = VisiblePart(moved);
-    Shot old;
-    std::vector<int> rows;
-    int left = 0, right = 0;
+    ASSERT_TRUE(to.left != before.left || to.top != before.top) << "the window keeps its place";
+    const RECT watched = VisiblePart(to);
     std::atomic<bool> stop{false};
-    std::atomic<int> shots{0}, worst{0}, worstShot{-1};
+    std::atomic<int> shots{0}, blank{0}, worst{0};
     std::thread watcher;
     const bool toggled = ToggleMaximised(toLarge, [&] {
-      old = Grab(VisiblePart(before));
-      // The columns of the old picture that land on the screen once moved.
-      left = std::max(watched.left - shift.x, old.area.left);
-      right = std::min(watched.right - shift.x, old.area.right);
-      rows = DistinctiveRows(old, left, right);
       watcher = std::thread([&] {
         while (!stop) {
-          const Shot shot = Grab(watched);
-          const int shown = RowsShownMoved(shot, old, rows, shift, left, right);
-          if (shown > worst) {
-            worst = shown;
-            worstShot = shots.load();
-          }
+          const int black = BlackPercent(Grab(watched));
+          worst = std::max(worst.load(), black);
+          blank += black >= 99 ? 1 : 0;
           ++shots;
         }
       });
@@ -205,11 +175,10 @@ class LayoutE2eBase : public ::testing::Test {
     const RECT after = WindowRectOf(main);
     EXPECT_EQ(after.left, to.left);
     EXPECT_EQ(after.top, to.top);
-    ASSERT_GT(rows.size(), 100u) << "the old picture shows too little to be recognised";
     EXPECT_GE(shots.load(), 2);
-    EXPECT_LT(worst.load(), 3) << "screenshot " << worstShot.load() << " of " << shots.load()
-                               << " shows " << worst.load()
-                               << " rows of the old picture at the window's new place";
+    EXPECT_EQ(blank.load(), 0) << blank.load() << " of " << shots.load()
+                               << " screenshots show the window's new place blank (the darkest "
+                               << worst.load() << "% black)";
   }
 
   // The minutes box's top edge is its light rim: brighter than its fill a few rows down, at a
@@ -252,17 +221,17 @@ class LayoutE2eBase : public ::testing::Test {
 
 class LayoutE2e : public LayoutE2eBase {};
 
-TEST_F(LayoutE2e, AMaximiseAndARestoreNeverShowTheOldPictureAtTheNewPlace) {
+TEST_F(LayoutE2e, AMaximiseAndARestoreShowNoBlankFrame) {
   ASSERT_NO_FATAL_FAILURE(StartTovik());
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(testing::Message() << "round " << round);
     {
       SCOPED_TRACE("maximise");
-      ASSERT_NO_FATAL_FAILURE(ExpectNoOldPictureMoved(true));
+      ASSERT_NO_FATAL_FAILURE(ExpectNoBlankFrame(true));
     }
     {
       SCOPED_TRACE("restore");
-      ASSERT_NO_FATAL_FAILURE(ExpectNoOldPictureMoved(false));
+      ASSERT_NO_FATAL_FAILURE(ExpectNoBlankFrame(false));
     }
   }
   EXPECT_TRUE(tovik.Running());
@@ -373,15 +342,15 @@ TEST_F(LayoutScreenE2e, TheCloseButtonIsOnTheScreenAtStartAndAfterARestoreAndClo
   EXPECT_EQ(tovik.WaitForExit(30000), 0u) << "the close button did not end the program";
 }
 
-TEST_F(LayoutScreenE2e, AMaximiseAndARestoreNeverShowTheOldPictureAtTheNewPlace) {
+TEST_F(LayoutScreenE2e, AMaximiseAndARestoreShowNoBlankFrame) {
   ASSERT_NO_FATAL_FAILURE(StartTovik());
   {
     SCOPED_TRACE("maximise");
-    ASSERT_NO_FATAL_FAILURE(ExpectNoOldPictureMoved(true));
+    ASSERT_NO_FATAL_FAILURE(ExpectNoBlankFrame(true));
   }
   {
     SCOPED_TRACE("restore");
-    ASSERT_NO_FATAL_FAILURE(ExpectNoOldPictureMoved(false));
+    ASSERT_NO_FATAL_FAILURE(ExpectNoBlankFrame(false));
   }
 }
 

@@ -47,11 +47,20 @@ POINT OnScreen(HWND window, POINT client) {
 }
 
 bool PointerTo(POINT screen) {
-  SetCursorPos(screen.x, screen.y);
-  return PollUntil([&] {
+  // Moved through the input queue, as a press after it is: the window then sees the move
+  // before the press. Put there directly (SetCursorPos), the move reaches the program through
+  // the display on a way of its own, and a busy program can take the press first, on whatever
+  // the pointer was over before.
+  const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+  INPUT move = Mouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE);
+  move.mi.dx = static_cast<LONG>((screen.x * 65536LL + width - 1) / width);
+  move.mi.dy = static_cast<LONG>((screen.y * 65536LL + height - 1) / height);
+  Send({move});
+  auto there = [&] {
     POINT now = {};
     return GetCursorPos(&now) && now.x == screen.x && now.y == screen.y;
-  }, 3000);
+  };
+  return PollUntil(there, 3000);
 }
 
 bool MovePointer(HWND window, POINT client) { return PointerTo(OnScreen(window, client)); }

@@ -1,6 +1,11 @@
 #include "tests/e2e/tovik_process.h"
 
+#include <gtest/gtest.h>
+#include <tlhelp32.h>
+
 #include <cstdio>
+
+#include "services/closing_handle.h"
 
 namespace tovik::e2e {
 namespace {
@@ -77,6 +82,26 @@ Text EnvironmentBlock(const std::vector<std::pair<Text, Text>>& changes) {
   return block;
 }
 
+// A copy of the program that outlives its case (one an update started, one a failed case left
+// behind) would hold the one-copy guard and its topmost window on the shared screen during the
+// next case: every case waits for them to end and fails if they do not, ending them itself.
+class LeftRunningCheck : public testing::EmptyTestEventListener {
+  void OnTestEnd(const testing::TestInfo& info) override {
+    if (PollUntil([] { return ProgramProcesses().empty(); }, 20000)) return;
+    for (DWORD id : ProgramProcesses()) {
+      std::printf("%s.%s left Tovik.exe running (process %lu): ended now\n", info.test_suite_name(),
+                  info.name(), id);
+      EndProcess(id);
+    }
+    ADD_FAILURE() << "a copy of the program outlived the case";
+  }
+};
+
+const bool kLeftRunningCheckInstalled = [] {
+  testing::UnitTest::GetInstance()->listeners().Append(new LeftRunningCheck);
+  return true;
+}();
+
 }  // namespace
 
 AppDataFolder::AppDataFolder() {
@@ -111,9 +136,13 @@ bool TovikProcess::Start(const StartOptions& options) {
   Text commandLine = "\"" + exe + "\"";
   const Text environment =
       options.environment.empty() ? Text() : EnvironmentBlock(options.environment);
-  return CreateProcessA(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0,
-                        environment.empty() ? nullptr : const_cast<char*>(environment.data()),
-                        nullptr, &startup, &info_) != FALSE;
+  if (CreateProcessA(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0,
+                     environment.empty() ? nullptr : const_cast<char*>(environment.data()),
+                     nullptr, &startup, &info_)) {
+    return true;
+  }
+  std::printf("Tovik.exe did not start: error %lu\n", GetLastError());
+  return false;
 }
 
 HWND TovikProcess::WaitForMainWindow(DWORD timeoutMs) {
@@ -239,6 +268,26 @@ Text IniValue(const Text& path, const char* section) {
                                                 static_cast<DWORD>(buffer.size()), path.c_str());
   buffer.resize(length);
   return buffer;
+}
+
+std::vector<DWORD> ProgramProcesses() {
+  std::vector<DWORD> ids;
+  const KernelHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+  if (!snapshot) return ids;
+  PROCESSENTRY32 entry = {};
+  entry.dwSize = sizeof entry;
+  for (BOOL more = Process32First(snapshot.get(), &entry); more;
+       more = Process32Next(snapshot.get(), &entry)) {
+    if (lstrcmpiA(entry.szExeFile, "Tovik.exe") == 0) ids.push_back(entry.th32ProcessID);
+  }
+  return ids;
+}
+
+void EndProcess(DWORD id) {
+  const KernelHandle process(OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, id));
+  if (!process) return;
+  TerminateProcess(process.get(), 1);
+  WaitForSingleObject(process.get(), 30000);
 }
 
 }  // namespace tovik::e2e

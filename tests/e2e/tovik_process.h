@@ -116,6 +116,11 @@ DWORD CloseByButton(TovikProcess& process, HWND window);
 // Checks `done` every 20 ms until it holds or the time is up; its last answer.
 bool PollUntil(const std::function<bool()>& done, DWORD timeoutMs);
 
+// Running processes of the program, this build's or a copy of it (any image named Tovik.exe).
+std::vector<DWORD> ProgramProcesses();
+// Ends a process and waits until it has.
+void EndProcess(DWORD id);
+
 // Tovik.exe of this build, as a Windows path.
 Text TovikExePath();
 

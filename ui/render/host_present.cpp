@@ -79,18 +79,9 @@ bool PresentCompositionResized(HWND window, const RECT& next) {
     composed.dc = uncached.Get();
   }
   if (!composed.dc || composed.size.cx != size.cx || composed.size.cy != size.cy) return false;
-  RECT now = {};
-  GetWindowRect(window, &now);
-  const SIZE nowSize = {now.right - now.left, now.bottom - now.top};
-  if (now.left != next.left || now.top != next.top) {
-    // The display carries a window's last picture along when it moves, before the new one
-    // arrives: cleared first, the moved window shows nothing for that moment instead of its
-    // old picture at the new place.
-    const MemoryDc clear = CreateMemoryDc(RECT{0, 0, nowSize.cx, nowSize.cy});
-    PatBlt(clear.Get(), 0, 0, nowSize.cx, nowSize.cy, BLACKNESS);
-    const POINT stay = {now.left, now.top};
-    Push(window, clear.Get(), nowSize, nullptr, &stay);
-  }
+  // Place, size and picture in one call: the window must not move before its new picture
+  // arrives, or the display would show the old one at the new place; nor is anything pushed
+  // ahead of it, which the screen would show as a frame of its own.
   const POINT to = {next.left, next.top};
   return Push(window, composed.dc, size, nullptr, &to);
 }

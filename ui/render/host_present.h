@@ -24,7 +24,7 @@ void BlitToWindow(HWND window, HDC image, const RECT& area);
 // when "FC_Jytm" is 1, else blitted. The partial update of a control or rectangle.
 void PresentComposition(HWND window, const ComposeOptions& options = {});
 // The whole composition pushed with the rectangle the window is about to take: its new size,
-// position and image reach the screen in one step, held presents or not. True when they did:
+// position and image reach the window system in one call, held presents or not. True when they did:
 // the window then has that rectangle already.
 bool PresentCompositionResized(HWND window, const RECT& next);
 
