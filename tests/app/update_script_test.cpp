@@ -244,6 +244,8 @@ TEST(UpdateScriptTest, TheScriptReplacesTheProgramStartsTheNewOneAndGoes) {
     EXPECT_NE(id, running.dwProcessId);
     KillProcess(id);
   }
+  // Gone before the next case: a window of it would stay on the shared screen.
+  EXPECT_TRUE(WaitFor([&] { return ProcessesOf(program).empty(); }, 30000));
 }
 
 TEST(UpdateScriptTest, WhenTheMoveFailsTheOldProgramStartsAgain) {
@@ -273,6 +275,7 @@ TEST(UpdateScriptTest, WhenTheMoveFailsTheOldProgramStartsAgain) {
   EXPECT_EQ(ToText(ReadWholeFile(folder + "5update.failed")), "9.9\r\n");
   EXPECT_TRUE(WaitFor([&] { return !ProcessesOf(program).empty(); }, 30000));
   for (DWORD id : ProcessesOf(program)) KillProcess(id);
+  EXPECT_TRUE(WaitFor([&] { return ProcessesOf(program).empty(); }, 30000));
 }
 
 }  // namespace
