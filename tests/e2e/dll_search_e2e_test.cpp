@@ -41,13 +41,7 @@ Names Without(const Names& names, const char* left) {
   return kept;
 }
 
-Text PlantedDll() {
-  Text path = "Z:" TOVIK_PLANTED_DLL_UNIX_PATH;
-  for (char& c : path) {
-    if (c == '/') c = '\\';
-  }
-  return path;
-}
+Text PlantedDll() { return BuildFilePath(TOVIK_PLANTED_DLL_UNIX_PATH); }
 
 // The copy's file name: Wine's per-program settings below apply to it alone.
 constexpr char kCopyName[] = "TovikPlanted.exe";
@@ -98,17 +92,6 @@ std::vector<Text> FilesIn(const Text& folder) {
   } while (FindNextFileA(search, &found));
   FindClose(search);
   return names;
-}
-
-// The address the test server serves a signed sample from.
-std::string SignedSampleRoute(const char* name) {
-  static const char kHex[] = "0123456789abcdef";
-  std::string route = "/file/";
-  for (const unsigned char c : std::string(TOVIK_SIGNED_SAMPLES_UNIX_PATH "/") + name) {
-    route.push_back(kHex[c >> 4]);
-    route.push_back(kHex[c & 15]);
-  }
-  return route;
 }
 
 bool MainWindowShown(HWND window) { return IsWindow(window) && IsWindowVisible(window); }
@@ -192,7 +175,8 @@ TEST_F(DllSearchE2e, NoPlantedDllIsLoadedAtStartInTheCheckOrInADownload) {
   // A newer version, whose download (a signed older build of ours) is fetched and verified,
   // then refused: the signature check's DLLs are loaded too.
   const std::string tag = test::UniqueTag("e2e-planted");
-  const std::string download = test::HttpTestServerUrl("/t/" + tag + SignedSampleRoute("older.exe"));
+  const std::string download =
+      test::HttpTestServerUrl("/t/" + tag + test::SignedSampleRoute("older.exe"));
   const std::string reply = R"({"msg":{"app_bb":"9.9","app_nurl":")" + download + R"("}})";
   const Text service = test::HttpTestServerUrl("/t/" + tag + test::CannedReplyPath(200, reply));
   TovikProcess tovik;

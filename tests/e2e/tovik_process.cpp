@@ -242,13 +242,15 @@ bool PollUntil(const std::function<bool()>& done, DWORD timeoutMs) {
   return true;
 }
 
-Text TovikExePath() {
-  Text path = "Z:" TOVIK_EXE_UNIX_PATH;
+Text BuildFilePath(const char* unixPath) {
+  Text path = Text("Z:") + unixPath;
   for (char& c : path) {
     if (c == '/') c = '\\';
   }
   return path;
 }
+
+Text TovikExePath() { return BuildFilePath(TOVIK_EXE_UNIX_PATH); }
 
 std::vector<Text> IniSections(const Text& path) {
   Text names(1 << 16, '\0');

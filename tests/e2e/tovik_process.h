@@ -121,6 +121,8 @@ std::vector<DWORD> ProgramProcesses();
 // Ends a process and waits until it has.
 void EndProcess(DWORD id);
 
+// A file of the build tree, by its Unix path, as a Windows path (Wine's drive Z: is /).
+Text BuildFilePath(const char* unixPath);
 // Tovik.exe of this build, as a Windows path.
 Text TovikExePath();
 

@@ -60,18 +60,7 @@ std::string AnnounceNewer(const std::string& download) {
 }
 
 using test::SignedSample;
-
-// The address the test server serves a signed sample from (?chunked=1 sends it without a
-// length).
-std::string SignedSampleRoute(const char* name) {
-  static const char kHex[] = "0123456789abcdef";
-  std::string route = "/file/";
-  for (const unsigned char c : std::string(TOVIK_SIGNED_SAMPLES_UNIX_PATH "/") + name) {
-    route.push_back(kHex[c >> 4]);
-    route.push_back(kHex[c & 15]);
-  }
-  return route;
-}
+using test::SignedSampleRoute;
 
 // A copy of Tovik.exe signed with the throw-away key, alone in a folder of its own, so that
 // the signature gate has something to compare with and a hand-over replaces only the copy.
@@ -95,24 +84,27 @@ std::size_t RequestsFor(const std::string& tag, const std::string& route) {
   return count;
 }
 
-// The process's update window while it is visible; nullptr when there is none.
-HWND VisibleUpdater(DWORD processId) {
+// The process's visible update windows.
+std::vector<HWND> VisibleUpdaters(DWORD processId) {
+  std::vector<HWND> found;
   for (HWND window : ProcessWindows(processId)) {
     char caption[64] = {};
     GetWindowTextA(window, caption, sizeof caption);
-    if (IsWindowVisible(window) && lstrcmpA(caption, "Tovik升级中..") == 0) return window;
+    if (IsWindowVisible(window) && lstrcmpA(caption, "Tovik升级中..") == 0) {
+      found.push_back(window);
+    }
   }
-  return nullptr;
+  return found;
+}
+
+// The process's update window while it is visible; nullptr when there is none.
+HWND VisibleUpdater(DWORD processId) {
+  const std::vector<HWND> found = VisibleUpdaters(processId);
+  return found.empty() ? nullptr : found.front();
 }
 
 int VisibleUpdaterCount(DWORD processId) {
-  int count = 0;
-  for (HWND window : ProcessWindows(processId)) {
-    char caption[64] = {};
-    GetWindowTextA(window, caption, sizeof caption);
-    if (IsWindowVisible(window) && lstrcmpA(caption, "Tovik升级中..") == 0) ++count;
-  }
-  return count;
+  return static_cast<int>(VisibleUpdaters(processId).size());
 }
 
 // The visible main window of the process; nullptr when it has none.
@@ -164,10 +156,7 @@ bool SaysWhyWithTheTimerBack(DWORD processId) {
 class PlantedCommands {
  public:
   explicit PlantedCommands(const Text& folder) : folder_(folder) {
-    Text source = "Z:" TOVIK_PLANTED_COMMAND_UNIX_PATH;
-    for (char& c : source) {
-      if (c == '/') c = '\\';
-    }
+    const Text source = BuildFilePath(TOVIK_PLANTED_COMMAND_UNIX_PATH);
     for (const char* name : kNames) CopyFileA(source.c_str(), (folder_ + name).c_str(), FALSE);
   }
   bool AllThere() const {

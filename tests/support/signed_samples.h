@@ -3,6 +3,8 @@
 // that uses them.
 #pragma once
 
+#include <string>
+
 #include "services/bytes.h"
 
 namespace tovik::test {
@@ -15,6 +17,18 @@ inline Text SignedSample(const char* name) {
     if (c == '/') c = '\\';
   }
   return path;
+}
+
+// The address the test server (tools/http_test_server.py) serves a signed sample from: its
+// Unix path in hex; "?chunked=1" after it sends it without a length.
+inline std::string SignedSampleRoute(const char* name) {
+  static const char kHex[] = "0123456789abcdef";
+  std::string route = "/file/";
+  for (const unsigned char c : std::string(TOVIK_SIGNED_SAMPLES_UNIX_PATH "/") + name) {
+    route.push_back(kHex[c >> 4]);
+    route.push_back(kHex[c & 15]);
+  }
+  return route;
 }
 
 }  // namespace tovik::test
