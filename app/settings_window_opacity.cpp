@@ -10,6 +10,7 @@ namespace {
 // Short: the tick comes only once the queued input is handled, which is what gathers the steps.
 constexpr UINT kFollowMilliseconds = 15;
 constexpr UINT_PTR kOpacityTimerId = 0x4F50;
+constexpr int kOpacityOutlineShape = 7;  // the link bar's frame
 
 void CALLBACK OnOpacityTick(HWND window, UINT, UINT_PTR id, DWORD) {
   if (!AppAlive()) {
@@ -34,6 +35,10 @@ void ShowOpacityStep(App& app, std::int32_t opacity) {
   main.SetBackground({.color = static_cast<std::int32_t>(app.themeColor),
                       .alpha = WindowAlphaFor(main.Width(), app.settings.transparentWhenMaximized,
                                               opacity)});
+  // The one outline the theme draws at the opacity: with it the step shows all the opacity
+  // changes, and the release has nothing left to apply.
+  app.mainShapes[kOpacityOutlineShape].SetLineColor(static_cast<std::int32_t>(app.themeColor),
+                                                    opacity);
   app.settingsWindow->Opacity().shown = opacity;
 }
 
@@ -46,13 +51,11 @@ void FollowOpacityDrag(App& app) {
     return;
   }
   StopFollowing(app);
-  if (position != drag.themed) {
-    ApplySettingsTheme(app);
-    app.settingsLabels[7].Caption("透明度 " + std::to_string(position));
-    drag.shown = position;
-  } else if (position != drag.shown) {
-    ShowOpacityStep(app, position);
-  }
+  // Let go: at most the last step, not shown yet; the rest of the theme does not depend on the
+  // opacity, so applying it again would only hold the window up.
+  if (position != drag.shown) ShowOpacityStep(app, position);
+  app.settings.opacity = position;
+  drag.themed = position;
 }
 
 LRESULT CALLBACK OnOpacityChanged(HWND, INT_PTR index, INT_PTR) {

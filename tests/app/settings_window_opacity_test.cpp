@@ -27,9 +27,11 @@ class OpacityDragTest : public SettingsWindowTest {
   }
   Text Number() { return app().settingsLabels[7].Caption(); }
   std::int32_t PanelPenAlpha() { return app().mainShapes[1].ShapeFields().lineAlpha; }
+  // The link bar's frame: the one line drawn at the opacity.
+  std::int32_t OutlineAlpha() { return app().mainShapes[7].ShapeFields().lineAlpha; }
 };
 
-TEST_F(OpacityDragTest, StepsGatherIntoTheLatestAndOnlyTheEndAppliesTheWholeTheme) {
+TEST_F(OpacityDragTest, StepsGatherIntoTheLatestAndTheEndAppliesNothingMore) {
   BuildWith();
   ASSERT_EQ(slider().Position(), 200);
   ASSERT_EQ(PanelPenAlpha(), 200);
@@ -44,19 +46,24 @@ TEST_F(OpacityDragTest, StepsGatherIntoTheLatestAndOnlyTheEndAppliesTheWholeThem
   ASSERT_LT(latest, 200);
   EXPECT_EQ(app().mainWindow->BackgroundAlpha(), 200);
   EXPECT_EQ(Number(), "透明度 200");
-  // Idle: the latest step, and only the alpha and the number.
+  // Idle: the latest step, and only what the opacity shows: the alpha, the outline drawn at it
+  // and the number.
   FollowOpacityDrag(app());
   EXPECT_EQ(app().mainWindow->BackgroundAlpha(), latest);
+  EXPECT_EQ(OutlineAlpha(), latest);
   EXPECT_EQ(Number(), "透明度 " + std::to_string(latest));
   EXPECT_EQ(PanelPenAlpha(), 200);
   EXPECT_EQ(app().settings.opacity, 200);
   EXPECT_NE(app().settingsWindow->Opacity().timer, 0u);
-  // Let go: the whole theme once, and the timer stops.
+  // Let go: the opacity becomes the setting, nothing is applied again (a theme applied would
+  // show in the marked pen), and the timer stops.
+  app().mainShapes[1].SetLineColor(0x123456, 77);
   Mouse(WM_LBUTTONUP, 0, {from.x - 70, from.y});
   EXPECT_TRUE(PumpUntil([&] { return app().settingsWindow->Opacity().timer == 0; }));
-  EXPECT_EQ(PanelPenAlpha(), latest);
+  EXPECT_EQ(PanelPenAlpha(), 77);
   EXPECT_EQ(app().settings.opacity, latest);
   EXPECT_EQ(app().mainWindow->BackgroundAlpha(), latest);
+  EXPECT_EQ(OutlineAlpha(), latest);
   EXPECT_EQ(Number(), "透明度 " + std::to_string(latest));
 }
 
