@@ -1,13 +1,15 @@
 // The real Tovik.exe and a settings file it must not lose or write against the user's will:
-// held by another program while it starts, read-only, far too large; and a second start while
-// the single-instance event denies every access.
+// held by another program while it starts or for the whole run, read-only, too large; and a
+// second start while the single-instance event denies every access.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "app/file_helpers.h"
 #include "app/single_instance.h"
+#include "tests/e2e/answering.h"
 #include "tests/e2e/notices.h"
 #include "tests/e2e/screen_pixels.h"
 #include "tests/e2e/tovik_process.h"
@@ -174,13 +176,55 @@ TEST(TovikCountdown, AReadOnlyFileStaysAsItWasThroughStartChangeOfTimeAndClose) 
   EXPECT_FALSE(PathExists(file + ".new"));
 }
 
+TEST(TovikCountdown, WithTheFileHeldAChangeOfTimeKeepsTheWindowAnsweringAndSaysItFailed) {
+  const UpdateServiceAddress updateService{test::HttpTestServerUrl("/status/404")};
+  AppDataFolder appData;
+  MakeDataFolder(appData);
+  const Text file = appData.SettingsFile();
+  const Text settings = Text(kUsersSettings) + "[ckzs]\r\nzhi=zhen\r\n";
+  WriteWholeFile(file, settings);
+  // Held without sharing by another program for the whole run.
+  HANDLE hold = CreateFileA(file.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(hold, INVALID_HANDLE_VALUE);
+  TovikProcess tovik;
+  ASSERT_TRUE(tovik.Start());
+  const NoticeCount notices(tovik.Id());
+  const HWND window = tovik.WaitForMainWindow();
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(PollUntil([&] { return notices.Shown() == 1; }, 15000)) << "the notice at start";
+  ASSERT_TRUE(NoNotice(tovik.Id()));
+  const std::vector<DWORD> digits = Capture(window, kDigits);
+  const std::vector<DWORD> noButton = Capture(window, kChangeTimeButtonRect);
+  TypeInto(window, kSecondsBoxMiddle, L"03", true);
+  ASSERT_TRUE(WaitForRedraw(window, kDigits, digits));
+  ASSERT_TRUE(WaitForRedraw(window, kChangeTimeButtonRect, noButton)) << "the button shows";
+  {
+    AnswerWatch watch(window, 200);
+    PostedClickAt(window, kChangeTimeButton);
+    EXPECT_TRUE(PollUntil([&] { return notices.Shown() == 2; }, 15000))
+        << "the change of time did not say it could not save";
+    EXPECT_TRUE(NoNotice(tovik.Id()));
+    watch.Stop();
+    EXPECT_GT(watch.Asked(), 0);
+    EXPECT_EQ(watch.Unanswered(), 0) << "longest wait " << watch.Longest() << " ms";
+  }
+  CloseHandle(hold);
+  EXPECT_EQ(ToText(ReadWholeFile(file)), settings);
+  EXPECT_EQ(CloseByMessage(tovik, window), 0u);
+}
+
 class SettingsFileE2e : public ::testing::Test {
  protected:
   AppDataFolder appData;
   UpdateServiceAddress updateService{test::HttpTestServerUrl("/status/404")};
 };
 
-TEST_F(SettingsFileE2e, AFileOfThreeHundredMegabytesStartsOnTheDefaultsAndIsLeftAsItWas) {
+// One byte over the cap, and far over it.
+class OverTheCapE2e : public SettingsFileE2e, public ::testing::WithParamInterface<LONGLONG> {};
+
+TEST_P(OverTheCapE2e, AFileOverTheCapStartsOnTheDefaultsAndIsLeftAsItWas) {
+  const LONGLONG size = GetParam();
   MakeDataFolder(appData);
   const Text file = appData.SettingsFile();
   const Text head = "[ckzs]\r\nzhi=jia\r\n[cktmd]\r\nzhi=90\r\n";
@@ -191,7 +235,7 @@ TEST_F(SettingsFileE2e, AFileOfThreeHundredMegabytesStartsOnTheDefaultsAndIsLeft
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(handle, INVALID_HANDLE_VALUE);
     LARGE_INTEGER end = {};
-    end.QuadPart = 300ll << 20;
+    end.QuadPart = size;
     EXPECT_TRUE(SetFilePointerEx(handle, end, nullptr, FILE_BEGIN) && SetEndOfFile(handle));
     CloseHandle(handle);
   }
@@ -210,7 +254,7 @@ TEST_F(SettingsFileE2e, AFileOfThreeHundredMegabytesStartsOnTheDefaultsAndIsLeft
   WIN32_FILE_ATTRIBUTE_DATA data = {};
   ASSERT_TRUE(GetFileAttributesExA(file.c_str(), GetFileExInfoStandard, &data));
   EXPECT_EQ(data.nFileSizeHigh, 0u);
-  EXPECT_EQ(data.nFileSizeLow, 300u << 20);
+  EXPECT_EQ(data.nFileSizeLow, static_cast<DWORD>(size));
   EXPECT_EQ(CompareFileTime(&written, &data.ftLastWriteTime), 0);
   Bytes start(head.size());
   HANDLE handle = CreateFileA(file.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
@@ -222,6 +266,10 @@ TEST_F(SettingsFileE2e, AFileOfThreeHundredMegabytesStartsOnTheDefaultsAndIsLeft
   EXPECT_EQ(ToText(start), head);
   EXPECT_FALSE(PathExists(file + ".new"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Sizes, OverTheCapE2e,
+                         ::testing::Values(static_cast<LONGLONG>(kDataFileMaxBytes) + 1,
+                                           300ll << 20));
 
 TEST_F(SettingsFileE2e, ASecondStartEndsWhileTheGuardDeniesItEveryAccess) {
   // The running copy's event as another program (or a copy running elevated) may hold it.
