@@ -100,8 +100,8 @@ void ColorSettingsWindow(App& app);
 // The theme the settings window's controls hold, applied to the main window; the settings
 // window's colours follow.
 void ApplySettingsTheme(App& app);
-// One step of an opacity drag: the opacity's number and the main window background's alpha,
-// nothing else of the theme.
+// One step of an opacity drag: the opacity's number, the main window background's alpha and the
+// outline drawn at it, pushed to the screen in one composition; nothing else of the theme.
 void ShowOpacityStep(App& app, std::int32_t opacity);
 // Brings the screen to the slider's latest position; once the thumb is let go, makes it the
 // theme's opacity (the screen already shows it) and stops following.

@@ -31,14 +31,15 @@ void StopFollowing(App& app) {
 
 void ShowOpacityStep(App& app, std::int32_t opacity) {
   app.settingsLabels[7].Caption("透明度 " + std::to_string(opacity));
+  // The one outline the theme draws at the opacity: with it the step shows all the opacity
+  // changes, and the release has nothing left to apply. Its buffer only: the background's
+  // render below shows it, so the main window is composed and pushed once per step.
+  app.mainShapes[kOpacityOutlineShape].SetLineColorUnshown(
+      static_cast<std::int32_t>(app.themeColor), opacity);
   MainWindow& main = *app.mainWindow;
   main.SetBackground({.color = static_cast<std::int32_t>(app.themeColor),
                       .alpha = WindowAlphaFor(main.Width(), app.settings.transparentWhenMaximized,
                                               opacity)});
-  // The one outline the theme draws at the opacity: with it the step shows all the opacity
-  // changes, and the release has nothing left to apply.
-  app.mainShapes[kOpacityOutlineShape].SetLineColor(static_cast<std::int32_t>(app.themeColor),
-                                                    opacity);
   app.settingsWindow->Opacity().shown = opacity;
 }
 
