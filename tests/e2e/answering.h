@@ -5,7 +5,9 @@
 #include <windows.h>
 
 #include <atomic>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 namespace tovik::e2e {
 
@@ -22,6 +24,8 @@ class AnswerWatch {
   int Unanswered() const { return unanswered_; }
   // The longest wait for an answer, in milliseconds.
   unsigned Longest() const { return longest_; }
+  // Asks that gave up unanswered before GetTickCount64 reached the tick.
+  int UnansweredBefore(ULONGLONG tick) const;
 
  private:
   void Run();
@@ -32,6 +36,8 @@ class AnswerWatch {
   std::atomic<int> asked_{0};
   std::atomic<int> unanswered_{0};
   std::atomic<unsigned> longest_{0};
+  mutable std::mutex endsLock_;
+  std::vector<ULONGLONG> unansweredEnds_;  // GetTickCount64 when each gave up
   std::thread thread_;
 };
 

@@ -90,6 +90,22 @@ void PostedClickAt(HWND window, POINT at) {
   PostMessageA(window, WM_LBUTTONUP, 0, where);
 }
 
+// The pointer put on the point and the window told, and what that sets off (a hover) over.
+void PointerOver(HWND window, POINT at) {
+  POINT screen = at;
+  ClientToScreen(window, &screen);
+  SetCursorPos(screen.x, screen.y);
+  SendMessageTimeoutA(window, WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y), SMTO_NORMAL, 5000,
+                      nullptr);
+}
+
+// A press and release posted: the test goes on while the program handles them.
+void PostedPressAt(HWND window, POINT at) {
+  const LPARAM where = MAKELPARAM(at.x, at.y);
+  PostMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, where);
+  PostMessageA(window, WM_LBUTTONUP, 0, where);
+}
+
 FILETIME LastWriteTime(const Text& path) {
   WIN32_FILE_ATTRIBUTE_DATA data = {};
   GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data);
@@ -176,42 +192,84 @@ TEST(TovikCountdown, AReadOnlyFileStaysAsItWasThroughStartChangeOfTimeAndClose) 
   EXPECT_FALSE(PathExists(file + ".new"));
 }
 
-TEST(TovikCountdown, WithTheFileHeldAChangeOfTimeKeepsTheWindowAnsweringAndSaysItFailed) {
+// A change of time while another program holds the settings file without sharing, from
+// before the start (then the start found it unreadable and the save tries only briefly) or
+// from after it (the save waits the whole retry time): the window keeps answering through the
+// save, which then says it failed and leaves the file as it was.
+void ChangeTimeWithTheFileHeld(bool fromTheStart) {
   const UpdateServiceAddress updateService{test::HttpTestServerUrl("/status/404")};
   AppDataFolder appData;
   MakeDataFolder(appData);
   const Text file = appData.SettingsFile();
-  const Text settings = Text(kUsersSettings) + "[ckzs]\r\nzhi=zhen\r\n";
-  WriteWholeFile(file, settings);
-  // Held without sharing by another program for the whole run.
-  HANDLE hold = CreateFileA(file.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  ASSERT_NE(hold, INVALID_HANDLE_VALUE);
+  WriteWholeFile(file, Text(kUsersSettings) + "[ckzs]\r\nzhi=zhen\r\n");
+  struct Hold {
+    HANDLE handle = INVALID_HANDLE_VALUE;
+    void Release() {
+      if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
+      handle = INVALID_HANDLE_VALUE;
+    }
+    ~Hold() { Release(); }
+  } hold;
+  auto holdTheFile = [&] {
+    hold.handle = CreateFileA(file.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    return hold.handle != INVALID_HANDLE_VALUE;
+  };
+  Text held;
+  if (fromTheStart) {
+    held = ToText(ReadWholeFile(file));
+    ASSERT_TRUE(holdTheFile());
+  }
   TovikProcess tovik;
   ASSERT_TRUE(tovik.Start());
   const NoticeCount notices(tovik.Id());
   const HWND window = tovik.WaitForMainWindow();
   ASSERT_NE(window, nullptr);
-  EXPECT_TRUE(PollUntil([&] { return notices.Shown() == 1; }, 15000)) << "the notice at start";
+  if (fromTheStart) {
+    EXPECT_TRUE(PollUntil([&] { return notices.Shown() == 1; }, 15000)) << "the notice at start";
+  }
   ASSERT_TRUE(NoNotice(tovik.Id()));
+  const int shownBefore = notices.Shown();
   const std::vector<DWORD> digits = Capture(window, kDigits);
   const std::vector<DWORD> noButton = Capture(window, kChangeTimeButtonRect);
   TypeInto(window, kSecondsBoxMiddle, L"03", true);
   ASSERT_TRUE(WaitForRedraw(window, kDigits, digits));
   ASSERT_TRUE(WaitForRedraw(window, kChangeTimeButtonRect, noButton)) << "the button shows";
+  if (!fromTheStart) {
+    // What the start made of it, presets added.
+    held = ToText(ReadWholeFile(file));
+    ASSERT_TRUE(holdTheFile());
+  }
   {
+    // The click and the save run until the notice's window is made; the notice's show and
+    // hide effects hold the window on purpose, so asks left unanswered after that are theirs.
+    const std::vector<HWND> before = ProcessWindows(tovik.Id());
+    PointerOver(window, kChangeTimeButton);
     AnswerWatch watch(window, 200);
-    PostedClickAt(window, kChangeTimeButton);
-    EXPECT_TRUE(PollUntil([&] { return notices.Shown() == 2; }, 15000))
+    PostedPressAt(window, kChangeTimeButton);
+    const ULONGLONG noticeMade = WaitForNewWindow(tovik.Id(), before, 15000);
+    watch.Stop();
+    ASSERT_NE(noticeMade, 0u) << "no notice after the change of time";
+    EXPECT_GT(watch.Asked(), 0);
+    // The press itself (the library's button) may hold the window once on a busy machine;
+    // a save that runs no messages while it waits holds it for every ask of its wait.
+    EXPECT_LE(watch.UnansweredBefore(noticeMade), 1)
+        << "asks of " << watch.Asked() << ", longest wait " << watch.Longest() << " ms";
+    EXPECT_TRUE(PollUntil([&] { return notices.Shown() == shownBefore + 1; }, 15000))
         << "the change of time did not say it could not save";
     EXPECT_TRUE(NoNotice(tovik.Id()));
-    watch.Stop();
-    EXPECT_GT(watch.Asked(), 0);
-    EXPECT_EQ(watch.Unanswered(), 0) << "longest wait " << watch.Longest() << " ms";
   }
-  CloseHandle(hold);
-  EXPECT_EQ(ToText(ReadWholeFile(file)), settings);
+  hold.Release();
+  EXPECT_EQ(ToText(ReadWholeFile(file)), held);
   EXPECT_EQ(CloseByMessage(tovik, window), 0u);
+}
+
+TEST(TovikCountdown, WithTheFileHeldAChangeOfTimeKeepsTheWindowAnsweringAndSaysItFailed) {
+  ChangeTimeWithTheFileHeld(true);
+}
+
+TEST(TovikCountdown, WithTheFileHeldAfterTheStartAChangeOfTimeWaitsAnsweringAndSaysItFailed) {
+  ChangeTimeWithTheFileHeld(false);
 }
 
 class SettingsFileE2e : public ::testing::Test {

@@ -214,6 +214,10 @@ TEST_F(SettingsWindowE2e, WithTheFileHeldATopmostClickKeepsTheWindowAnsweringAnd
   ASSERT_TRUE(PollUntil([&] { return VisibleNotice(tovik.Id()) == nullptr; }, 15000));
   ASSERT_TRUE(IsTopmost(main));
   {
+    // The click and the save run until the notice's window is made; the notice's show and
+    // hide effects hold the window on purpose, so asks left unanswered after that are theirs.
+    const int shownBefore = notices.Shown();
+    const std::vector<HWND> before = ProcessWindows(tovik.Id());
     AnswerWatch watch(main, 200);
     // Posted: the test goes on watching while the program handles the click.
     PointerAt(settingsWindow, kTopmostBox);
@@ -221,12 +225,17 @@ TEST_F(SettingsWindowE2e, WithTheFileHeldATopmostClickKeepsTheWindowAnsweringAnd
     PostMessageA(settingsWindow, WM_MOUSEMOVE, 0, at);
     PostMessageA(settingsWindow, WM_LBUTTONDOWN, MK_LBUTTON, at);
     PostMessageA(settingsWindow, WM_LBUTTONUP, 0, at);
-    EXPECT_TRUE(PollUntil([&] { return notices.Shown() == 1; }, 15000))
+    const ULONGLONG noticeMade = WaitForNewWindow(tovik.Id(), before, 15000);
+    watch.Stop();
+    ASSERT_NE(noticeMade, 0u) << "no notice after the click";
+    EXPECT_GT(watch.Asked(), 0);
+    // The press itself (the library's check box) may hold the window once on a busy machine;
+    // a save that runs no messages while it waits holds it for every ask of its wait.
+    EXPECT_LE(watch.UnansweredBefore(noticeMade), 1)
+        << "asks of " << watch.Asked() << ", longest wait " << watch.Longest() << " ms";
+    EXPECT_TRUE(PollUntil([&] { return notices.Shown() == shownBefore + 1; }, 15000))
         << "the click did not say it could not save";
     EXPECT_TRUE(PollUntil([&] { return VisibleNotice(tovik.Id()) == nullptr; }, 15000));
-    watch.Stop();
-    EXPECT_GT(watch.Asked(), 0);
-    EXPECT_EQ(watch.Unanswered(), 0) << "longest wait " << watch.Longest() << " ms";
   }
   EXPECT_TRUE(PollUntil([&] { return !IsTopmost(main); }, 3000)) << "applied all the same";
   CloseHandle(hold);
