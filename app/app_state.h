@@ -17,10 +17,12 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/main_window.h"
 #include "app/owned_global.h"
+#include "app/pumping_waits.h"
 #include "app/settings_file.h"
 #include "app/settings_window.h"
 #include "app/updater_window.h"
@@ -69,6 +71,10 @@ struct App {
   // gave (settingsAsLoaded): the file's other values are still the user's.
   SettingsFileState settingsFileState = SettingsFileState::Missing;
   std::vector<SettingValue> settingsAsLoaded;
+  // The start's one read of the settings file: LoadSettings makes it, LoadPresetTime and the
+  // settings window's first build take it.
+  std::optional<SettingsSnapshot> startRead;
+  bool settingsWriteUnderway = false;  // see SettingsFileOptions
   Text websiteUrl;
   Text contactPageUrl;
   COLORREF themeColor = 0;
@@ -125,9 +131,14 @@ struct App {
 
   // Releases every member in declaration order.
   void Release();
-  SettingsFile File() const {
-    return settingsFileWide.empty() ? SettingsFile(settingsFilePath)
-                                    : SettingsFile(settingsFileWide);
+  // The settings file as the UI thread writes it: a held file is waited for with the windows
+  // answering, and only briefly once the start found it unreadable.
+  SettingsFile File() {
+    const SettingsFileOptions options = {.wait = &DelayPumpingMessages,
+                                         .startState = &settingsFileState,
+                                         .writeUnderway = &settingsWriteUnderway};
+    return settingsFileWide.empty() ? SettingsFile(settingsFilePath, options)
+                                    : SettingsFile(settingsFileWide, options);
   }
 };
 

@@ -95,11 +95,20 @@ DataFileRead ReadDataFile(const std::wstring& path, Bytes& out,
           static_cast<std::uint64_t>(size.QuadPart) > options.maxBytes) {
         return DataFileRead::Unreadable;
       }
-      if (ReadRestOfFile(file.get(), out)) return DataFileRead::Read;
+      // The size again: a file that grew past the cap since it was measured counts as above it.
+      if (ReadRestOfFile(file.get(), out)) {
+        if (out.size() <= options.maxBytes) return DataFileRead::Read;
+        out.clear();
+        return DataFileRead::Unreadable;
+      }
       out.clear();
     }
     if (GetTickCount64() - start >= options.retryMs) return DataFileRead::Unreadable;
-    Sleep(kReadRetryStepMs);
+    if (options.wait) {
+      options.wait(kReadRetryStepMs);
+    } else {
+      Sleep(kReadRetryStepMs);
+    }
   }
 }
 

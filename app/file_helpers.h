@@ -30,9 +30,10 @@ std::wstring WithTrailingBackslash(const std::wstring& path);
 enum class DataFileRead { Read, Missing, Unreadable };
 
 // The largest data file read: the program's own files stay far below it (a settings file of
-// long titles is some 100 KB), and a file of hundreds of MB read whole would not fit the 32-bit
-// program's memory.
-inline constexpr std::uint64_t kDataFileMaxBytes = 16u << 20;
+// long titles is some 100 KB). What a reader keeps per line of a file this size must still fit
+// the 32-bit program's 2 GB many times over, whatever the file holds (a damaged block of line
+// breaks, another program's output under the wrong name).
+inline constexpr std::uint64_t kDataFileMaxBytes = 1u << 20;
 
 struct DataFileReadOptions {
   std::uint64_t maxBytes = kDataFileMaxBytes;
@@ -40,6 +41,9 @@ struct DataFileReadOptions {
   // error) is tried again; such holds (a virus scan, a backup, a sync tool) are brief. A file
   // above maxBytes is not tried again.
   DWORD retryMs = 0;
+  // Waits between two tries; null: a plain Sleep. The UI thread passes a wait that keeps its
+  // windows answering.
+  void (*wait)(DWORD milliseconds) = nullptr;
 };
 
 // The whole file into `out` (empty unless Read).

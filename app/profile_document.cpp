@@ -125,6 +125,15 @@ Text ValueText(const Text& value) {
   return text;
 }
 
+// Lines the document makes room for beyond the text's own: what one write of every setting
+// adds (a header and a key each), so that adding them never moves the whole array.
+constexpr std::size_t kSpareLines = 64;
+
+const char* EndingText(unsigned char ending) {
+  static constexpr const char* kTexts[] = {"", "\r\n", "\n", "\r"};
+  return ending < 4 ? kTexts[ending] : "";
+}
+
 }  // namespace
 
 ProfileDocument::ProfileDocument(const Text& bytes) {
@@ -145,23 +154,30 @@ ProfileDocument::ProfileDocument(const Text& bytes) {
     unparsed_ = bytes;
     return;
   }
+  std::size_t count = 1;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'))) {
+      ++count;
+    }
+  }
+  lines_.reserve(count + kSpareLines);
   std::size_t start = 0;
   while (start < text.size()) {
     const std::size_t end = text.find_first_of("\r\n", start);
     if (end == Text::npos) {
-      lines_.push_back({text.substr(start), {}});
+      lines_.push_back({text.substr(start), Ending::None});
       break;
     }
     const bool crlf = text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n';
-    const std::size_t next = end + (crlf ? 2 : 1);
-    lines_.push_back({text.substr(start, end - start), text.substr(end, next - end)});
-    start = next;
+    const Ending ending = crlf ? Ending::CrLf : text[end] == '\r' ? Ending::Cr : Ending::Lf;
+    lines_.push_back({text.substr(start, end - start), ending});
+    start = end + (crlf ? 2 : 1);
   }
   // Added lines end as the profile functions end theirs, unless the file has no such ending
   // at all: then as its own lines do.
   bool crlf = lines_.empty();
-  for (const Line& line : lines_) crlf = crlf || line.ending == "\r\n";
-  if (!crlf && !lines_.front().ending.empty()) newLine_ = lines_.front().ending;
+  for (const Line& line : lines_) crlf = crlf || line.ending == Ending::CrLf;
+  if (!crlf && lines_.front().ending != Ending::None) newLine_ = lines_.front().ending;
 }
 
 Text ProfileDocument::Inner(const Text& gbk) const {
@@ -197,16 +213,39 @@ ProfileDocument::SectionLines ProfileDocument::FindSection(const Text& section) 
 }
 
 std::optional<Text> ProfileDocument::Value(const Text& section, const Text& key) const {
-  const SectionLines found = FindSection(Inner(section));
-  if (found.header < 0) return std::nullopt;
-  const Text name = Inner(key);
-  for (int i = found.header + 1; i < found.end; ++i) {
-    const KeyLine line = SplitKeyLine(lines_[i].text);
-    if (SameName(line.name, name)) {
-      return line.value ? std::optional<Text>(Outer(ValueText(*line.value))) : std::nullopt;
+  return Values({section}, key).front();
+}
+
+std::vector<std::optional<Text>> ProfileDocument::Values(const std::vector<Text>& sections,
+                                                         const Text& key) const {
+  std::vector<std::optional<Text>> values(sections.size());
+  if (!parsed_) return values;
+  std::vector<Text> names;
+  for (const Text& section : sections) names.push_back(Inner(section));
+  const Text keyName = Inner(key);
+  // Only the first section of a name counts, and in it only the first line of the key.
+  std::vector<bool> sectionSeen(sections.size(), false);
+  std::vector<std::size_t> reading;  // the sections the current one is, unless its key was met
+  for (const Line& line : lines_) {
+    if (const std::optional<Text> name = SectionName(line.text)) {
+      reading.clear();
+      for (std::size_t i = 0; i < names.size(); ++i) {
+        if (sectionSeen[i] || !SameName(*name, names[i])) continue;
+        sectionSeen[i] = true;
+        reading.push_back(i);
+      }
+      continue;
     }
+    if (reading.empty()) continue;
+    const KeyLine keyLine = SplitKeyLine(line.text);
+    if (!SameName(keyLine.name, keyName)) continue;
+    if (keyLine.value) {
+      const Text value = Outer(ValueText(*keyLine.value));
+      for (std::size_t i : reading) values[i] = value;
+    }
+    reading.clear();
   }
-  return std::nullopt;
+  return values;
 }
 
 void ProfileDocument::Set(const Text& section, const Text& key, const Text& value) {
@@ -223,19 +262,25 @@ void ProfileDocument::Set(const Text& section, const Text& key, const Text& valu
       }
       if (!Trimmed(lines_[i].text).empty()) last = i;
     }
-    if (lines_[last].ending.empty()) lines_[last].ending = newLine_;
+    if (lines_[last].ending == Ending::None) lines_[last].ending = newLine_;
     lines_.insert(lines_.begin() + last + 1, Line{line, newLine_});
     return;
   }
-  if (!lines_.empty() && lines_.back().ending.empty()) lines_.back().ending = newLine_;
+  if (!lines_.empty() && lines_.back().ending == Ending::None) lines_.back().ending = newLine_;
   lines_.push_back({"[" + Inner(section) + "]", newLine_});
   lines_.push_back({line, newLine_});
 }
 
 Text ProfileDocument::Bytes() const {
   if (!parsed_) return unparsed_;
+  std::size_t size = 0;
+  for (const Line& line : lines_) size += line.text.size() + 2;
   Text text;
-  for (const Line& line : lines_) text += line.text + line.ending;
+  text.reserve(size);
+  for (const Line& line : lines_) {
+    text += line.text;
+    text += EndingText(static_cast<unsigned char>(line.ending));
+  }
   switch (encoding_) {
     case Encoding::Utf16Le:
       return kUtf16LeMark + Utf8ToUtf16Le(text);

@@ -14,6 +14,9 @@
 //   UTF-8 after its mark) is not parsed: it has no values, and it must not be written over.
 // - Set changes only the key's own line, or adds lines at the end of the section or file:
 //   everything else keeps its bytes, and a new file looks as the profile functions write it.
+// - Memory is a fixed cost per line (a text and a one-byte ending), reserved once for the lines
+//   the text has, so a file of nothing but line breaks costs a known multiple of its size and
+//   never the doubling of a growing array. Values reads any number of sections in one pass.
 #pragma once
 
 #include <optional>
@@ -31,6 +34,9 @@ class ProfileDocument {
   bool Parsed() const { return parsed_; }
   // The value of the key in the section; nullopt when either is missing.
   std::optional<Text> Value(const Text& section, const Text& key) const;
+  // Value for each section, in one pass over the text.
+  std::vector<std::optional<Text>> Values(const std::vector<Text>& sections,
+                                          const Text& key) const;
   // Writes "key=value", replacing the key's line or adding it (and the section) as needed.
   // Does nothing to a text that was not parsed.
   void Set(const Text& section, const Text& key, const Text& value);
@@ -39,9 +45,10 @@ class ProfileDocument {
 
  private:
   enum class Encoding { Gbk, Utf8, Utf16Le };
+  enum class Ending : unsigned char { None, CrLf, Lf, Cr };  // None: a last line without one
   struct Line {
-    Text text;    // without its ending
-    Text ending;  // "\r\n", "\n", "\r" or empty for a last line without one
+    Text text;  // without its ending
+    Ending ending = Ending::None;
   };
   struct SectionLines {
     int header = -1;  // line index of the section's header; -1 when there is none
@@ -57,7 +64,7 @@ class ProfileDocument {
   Encoding encoding_ = Encoding::Gbk;
   bool parsed_ = true;
   Text unparsed_;            // the bytes of a text that was not parsed
-  Text newLine_ = "\r\n";    // what added lines end with
+  Ending newLine_ = Ending::CrLf;  // what added lines end with
   std::vector<Line> lines_;
 };
 

@@ -1,6 +1,7 @@
 #include "app/pumping_waits.h"
 
 #include "services/message_pump.h"
+#include "ui/core/message_wait.h"
 
 namespace tovik {
 
@@ -17,6 +18,10 @@ int WaitPumpingMessages(HANDLE handle, DWORD timeoutMs) {
     if (result == WAIT_OBJECT_0) return 1;
     if (result == WAIT_TIMEOUT) return 0;
   }
+}
+
+void DelayPumpingMessages(DWORD milliseconds) {
+  SleepPumpingMessages(milliseconds, static_cast<int>(WaitUnit::MillisecondsDirect));
 }
 
 int QuitPending() {

@@ -11,6 +11,9 @@ namespace tovik {
 // on (so an invalid handle cannot spin forever).
 int WaitPumpingMessages(HANDLE handle, DWORD timeoutMs = 0);
 
+// Waits the time while messages are processed (a WM_QUIT met is posted again at the end).
+void DelayPumpingMessages(DWORD milliseconds);
+
 // 1 when a WM_QUIT waits in this thread's queue: the program is ending.
 int QuitPending();
 

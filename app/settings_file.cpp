@@ -2,7 +2,10 @@
 
 #include <shlwapi.h>
 
+#include <exception>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "app/file_helpers.h"
 #include "services/encoding.h"
@@ -31,42 +34,107 @@ COLORREF ColorOr(const SettingsSnapshot& file, const char* section, COLORREF fal
 
 Text ColorText(COLORREF color) { return std::to_string(static_cast<std::int32_t>(color)); }
 
+// Section names match without regard to ASCII case, as in the file.
+bool SameSection(const Text& a, const Text& b) {
+  if (a.size() != b.size()) return false;
+  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
-SettingsFile::SettingsFile(const Text& path) : path_(ToWide(path)) {}
+const std::vector<Text>& SettingsSections() {
+  static const std::vector<Text> kSections = {
+      "cktmd",  "ysz1",   "ysz2",    "bqztys", "bqztdx", "mp3lj",   "mblxg",   "szxzk2", "szxzk3",
+      "szxzk4", "wchzdtx", "ckzs",   "btwb1",  "btwb2",  kPresetHoursSection,
+      kPresetMinutesSection, kPresetSecondsSection};
+  return kSections;
+}
+
+SettingsFile::SettingsFile(const Text& path, const SettingsFileOptions& options)
+    : path_(ToWide(path)), options_(options) {}
+
+SettingsSnapshot::SettingsSnapshot(const ProfileDocument& document,
+                                   const std::vector<Text>& sections)
+    : state_(SettingsFileState::Read) {
+  const std::vector<std::optional<Text>> values = document.Values(sections, kKey);
+  for (std::size_t i = 0; i < sections.size(); ++i) {
+    if (values[i] && !values[i]->empty()) values_.emplace_back(sections[i], *values[i]);
+  }
+}
 
 Text SettingsSnapshot::Read(const char* section, const Text& fallback) const {
-  const Text value = document_.Value(section, kKey).value_or(Text());
-  return value.empty() ? fallback : value;
+  for (const auto& [name, value] : values_) {
+    if (SameSection(name, section)) return value;
+  }
+  return fallback;
 }
 
 SettingsSnapshot SettingsFile::Load(DWORD retryMs) const {
-  Bytes bytes;
-  switch (ReadDataFile(path_, bytes, {.retryMs = retryMs})) {
-    case DataFileRead::Missing:
-      return {};
-    case DataFileRead::Unreadable:
-      return {SettingsFileState::Unreadable, ProfileDocument()};
-    case DataFileRead::Read:
-      break;
+  return Load(retryMs, SettingsSections());
+}
+
+SettingsSnapshot SettingsFile::Load(DWORD retryMs, const std::vector<Text>& sections) const {
+  try {
+    Bytes bytes;
+    switch (ReadDataFile(path_, bytes, {.retryMs = retryMs, .wait = options_.wait})) {
+      case DataFileRead::Missing:
+        return {};
+      case DataFileRead::Unreadable:
+        return SettingsSnapshot(SettingsFileState::Unreadable);
+      case DataFileRead::Read:
+        break;
+    }
+    Text text = ToText(bytes);
+    Bytes().swap(bytes);
+    const ProfileDocument document(text);
+    if (!document.Parsed()) return SettingsSnapshot(SettingsFileState::Unreadable);
+    return SettingsSnapshot(document, sections);
+  } catch (const std::exception&) {
+    // Out of memory (or an allocation too large to ask for) on what the file holds.
+    return SettingsSnapshot(SettingsFileState::Unreadable);
   }
-  ProfileDocument document(ToText(bytes));
-  if (!document.Parsed()) return {SettingsFileState::Unreadable, ProfileDocument()};
-  return {SettingsFileState::Read, std::move(document)};
 }
 
 bool SettingsFile::Write(const std::vector<SettingValue>& values) const {
   if (values.empty()) return true;
+  bool* const underway = options_.writeUnderway;
+  if (underway && *underway) return false;
+  if (underway) *underway = true;
+  bool written = false;
+  try {
+    written = WriteNow(values);
+  } catch (const std::exception&) {
+    written = false;  // out of memory: the file stays as it was
+  }
+  if (underway) *underway = false;
+  return written;
+}
+
+bool SettingsFile::WriteNow(const std::vector<SettingValue>& values) const {
+  const bool brief =
+      options_.startState && *options_.startState == SettingsFileState::Unreadable;
   Bytes bytes;
-  const DataFileRead read = ReadDataFile(path_, bytes, {.retryMs = kSettingsReadRetryMs});
+  const DataFileRead read = ReadDataFile(
+      path_, bytes,
+      {.retryMs = brief ? kSettingsBriefRetryMs : kSettingsReadRetryMs, .wait = options_.wait});
   if (read == DataFileRead::Unreadable) return false;
-  ProfileDocument document(ToText(bytes));
+  Text text = ToText(bytes);
+  Bytes().swap(bytes);
+  ProfileDocument document(text);
+  Text().swap(text);
   // Never add to a text that could not be taken apart: the result would be no one's file.
   if (!document.Parsed()) return false;
   for (const SettingValue& v : values) {
     document.Set(v.section, kKey, NeedsQuotes(v.value) ? "\"" + v.value + "\"" : v.value);
   }
-  return ReplaceDataFile(path_, ToBytes(document.Bytes()));
+  const Text written = document.Bytes();
+  // A file the next start would not read is not made: the old one stays.
+  if (written.size() > kDataFileMaxBytes) return false;
+  return ReplaceDataFile(path_, ToBytes(written));
 }
 
 bool SettingsFile::Write(const char* section, const Text& value) const {

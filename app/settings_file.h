@@ -11,7 +11,14 @@
 // - A file that is missing and one that is there but cannot be read (held by another program,
 //   too large, in a text form the reader does not take) are different: the second still holds
 //   the user's values, so it is never written over. A SettingsSnapshot is one read of the
-//   file, which a reader of many values takes once.
+//   file: every setting's value taken in one pass, the file's text let go at once, so a reader
+//   of many values reads and scans the file once.
+// - No content ends the program: the size cap bounds what a read keeps, and a read or write
+//   that still runs out of memory counts as a file that cannot be read.
+// - A write waits for a held file through the caller's wait (the program's keeps its windows
+//   answering), and only briefly once the program knows the file as unreadable. A write asked
+//   for while another one waits (a handler run by that wait) is refused: finishing after it,
+//   the waiting one would put its older values over the newer.
 // - Every write is one whole new file put in the old one's place in one step (a kill or a
 //   power loss leaves the old file or the new, never a part), and says whether it landed.
 // - Settings is the set of values the settings window shows and saves; ReadSettings and
@@ -24,6 +31,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/profile_document.h"
@@ -42,6 +50,9 @@ inline constexpr char kSettingsUnreadNotice[] = "设置无法读取，暂用默�
 // How long a settings file that is there but cannot be read is tried again: long enough for
 // the brief holds of virus scanners and sync tools, short enough for a user's action to wait.
 inline constexpr DWORD kSettingsReadRetryMs = 2000;
+// How long a write tries once the program's start found the file unreadable: the hold is
+// likely to last, and the user waits for the answer.
+inline constexpr DWORD kSettingsBriefRetryMs = 200;
 
 struct Settings {
   std::int32_t opacity = kDefaultOpacity;            // "cktmd", 1..255
@@ -82,33 +93,51 @@ struct SettingValue {
 
 enum class SettingsFileState { Read, Missing, Unreadable };
 
+// Every section the program reads.
+const std::vector<Text>& SettingsSections();
+
 // One read of the settings file.
 class SettingsSnapshot {
  public:
   SettingsSnapshot() = default;  // a missing file
-  SettingsSnapshot(SettingsFileState state, ProfileDocument document)
-      : state_(state), document_(std::move(document)) {}
+  explicit SettingsSnapshot(SettingsFileState state) : state_(state) {}
+  // The "zhi" values of the sections, as read.
+  SettingsSnapshot(const ProfileDocument& document, const std::vector<Text>& sections);
   SettingsFileState State() const { return state_; }
   // The value of the section's "zhi"; `fallback` when it is empty or missing (or the file
-  // could not be read).
+  // could not be read, or the section was not among those read).
   Text Read(const char* section, const Text& fallback = {}) const;
 
  private:
   SettingsFileState state_ = SettingsFileState::Missing;
-  ProfileDocument document_;
+  std::vector<std::pair<Text, Text>> values_;  // section, non-empty value
+};
+
+struct SettingsFileOptions {
+  // Waits between two tries of a file that cannot be read; null: a plain Sleep.
+  void (*wait)(DWORD milliseconds) = nullptr;
+  // When it points at Unreadable, writes try only kSettingsBriefRetryMs: the program's start
+  // found the file that way.
+  const SettingsFileState* startState = nullptr;
+  // Set while a write waits; a write asked for then is refused. Null: no such guard, for a
+  // caller whose wait runs nothing else.
+  bool* writeUnderway = nullptr;
 };
 
 class SettingsFile {
  public:
-  explicit SettingsFile(std::wstring path) : path_(std::move(path)) {}
+  explicit SettingsFile(std::wstring path, const SettingsFileOptions& options = {})
+      : path_(std::move(path)), options_(options) {}
   // A path in GBK text.
-  explicit SettingsFile(const Text& path);
+  explicit SettingsFile(const Text& path, const SettingsFileOptions& options = {});
   const std::wstring& Path() const { return path_; }
 
-  // One read; a file that is there but cannot be read is tried again for `retryMs`.
+  // One read of every setting (or of the sections given); a file that is there but cannot be
+  // read is tried again for `retryMs`.
   SettingsSnapshot Load(DWORD retryMs = kSettingsReadRetryMs) const;
+  SettingsSnapshot Load(DWORD retryMs, const std::vector<Text>& sections) const;
   Text Read(const char* section, const Text& fallback = {}) const {
-    return Load().Read(section, fallback);
+    return Load(kSettingsReadRetryMs, {section}).Read(section, fallback);
   }
   // Sets every value in one replacement of the file, creating it, the sections and keys as
   // needed; false when the file stays as it was: a file that is there but cannot be read (it
@@ -118,7 +147,10 @@ class SettingsFile {
   [[nodiscard]] bool Write(const char* section, const Text& value) const;
 
  private:
+  bool WriteNow(const std::vector<SettingValue>& values) const;
+
   std::wstring path_;
+  SettingsFileOptions options_;
 };
 
 // The value as C atoi reads it: leading blanks, a sign and digits; `isNumber` tells whether any

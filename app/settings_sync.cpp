@@ -48,7 +48,14 @@ std::vector<SettingValue> LiveSettingValues(App& app) {
 }  // namespace
 
 void LoadSettings(App& app) {
-  const SettingsSnapshot file = app.File().Load(ReadRetryMs(app));
+  // At start the file is read once, before the main window; the settings window, built last,
+  // takes the same read. Built again later, it reads the file anew.
+  const SettingsSnapshot file = app.startRead ? *app.startRead : app.File().Load(ReadRetryMs(app));
+  if (SettingsWindowBuilt(app)) {
+    app.startRead.reset();
+  } else {
+    app.startRead = file;
+  }
   app.settings = ReadSettings(file, app.themeColor, app.dataFolder);
   app.ringtonePath = app.settings.ringtonePath;
   if (SettingsWindowBuilt(app)) {
@@ -61,7 +68,8 @@ void LoadSettings(App& app) {
 
 void LoadPresetTime(App& app) {
   const SettingsFile file = app.File();
-  const SettingsSnapshot read = file.Load(ReadRetryMs(app));
+  // The read LoadSettings made at start serves here too: one read of the file per start.
+  const SettingsSnapshot read = app.startRead ? *app.startRead : file.Load(ReadRetryMs(app));
   app.titleLines = ReadTitleLines(read);
   if (read.State() == SettingsFileState::Unreadable) {
     NoteUnreadable(app, SavedValues(app.titleLines));

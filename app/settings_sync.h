@@ -12,7 +12,7 @@ struct App;
 void LoadSettings(App& app);
 // Title lines, preset time (missing values are written and shown with their defaults),
 // topmost flag and the theme of the main window, once at start-up after the main window is
-// built and LoadSettings has run.
+// built and LoadSettings has run; from the file as LoadSettings read it.
 void LoadPresetTime(App& app);
 // The live copy goes to the file: every setting but the topmost flag. False when it failed.
 // After a start that found the file there but unreadable, only the values the user changed

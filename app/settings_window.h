@@ -10,8 +10,9 @@
 //   input and the main window goes on as it was; when it closes this window is in front.
 // - An opacity drag follows the pointer: the slider reports every step, the screen takes the
 //   latest one when the program is idle again (a timer, which comes after the input that is
-//   waiting), and only the background's alpha and the number change; the whole theme, whose
-//   pens and icons cost many times more, is applied once when the thumb is let go.
+//   waiting), and only what the opacity shows changes: the background's alpha, the outline
+//   drawn at it and the number. Letting go applies nothing more (the rest of the theme, whose
+//   fonts and icons cost many times more, does not depend on the opacity); it only records it.
 // - What the window reaches outside itself (the reminder sound, the main window's link, panels
 //   and titles, the notice, the open-file dialog) goes through SettingsWindowRoutines, so the
 //   handlers can be driven alone and each effect is wired where it is built.
@@ -99,11 +100,11 @@ void ColorSettingsWindow(App& app);
 // The theme the settings window's controls hold, applied to the main window; the settings
 // window's colours follow.
 void ApplySettingsTheme(App& app);
-// One step of an opacity drag: the opacity's number and the main window background's alpha,
-// nothing else of the theme.
+// One step of an opacity drag: the opacity's number, the main window background's alpha and the
+// outline drawn at it, pushed to the screen in one composition; nothing else of the theme.
 void ShowOpacityStep(App& app, std::int32_t opacity);
-// Brings the screen to the slider's latest position; once the thumb is let go, applies the
-// whole theme (when the opacity differs from the last one applied) and stops following.
+// Brings the screen to the slider's latest position; once the thumb is let go, makes it the
+// theme's opacity (the screen already shows it) and stops following.
 void FollowOpacityDrag(App& app);
 // The controls' values into App::settings (ringtonePath included).
 void ReadSettingsWindow(App& app);

@@ -239,7 +239,11 @@ LRESULT CALLBACK OnSettingsCheckBox(HWND, INT_PTR index) {
     if (routines.showTitles) routines.showTitles(app, !on(SettingsCheckBox::HideTitlesOnLeave));
   } else if (is(SettingsCheckBox::Topmost)) {
     const bool topmost = on(SettingsCheckBox::Topmost);
-    if (!WriteTopmost(app.File(), topmost)) ReportFailedSave(app);
+    if (!WriteTopmost(app.File(), topmost)) {
+      // Said through the window's own notice routine, as every message of this window is.
+      app.settingsSavable = false;
+      if (routines.showNotice) routines.showNotice(kSettingsNotSavedNotice);
+    }
     SetTopmost(app.mainWindow->WindowHandle(), topmost);
   }
   ReadSettingsWindow(app);

@@ -10,6 +10,7 @@ namespace {
 // Short: the tick comes only once the queued input is handled, which is what gathers the steps.
 constexpr UINT kFollowMilliseconds = 15;
 constexpr UINT_PTR kOpacityTimerId = 0x4F50;
+constexpr int kOpacityOutlineShape = 7;  // the link bar's frame
 
 void CALLBACK OnOpacityTick(HWND window, UINT, UINT_PTR id, DWORD) {
   if (!AppAlive()) {
@@ -30,6 +31,11 @@ void StopFollowing(App& app) {
 
 void ShowOpacityStep(App& app, std::int32_t opacity) {
   app.settingsLabels[7].Caption("透明度 " + std::to_string(opacity));
+  // The one outline the theme draws at the opacity: with it the step shows all the opacity
+  // changes, and the release has nothing left to apply. Its buffer only: the background's
+  // render below shows it, so the main window is composed and pushed once per step.
+  app.mainShapes[kOpacityOutlineShape].SetLineColorUnshown(
+      static_cast<std::int32_t>(app.themeColor), opacity);
   MainWindow& main = *app.mainWindow;
   main.SetBackground({.color = static_cast<std::int32_t>(app.themeColor),
                       .alpha = WindowAlphaFor(main.Width(), app.settings.transparentWhenMaximized,
@@ -46,13 +52,11 @@ void FollowOpacityDrag(App& app) {
     return;
   }
   StopFollowing(app);
-  if (position != drag.themed) {
-    ApplySettingsTheme(app);
-    app.settingsLabels[7].Caption("透明度 " + std::to_string(position));
-    drag.shown = position;
-  } else if (position != drag.shown) {
-    ShowOpacityStep(app, position);
-  }
+  // Let go: at most the last step, not shown yet; the rest of the theme does not depend on the
+  // opacity, so applying it again would only hold the window up.
+  if (position != drag.shown) ShowOpacityStep(app, position);
+  app.settings.opacity = position;
+  drag.themed = position;
 }
 
 LRESULT CALLBACK OnOpacityChanged(HWND, INT_PTR index, INT_PTR) {

@@ -9,6 +9,7 @@
 #include "app/file_helpers.h"
 #include "services/encoding.h"
 #include "tests/support/files.h"
+#include "tests/support/import_hook.h"
 
 namespace tovik::test {
 namespace {
@@ -390,6 +391,82 @@ TEST_F(SettingsFileTest, AWriteReplacesTheWholeFileAndLeavesNothingBeside) {
   EXPECT_EQ(ToText(ReadWholeFile(path())),
             "; kept\r\n[other]\r\nkey=value\r\n[cktmd]\r\nzhi=90\r\n[ysz1]\r\nzhi=1\r\n");
   EXPECT_FALSE(PathExists(path() + ".new"));
+}
+
+// Every move onto the settings file sees whether the old file is still there whole, then
+// fails, as a full disk or another program's hold makes it fail.
+struct MoveWatch {
+  std::wstring target;
+  Bytes oldBytes;
+  int moves = 0;
+  int oldFileGone = 0;
+};
+MoveWatch* g_moveWatch = nullptr;
+
+void SeeMoveOnto(const wchar_t* to) {
+  if (!g_moveWatch || !to || g_moveWatch->target != to) return;
+  ++g_moveWatch->moves;
+  const Bytes now = ReadWholeFile(FromWide(to));
+  if (now != g_moveWatch->oldBytes) ++g_moveWatch->oldFileGone;
+}
+
+BOOL WINAPI FailingMoveFileEx(const wchar_t*, const wchar_t* to, DWORD) {
+  SeeMoveOnto(to);
+  SetLastError(ERROR_DISK_FULL);
+  return FALSE;
+}
+
+BOOL WINAPI FailingMoveFile(const wchar_t*, const wchar_t* to) {
+  SeeMoveOnto(to);
+  SetLastError(ERROR_DISK_FULL);
+  return FALSE;
+}
+
+TEST_F(SettingsFileTest, TheOldFileStaysWholeUntilTheNewOneTakesItsName) {
+  WriteWholeFile(path(), Text(kUsersFile));
+  MoveWatch watch{ToWide(path()), ReadWholeFile(path())};
+  g_moveWatch = &watch;
+  {
+    ImportHook moveEx("kernel32.dll", "MoveFileExW", reinterpret_cast<void*>(&FailingMoveFileEx));
+    ImportHook move("kernel32.dll", "MoveFileW", reinterpret_cast<void*>(&FailingMoveFile));
+    ASSERT_TRUE(moveEx.Installed());
+    EXPECT_FALSE(SettingsFile(path()).Write("cktmd", "90"));
+  }
+  g_moveWatch = nullptr;
+  EXPECT_GE(watch.moves, 1) << "the new file was never moved into place";
+  EXPECT_EQ(watch.oldFileGone, 0) << "the old file went before the new one took its name";
+  EXPECT_EQ(ToText(ReadWholeFile(path())), kUsersFile) << "a failed last step lost the file";
+  EXPECT_FALSE(PathExists(path() + ".new"));
+}
+
+TEST_F(SettingsFileTest, AfterAnUnreadableReadTheStartWritesNoPresetsAndAChangeOnlyItsOwn) {
+  const Text users = "[yszsjxs]\r\nzhi=01\r\n[yszsjfz]\r\nzhi=02\r\n[yszsjm]\r\nzhi=03\r\n"
+                     "[cktmd]\r\nzhi=120\r\n[btwb1]\r\nzhi=我的标题\r\n";
+  WriteWholeFile(path(), users);
+  const SettingsFile file(path());
+  SettingsSnapshot read;
+  {
+    FileHold hold(path());
+    ASSERT_TRUE(hold.Held());
+    read = file.Load(0);
+  }
+  ASSERT_EQ(read.State(), SettingsFileState::Unreadable);
+  // The file is readable again when the start comes to the preset time: what the start read
+  // tells nothing of its presets, so none is written over the user's.
+  bool saved = true;
+  const PresetTime shown = ReadPresetTime(file, read, &saved);
+  EXPECT_FALSE(saved);
+  EXPECT_EQ(shown.seconds, "60");
+  EXPECT_EQ(ToText(ReadWholeFile(path())), users);
+  // A change of time the user confirms writes the three presets and nothing else.
+  ASSERT_TRUE(WritePresetTime(file, {"00", "05", "00"}));
+  const struct {
+    const char* section;
+    const char* value;
+  } expected[] = {{"yszsjxs", "00"}, {"yszsjfz", "05"}, {"yszsjm", "00"},
+                  {"cktmd", "120"},  {"btwb1", "我的标题"}};
+  for (const auto& e : expected) EXPECT_EQ(file.Read(e.section), e.value) << e.section;
+  EXPECT_EQ(Sections(), (std::vector<Text>{"yszsjxs", "yszsjfz", "yszsjm", "cktmd", "btwb1"}));
 }
 
 TEST_F(SettingsFileTest, AFileThatCannotBeWrittenSaysSoAndKeepsItsBytes) {

@@ -79,6 +79,20 @@ TEST_F(SettingsWindowTest, TopmostIsWrittenAndAppliedAtOnce) {
   EXPECT_FALSE(FileHas("mblxg"));
 }
 
+TEST_F(SettingsWindowTest, ATopmostChangeTheFileCannotTakeIsAppliedAndSaysSo) {
+  BuildWith();
+  const HWND main = app().mainWindow->WindowHandle();
+  ASSERT_TRUE(IsTopmost(main));
+  const Text file = folder.path() + "pemor.dll";
+  ASSERT_TRUE(SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_READONLY));
+  Click(SettingsCheckBox::Topmost);
+  EXPECT_FALSE(IsTopmost(main));
+  EXPECT_EQ(Calls().notices, std::vector<Text>{kSettingsNotSavedNotice});
+  EXPECT_FALSE(app().settingsSavable);
+  EXPECT_FALSE(FileHas("ckzs"));
+  SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
 TEST_F(SettingsWindowTest, FrostedGlassOffOnlyTellsTheUser) {
   BuildWith();
   Click(SettingsCheckBox::FrostedGlass);

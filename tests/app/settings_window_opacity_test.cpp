@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <vector>
 
 #include "app/theme.h"
 #include "tests/app/settings_window_fixture.h"
 #include "tests/support/gui.h"
+#include "tests/support/import_hook.h"
 
 namespace tovik::test {
 namespace {
@@ -27,9 +29,20 @@ class OpacityDragTest : public SettingsWindowTest {
   }
   Text Number() { return app().settingsLabels[7].Caption(); }
   std::int32_t PanelPenAlpha() { return app().mainShapes[1].ShapeFields().lineAlpha; }
+  // The link bar's frame: the one line drawn at the opacity.
+  std::int32_t OutlineAlpha() { return app().mainShapes[7].ShapeFields().lineAlpha; }
+  // The outline's alpha in the buffer the main window's composition takes (its left edge, half
+  // way down): what the screen shows of it, whether or not the field was stored.
+  int OutlineBufferAlpha() {
+    DIBSECTION dib = {};
+    const HGDIOBJ bitmap = GetCurrentObject(app().mainShapes[7].ShapeFields().bufferDc, OBJ_BITMAP);
+    if (GetObject(bitmap, sizeof(dib), &dib) != sizeof(dib) || !dib.dsBm.bmBits) return -1;
+    const auto* pixels = static_cast<const std::uint32_t*>(dib.dsBm.bmBits);
+    return static_cast<int>(pixels[(dib.dsBm.bmHeight / 2) * dib.dsBm.bmWidth] >> 24);
+  }
 };
 
-TEST_F(OpacityDragTest, StepsGatherIntoTheLatestAndOnlyTheEndAppliesTheWholeTheme) {
+TEST_F(OpacityDragTest, StepsGatherIntoTheLatestAndTheEndAppliesNothingMore) {
   BuildWith();
   ASSERT_EQ(slider().Position(), 200);
   ASSERT_EQ(PanelPenAlpha(), 200);
@@ -44,19 +57,25 @@ TEST_F(OpacityDragTest, StepsGatherIntoTheLatestAndOnlyTheEndAppliesTheWholeThem
   ASSERT_LT(latest, 200);
   EXPECT_EQ(app().mainWindow->BackgroundAlpha(), 200);
   EXPECT_EQ(Number(), "透明度 200");
-  // Idle: the latest step, and only the alpha and the number.
+  // Idle: the latest step, and only what the opacity shows: the alpha, the outline drawn at it
+  // and the number.
   FollowOpacityDrag(app());
   EXPECT_EQ(app().mainWindow->BackgroundAlpha(), latest);
+  EXPECT_EQ(OutlineAlpha(), latest);
+  EXPECT_EQ(OutlineBufferAlpha(), latest);
   EXPECT_EQ(Number(), "透明度 " + std::to_string(latest));
   EXPECT_EQ(PanelPenAlpha(), 200);
   EXPECT_EQ(app().settings.opacity, 200);
   EXPECT_NE(app().settingsWindow->Opacity().timer, 0u);
-  // Let go: the whole theme once, and the timer stops.
+  // Let go: the opacity becomes the setting, nothing is applied again (a theme applied would
+  // show in the marked pen), and the timer stops.
+  app().mainShapes[1].SetLineColor(0x123456, 77);
   Mouse(WM_LBUTTONUP, 0, {from.x - 70, from.y});
   EXPECT_TRUE(PumpUntil([&] { return app().settingsWindow->Opacity().timer == 0; }));
-  EXPECT_EQ(PanelPenAlpha(), latest);
+  EXPECT_EQ(PanelPenAlpha(), 77);
   EXPECT_EQ(app().settings.opacity, latest);
   EXPECT_EQ(app().mainWindow->BackgroundAlpha(), latest);
+  EXPECT_EQ(OutlineAlpha(), latest);
   EXPECT_EQ(Number(), "透明度 " + std::to_string(latest));
 }
 
@@ -81,6 +100,33 @@ TEST_F(OpacityDragTest, ADragBackToTheAppliedOpacityAppliesNoTheme) {
   EXPECT_EQ(app().mainWindow->BackgroundAlpha(), 150);
   EXPECT_EQ(Number(), "透明度 150");
   EXPECT_EQ(PanelPenAlpha(), 77);
+}
+
+// The main window's pictures pushed to the screen while a hook is on.
+HWND pushesTo = nullptr;
+int pushes = 0;
+using PushFunction = BOOL(WINAPI*)(HWND, const UPDATELAYEREDWINDOWINFO*);
+PushFunction originalPush = nullptr;
+
+BOOL WINAPI CountPush(HWND window, const UPDATELAYEREDWINDOWINFO* info) {
+  if (window == pushesTo) ++pushes;
+  return originalPush(window, info);
+}
+
+// Each step is composed and pushed once: a second push (the outline shown on its own) costs as
+// much again, which a quick drag's release feels as the window not answering.
+TEST_F(OpacityDragTest, AStepPushesTheMainWindowOnce) {
+  BuildWith();
+  test::ImportHook hook("user32.dll", "UpdateLayeredWindowIndirect",
+                        reinterpret_cast<void*>(&CountPush));
+  ASSERT_TRUE(hook.Installed());
+  originalPush = hook.Original<PushFunction>();
+  pushesTo = app().mainWindow->WindowHandle();
+  pushes = 0;
+  ShowOpacityStep(app(), 120);
+  EXPECT_EQ(pushes, 1);
+  EXPECT_EQ(OutlineBufferAlpha(), 120);
+  pushesTo = nullptr;
 }
 
 double Median(std::vector<double> values) {

@@ -1,5 +1,7 @@
 #include "tests/e2e/notices.h"
 
+#include <algorithm>
+
 #include "tests/e2e/tovik_process.h"
 
 namespace tovik::e2e {
@@ -13,6 +15,18 @@ HWND VisibleNotice(DWORD processId) {
     }
   }
   return nullptr;
+}
+
+ULONGLONG WaitForNewWindow(DWORD processId, const std::vector<HWND>& before, DWORD timeoutMs) {
+  const ULONGLONG start = GetTickCount64();
+  do {
+    for (HWND window : ProcessWindows(processId)) {
+      if (std::find(before.begin(), before.end(), window) == before.end()) return GetTickCount64();
+    }
+    // Looked at often: the time stands for when the window was made.
+    Sleep(1);
+  } while (GetTickCount64() - start < timeoutMs);
+  return 0;
 }
 
 void NoticeCount::Run() {

@@ -6,11 +6,16 @@
 
 #include <atomic>
 #include <thread>
+#include <vector>
 
 namespace tovik::e2e {
 
 // The process's notice while it is on screen; nullptr when none is.
 HWND VisibleNotice(DWORD processId);
+
+// GetTickCount64 when a window of the process not among `before` is first seen (a notice's
+// window is made before its show effect starts); 0 when none came within the time.
+ULONGLONG WaitForNewWindow(DWORD processId, const std::vector<HWND>& before, DWORD timeoutMs);
 
 // Counts the notices the process shows, on a thread of its own while the case goes on. A
 // notice counts once from when it is seen whole until it is hidden, so a window shown twice

@@ -67,6 +67,10 @@ bool MovePointer(HWND window, POINT client) { return PointerTo(OnScreen(window, 
 
 bool LeftClick() { return Send({Mouse(MOUSEEVENTF_LEFTDOWN), Mouse(MOUSEEVENTF_LEFTUP)}); }
 
+bool LeftDown() { return Send({Mouse(MOUSEEVENTF_LEFTDOWN)}); }
+
+bool LeftUp() { return Send({Mouse(MOUSEEVENTF_LEFTUP)}); }
+
 bool LeftDoubleClick() {
   return Send({Mouse(MOUSEEVENTF_LEFTDOWN), Mouse(MOUSEEVENTF_LEFTUP),
                Mouse(MOUSEEVENTF_LEFTDOWN), Mouse(MOUSEEVENTF_LEFTUP)});

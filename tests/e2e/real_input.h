@@ -17,6 +17,9 @@ bool PointerTo(POINT screen);
 bool MovePointer(HWND window, POINT client);
 // A press and release of the left button where the pointer is.
 bool LeftClick();
+// The left button pressed, or let go, where the pointer is.
+bool LeftDown();
+bool LeftUp();
 // Two presses and releases in one go, as fast as a user's double click.
 bool LeftDoubleClick();
 // The pointer to a client point, then a click there.

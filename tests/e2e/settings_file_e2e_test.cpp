@@ -1,13 +1,15 @@
 // The real Tovik.exe and a settings file it must not lose or write against the user's will:
-// held by another program while it starts, read-only, far too large; and a second start while
-// the single-instance event denies every access.
+// held by another program while it starts or for the whole run, read-only, too large; and a
+// second start while the single-instance event denies every access.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "app/file_helpers.h"
 #include "app/single_instance.h"
+#include "tests/e2e/answering.h"
 #include "tests/e2e/notices.h"
 #include "tests/e2e/screen_pixels.h"
 #include "tests/e2e/tovik_process.h"
@@ -84,6 +86,22 @@ void PostedClickAt(HWND window, POINT at) {
   SetCursorPos(screen.x, screen.y);
   const LPARAM where = MAKELPARAM(at.x, at.y);
   PostMessageA(window, WM_MOUSEMOVE, 0, where);
+  PostMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, where);
+  PostMessageA(window, WM_LBUTTONUP, 0, where);
+}
+
+// The pointer put on the point and the window told, and what that sets off (a hover) over.
+void PointerOver(HWND window, POINT at) {
+  POINT screen = at;
+  ClientToScreen(window, &screen);
+  SetCursorPos(screen.x, screen.y);
+  SendMessageTimeoutA(window, WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y), SMTO_NORMAL, 5000,
+                      nullptr);
+}
+
+// A press and release posted: the test goes on while the program handles them.
+void PostedPressAt(HWND window, POINT at) {
+  const LPARAM where = MAKELPARAM(at.x, at.y);
   PostMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, where);
   PostMessageA(window, WM_LBUTTONUP, 0, where);
 }
@@ -174,13 +192,97 @@ TEST(TovikCountdown, AReadOnlyFileStaysAsItWasThroughStartChangeOfTimeAndClose) 
   EXPECT_FALSE(PathExists(file + ".new"));
 }
 
+// A change of time while another program holds the settings file without sharing, from
+// before the start (then the start found it unreadable and the save tries only briefly) or
+// from after it (the save waits the whole retry time): the window keeps answering through the
+// save, which then says it failed and leaves the file as it was.
+void ChangeTimeWithTheFileHeld(bool fromTheStart) {
+  const UpdateServiceAddress updateService{test::HttpTestServerUrl("/status/404")};
+  AppDataFolder appData;
+  MakeDataFolder(appData);
+  const Text file = appData.SettingsFile();
+  WriteWholeFile(file, Text(kUsersSettings) + "[ckzs]\r\nzhi=zhen\r\n");
+  struct Hold {
+    HANDLE handle = INVALID_HANDLE_VALUE;
+    void Release() {
+      if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
+      handle = INVALID_HANDLE_VALUE;
+    }
+    ~Hold() { Release(); }
+  } hold;
+  auto holdTheFile = [&] {
+    hold.handle = CreateFileA(file.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    return hold.handle != INVALID_HANDLE_VALUE;
+  };
+  Text held;
+  if (fromTheStart) {
+    held = ToText(ReadWholeFile(file));
+    ASSERT_TRUE(holdTheFile());
+  }
+  TovikProcess tovik;
+  ASSERT_TRUE(tovik.Start());
+  const NoticeCount notices(tovik.Id());
+  const HWND window = tovik.WaitForMainWindow();
+  ASSERT_NE(window, nullptr);
+  if (fromTheStart) {
+    EXPECT_TRUE(PollUntil([&] { return notices.Shown() == 1; }, 15000)) << "the notice at start";
+  }
+  ASSERT_TRUE(NoNotice(tovik.Id()));
+  const int shownBefore = notices.Shown();
+  const std::vector<DWORD> digits = Capture(window, kDigits);
+  const std::vector<DWORD> noButton = Capture(window, kChangeTimeButtonRect);
+  TypeInto(window, kSecondsBoxMiddle, L"03", true);
+  ASSERT_TRUE(WaitForRedraw(window, kDigits, digits));
+  ASSERT_TRUE(WaitForRedraw(window, kChangeTimeButtonRect, noButton)) << "the button shows";
+  if (!fromTheStart) {
+    // What the start made of it, presets added.
+    held = ToText(ReadWholeFile(file));
+    ASSERT_TRUE(holdTheFile());
+  }
+  {
+    // The click and the save run until the notice's window is made; the notice's show and
+    // hide effects hold the window on purpose, so asks left unanswered after that are theirs.
+    const std::vector<HWND> before = ProcessWindows(tovik.Id());
+    PointerOver(window, kChangeTimeButton);
+    AnswerWatch watch(window, 200);
+    PostedPressAt(window, kChangeTimeButton);
+    const ULONGLONG noticeMade = WaitForNewWindow(tovik.Id(), before, 15000);
+    watch.Stop();
+    ASSERT_NE(noticeMade, 0u) << "no notice after the change of time";
+    EXPECT_GT(watch.Asked(), 0);
+    // The press itself (the library's button) may hold the window once on a busy machine;
+    // a save that runs no messages while it waits holds it for every ask of its wait.
+    EXPECT_LE(watch.UnansweredBefore(noticeMade), 1)
+        << "asks of " << watch.Asked() << ", longest wait " << watch.Longest() << " ms";
+    EXPECT_TRUE(PollUntil([&] { return notices.Shown() == shownBefore + 1; }, 15000))
+        << "the change of time did not say it could not save";
+    EXPECT_TRUE(NoNotice(tovik.Id()));
+  }
+  hold.Release();
+  EXPECT_EQ(ToText(ReadWholeFile(file)), held);
+  EXPECT_EQ(CloseByMessage(tovik, window), 0u);
+}
+
+TEST(TovikCountdown, WithTheFileHeldAChangeOfTimeKeepsTheWindowAnsweringAndSaysItFailed) {
+  ChangeTimeWithTheFileHeld(true);
+}
+
+TEST(TovikCountdown, WithTheFileHeldAfterTheStartAChangeOfTimeWaitsAnsweringAndSaysItFailed) {
+  ChangeTimeWithTheFileHeld(false);
+}
+
 class SettingsFileE2e : public ::testing::Test {
  protected:
   AppDataFolder appData;
   UpdateServiceAddress updateService{test::HttpTestServerUrl("/status/404")};
 };
 
-TEST_F(SettingsFileE2e, AFileOfThreeHundredMegabytesStartsOnTheDefaultsAndIsLeftAsItWas) {
+// One byte over the cap, and far over it.
+class OverTheCapE2e : public SettingsFileE2e, public ::testing::WithParamInterface<LONGLONG> {};
+
+TEST_P(OverTheCapE2e, AFileOverTheCapStartsOnTheDefaultsAndIsLeftAsItWas) {
+  const LONGLONG size = GetParam();
   MakeDataFolder(appData);
   const Text file = appData.SettingsFile();
   const Text head = "[ckzs]\r\nzhi=jia\r\n[cktmd]\r\nzhi=90\r\n";
@@ -191,7 +293,7 @@ TEST_F(SettingsFileE2e, AFileOfThreeHundredMegabytesStartsOnTheDefaultsAndIsLeft
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(handle, INVALID_HANDLE_VALUE);
     LARGE_INTEGER end = {};
-    end.QuadPart = 300ll << 20;
+    end.QuadPart = size;
     EXPECT_TRUE(SetFilePointerEx(handle, end, nullptr, FILE_BEGIN) && SetEndOfFile(handle));
     CloseHandle(handle);
   }
@@ -210,7 +312,7 @@ TEST_F(SettingsFileE2e, AFileOfThreeHundredMegabytesStartsOnTheDefaultsAndIsLeft
   WIN32_FILE_ATTRIBUTE_DATA data = {};
   ASSERT_TRUE(GetFileAttributesExA(file.c_str(), GetFileExInfoStandard, &data));
   EXPECT_EQ(data.nFileSizeHigh, 0u);
-  EXPECT_EQ(data.nFileSizeLow, 300u << 20);
+  EXPECT_EQ(data.nFileSizeLow, static_cast<DWORD>(size));
   EXPECT_EQ(CompareFileTime(&written, &data.ftLastWriteTime), 0);
   Bytes start(head.size());
   HANDLE handle = CreateFileA(file.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
@@ -222,6 +324,10 @@ TEST_F(SettingsFileE2e, AFileOfThreeHundredMegabytesStartsOnTheDefaultsAndIsLeft
   EXPECT_EQ(ToText(start), head);
   EXPECT_FALSE(PathExists(file + ".new"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Sizes, OverTheCapE2e,
+                         ::testing::Values(static_cast<LONGLONG>(kDataFileMaxBytes) + 1,
+                                           300ll << 20));
 
 TEST_F(SettingsFileE2e, ASecondStartEndsWhileTheGuardDeniesItEveryAccess) {
   // The running copy's event as another program (or a copy running elevated) may hold it.

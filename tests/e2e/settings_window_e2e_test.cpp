@@ -1,10 +1,12 @@
 // The settings window of the real program, driven from outside with mouse messages and the
 // real pointer: what it changes on the main window and in the settings file, and how its file
-// dialog shares the screen with it.
+// dialog shares the screen with it; a settings file held for the whole run.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
+#include "tests/e2e/answering.h"
+#include "tests/e2e/notices.h"
 #include "tests/e2e/real_input.h"
 #include "tests/e2e/tovik_process.h"
 
@@ -166,7 +168,7 @@ TEST_F(SettingsWindowE2e, ADraggedOpacityIsSavedByTheCloseButtonOfTheMainWindow)
   // The opacity applies to the main window at once: with no compositor its pixels on screen are
   // its colour times its alpha, so the drag has taken when a background pixel darkens. A press
   // made before the window saw the pointer arrive misses the thumb; then the drag is made again
-  // (only then: a second press where the thumb was would page it back along the track).
+  // (only then: a second press on the track where the thumb was would be one more press).
   const POINT background = {40, 300};
   const int before = ScreenBrightness(main, background);
   bool dragged = false;
@@ -193,6 +195,112 @@ TEST_F(SettingsWindowE2e, ADraggedOpacityIsSavedByTheCloseButtonOfTheMainWindow)
   ASSERT_EQ(tovik.WaitForExit(), 0u);
   const int saved = std::atoi(IniValue(appData.SettingsFile(), "cktmd").c_str());
   EXPECT_NEAR(saved, 100, 3);
+}
+
+TEST_F(SettingsWindowE2e, WithTheFileHeldATopmostClickKeepsTheWindowAnsweringAndSaysItFailed) {
+  CreateDirectoryA((appData.path() + "halvet").c_str(), nullptr);
+  CreateDirectoryA(appData.DataFolder().c_str(), nullptr);
+  const Text file = appData.SettingsFile();
+  const Text settings = "[ckzs]\r\nzhi=zhen\r\n[cktmd]\r\nzhi=150\r\n";
+  WriteWholeFile(file, settings);
+  // Held without sharing by another program for the whole run.
+  HANDLE hold = CreateFileA(file.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(hold, INVALID_HANDLE_VALUE);
+  const HWND settingsWindow = StartWithSettings();
+  ASSERT_NE(settingsWindow, nullptr);
+  const NoticeCount notices(tovik.Id());
+  // The notice of the start (the file could not be read) goes first.
+  ASSERT_TRUE(PollUntil([&] { return VisibleNotice(tovik.Id()) == nullptr; }, 15000));
+  ASSERT_TRUE(IsTopmost(main));
+  {
+    // The click and the save run until the notice's window is made; the notice's show and
+    // hide effects hold the window on purpose, so asks left unanswered after that are theirs.
+    const int shownBefore = notices.Shown();
+    const std::vector<HWND> before = ProcessWindows(tovik.Id());
+    AnswerWatch watch(main, 200);
+    // Posted: the test goes on watching while the program handles the click.
+    PointerAt(settingsWindow, kTopmostBox);
+    const LPARAM at = MAKELPARAM(kTopmostBox.x, kTopmostBox.y);
+    PostMessageA(settingsWindow, WM_MOUSEMOVE, 0, at);
+    PostMessageA(settingsWindow, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    PostMessageA(settingsWindow, WM_LBUTTONUP, 0, at);
+    const ULONGLONG noticeMade = WaitForNewWindow(tovik.Id(), before, 15000);
+    watch.Stop();
+    ASSERT_NE(noticeMade, 0u) << "no notice after the click";
+    EXPECT_GT(watch.Asked(), 0);
+    // The press itself (the library's check box) may hold the window once on a busy machine;
+    // a save that runs no messages while it waits holds it for every ask of its wait.
+    EXPECT_LE(watch.UnansweredBefore(noticeMade), 1)
+        << "asks of " << watch.Asked() << ", longest wait " << watch.Longest() << " ms";
+    EXPECT_TRUE(PollUntil([&] { return notices.Shown() == shownBefore + 1; }, 15000))
+        << "the click did not say it could not save";
+    EXPECT_TRUE(PollUntil([&] { return VisibleNotice(tovik.Id()) == nullptr; }, 15000));
+  }
+  EXPECT_TRUE(PollUntil([&] { return !IsTopmost(main); }, 3000)) << "applied all the same";
+  CloseHandle(hold);
+  EXPECT_EQ(ToText(ReadWholeFile(file)), settings);
+}
+
+// The main window's share of the screen's brightness at a background point, as the opacity
+// sets it (no compositor: a layered pixel shows as its colour times its alpha).
+constexpr POINT kMainBackground = {40, 300};
+
+TEST_F(SettingsWindowE2e, AQuickOpacityDragLetGoAwayFromItsStartKeepsTheMainWindowAnswering) {
+  const HWND settings = StartWithSettings();
+  ASSERT_NE(settings, nullptr);
+  const int before = ScreenBrightness(main, kMainBackground);
+  ASSERT_GT(before, 0);
+  const POINT from = SliderPoint(200);
+  const POINT to = SliderPoint(110);
+  bool dragged = false;
+  int unanswered = 0;
+  unsigned longest = 0;
+  // A press made before the window saw the pointer arrive misses the thumb; then again.
+  for (int attempt = 0; attempt < 5 && !dragged; ++attempt) {
+    ASSERT_TRUE(MovePointer(settings, from));
+    ASSERT_TRUE(LeftDown());
+    MovePointer(settings, {(from.x + to.x) / 2, from.y});
+    MovePointer(settings, to);
+    AnswerWatch watch(main, 100);
+    ASSERT_TRUE(LeftUp());
+    dragged = PollUntil([&] {
+      return ScreenBrightness(main, kMainBackground) < before * 3 / 4;
+    }, 3000);
+    // The release and what follows it: asks answered well after the screen changed.
+    const int asked = watch.Asked();
+    PollUntil([&] { return watch.Asked() >= asked + 20; }, 10000);
+    watch.Stop();
+    unanswered += watch.Unanswered();
+    if (watch.Longest() > longest) longest = watch.Longest();
+  }
+  ASSERT_TRUE(dragged);
+  EXPECT_EQ(unanswered, 0) << "longest wait " << longest << " ms";
+  const int shown = ScreenBrightness(main, kMainBackground);
+  ASSERT_EQ(CloseByButton(tovik, main), 0u);
+  const int saved = std::atoi(IniValue(appData.SettingsFile(), "cktmd").c_str());
+  EXPECT_NEAR(saved, 110, 6);
+  // What the screen showed is what was saved: brightness in proportion to the opacity.
+  EXPECT_NEAR(static_cast<double>(shown) / before, saved / 200.0, 0.05);
+}
+
+TEST_F(SettingsWindowE2e, AClickOnTheOpacityTrackChangesNothing) {
+  const HWND settings = StartWithSettings();
+  ASSERT_NE(settings, nullptr);
+  const Text file = appData.SettingsFile();
+  const Bytes fileBefore = ReadWholeFile(file);
+  const int before = ScreenBrightness(main, kMainBackground);
+  // Before the thumb and after it, on the track band.
+  ASSERT_TRUE(RealClick(settings, SliderPoint(60)));
+  ASSERT_TRUE(RealClick(settings, SliderPoint(250)));
+  // The close cross, clicked after them through the same input queue: once the window is
+  // hidden, both clicks have been handled.
+  ASSERT_TRUE(RealClick(settings, kCloseCross));
+  ASSERT_TRUE(PollUntil([&] { return !IsWindowVisible(settings); }, 10000));
+  EXPECT_EQ(ScreenBrightness(main, kMainBackground), before);
+  EXPECT_TRUE(ReadWholeFile(file) == fileBefore);
+  ASSERT_EQ(CloseByButton(tovik, main), 0u);
+  EXPECT_EQ(IniValue(file, "cktmd"), "200");
 }
 
 TEST_F(SettingsWindowE2e, TheRingtoneDialogHoldsTheSettingsWindowAloneAndHandsItBack) {

@@ -56,6 +56,12 @@ void ShapeBox::SetLineColor(std::int32_t color, std::int32_t alpha) {
   Refresh();
 }
 
+void ShapeBox::SetLineColorUnshown(std::int32_t color, std::int32_t alpha) {
+  lineColor = color;
+  lineAlpha = alpha;
+  RefreshBuffer();
+}
+
 void ShapeBox::SetGradient(const GradientOptions& o) {
   gradientOn = 1;
   gradientMode = o.mode;

@@ -99,6 +99,9 @@ class ShapeBox : public ControlBase, protected ShapeBoxFields {
 
   // Stores both as given (an alpha of 0 makes the outline invisible) and refreshes.
   void SetLineColor(std::int32_t color, std::int32_t alpha);
+  // The same, with the buffer painted again but not shown: for a change the host's next
+  // composition shows together with its own, in one present instead of two.
+  void SetLineColorUnshown(std::int32_t color, std::int32_t alpha);
   // The control index (an existing control's without change); 0 when the window is no
   // library host.
   std::int32_t Create(HWND host, const ShapeBoxOptions& options = {});

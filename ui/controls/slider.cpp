@@ -171,13 +171,16 @@ void Slider::Step(std::int32_t down) {
 }
 
 void Slider::SeekToPoint(std::int32_t down, std::optional<POINT> point, std::int32_t mouse) {
-  if (seekMode != 0 && point) {
+  // A press on the track of a slider that does not seek: the user aimed at the thumb and
+  // missed, or clicked beside it; moving by a page would change what they did not drag.
+  if (seekMode == 0 && point) return;
+  if (point) {
     const double along = vertical == 0 ? ToLocalX(point->x) : ToLocalY(point->y);
     const double f0 = trackRect.left, f2 = trackRect.right;
     const double scale = FiniteOrZero((static_cast<double>(maximum) - minimum + 1) / (f2 - f0));
     position = Clamp(TruncateToInt((along - f0) * scale + minimum - 1));
   } else {
-    // Without a point to seek to, a page towards the minimum (down) or the maximum.
+    // The page keys: a page towards the minimum (down) or the maximum.
     position = Clamp(down != 0 ? static_cast<double>(position) - page
                                : static_cast<double>(position) + page);
   }

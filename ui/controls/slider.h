@@ -9,8 +9,9 @@
 //   nothing changed); dragging the thumb and presses on the track report through the mouse
 //   change handler, a drag only when the position changed.
 // - Track presses: in seek mode the thumb jumps to the press point (the track maps onto
-//   minimum - 1 .. maximum); otherwise, and for the page keys, the position moves by `page`
-//   towards the press (or towards the minimum for Page Up).
+//   minimum - 1 .. maximum); without it a press on the track changes nothing, so that only a
+//   drag of the thumb reaches the mouse change handler. The page keys (no point) move the
+//   position by `page` (towards the minimum for Page Up).
 // - Drawn by DrawSlider (slider_painter.h) in a vector look or from four part images.
 #pragma once
 

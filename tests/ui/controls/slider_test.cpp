@@ -195,14 +195,27 @@ TEST_F(SliderTest, TrackPressesSeekInSeekModeAndPageOtherwise) {
   EXPECT_TRUE(Reports().empty());
 }
 
-TEST_F(SliderTest, WithoutSeekModeATrackPressMovesAPageTowardsIt) {
+TEST_F(SliderTest, WithoutSeekModeATrackPressMovesNothingAndOnlyADragReports) {
   Make({.left = 10, .top = 20, .position = 6});
-  Send(WM_LBUTTONDOWN, MK_LBUTTON, Local(120, 8));
-  EXPECT_EQ(slider.Position(), 10);
-  Send(WM_LBUTTONUP, 0, Local(120, 8));
-  Send(WM_LBUTTONDOWN, MK_LBUTTON, Local(5, 8));
-  EXPECT_EQ(slider.Position(), 5);
-  const std::vector<Report> expected{{true, 1, 10}, {true, 1, 5}};
+  const RECT thumb = slider.SliderState().thumbRect;
+  // After the thumb, before it, and a held press moved along the track: nothing changes.
+  for (int x : {120, 5}) {
+    ASSERT_NE(slider.PartAtPoint(x + 10 - 15, 20 + 8), SliderPart::Thumb) << x;
+    Send(WM_LBUTTONDOWN, MK_LBUTTON, Local(x, 8));
+    Send(WM_MOUSEMOVE, MK_LBUTTON, Local(x + 30, 8));
+    Send(WM_LBUTTONUP, 0, Local(x + 30, 8));
+    EXPECT_EQ(slider.Position(), 6) << x;
+  }
+  EXPECT_TRUE(Reports().empty());
+  // The thumb itself still drags, and the page keys still page.
+  const int middle = (thumb.left + thumb.right) / 2;
+  Send(WM_LBUTTONDOWN, MK_LBUTTON, Local(middle, 8));
+  Send(WM_MOUSEMOVE, MK_LBUTTON, Local(middle + 40, 8));
+  Send(WM_LBUTTONUP, 0, Local(middle + 40, 8));
+  const std::int32_t dragged = slider.Position();
+  EXPECT_GT(dragged, 6);
+  Key(VK_PRIOR);
+  const std::vector<Report> expected{{true, 1, dragged}, {false, 1, dragged - 5}};
   EXPECT_EQ(Reports(), expected);
 }
 
