@@ -102,7 +102,11 @@ TEST_F(SliderStubTest, EveryOperationWorksThroughItsStub) {
        [&] { slider.SetGeometry({.width = 200}); }},
       {slot(S::Step), "a step down, reported", {1}, kAnyResult,
        [&] { return f.position == 4 && Heard() == std::vector<INT_PTR>{4}; }},
-      {slot(S::SeekToPoint), "a page down by the mouse", {1, 0, 1, 0, 1, 1}, kAnyResult,
+      // A slider that does not seek takes no page from a press on its track; the page keys
+      // (no point) still page.
+      {slot(S::SeekToPoint), "a track press on a slider that does not seek", {1, 0, 1, 0, 1, 1},
+       kAnyResult, [&] { return f.position == 4 && MouseHeard().empty(); }},
+      {slot(S::SeekToPoint), "a page down without a point", {1, 0, 0, 0, 0, 1}, kAnyResult,
        [&] { return f.position == 0 && MouseHeard() == std::vector<INT_PTR>{0}; }},
       {slot(S::DragThumb), "dragged to the far end by the mouse", {MAKELPARAM(1000, 0), 1},
        kAnyResult, [&] { return f.position == 5 && MouseHeard().back() == 5; }},
