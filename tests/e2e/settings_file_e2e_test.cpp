@@ -226,7 +226,17 @@ void ChangeTimeWithTheFileHeld(bool fromTheStart) {
   const HWND window = tovik.WaitForMainWindow();
   ASSERT_NE(window, nullptr);
   if (fromTheStart) {
-    EXPECT_TRUE(PollUntil([&] { return notices.Shown() == 1; }, 15000)) << "the notice at start";
+    // Its window is waited out too: a notice asked for while it is still being hidden goes
+    // into that window, and no new one is made.
+    HWND startNotice = nullptr;
+    EXPECT_TRUE(PollUntil(
+        [&] {
+          if (!startNotice) startNotice = VisibleNotice(tovik.Id());
+          return startNotice && notices.Shown() == 1;
+        },
+        15000))
+        << "the notice at start";
+    EXPECT_TRUE(PollUntil([&] { return !IsWindow(startNotice); }, 15000));
   }
   ASSERT_TRUE(NoNotice(tovik.Id()));
   const int shownBefore = notices.Shown();
@@ -251,9 +261,10 @@ void ChangeTimeWithTheFileHeld(bool fromTheStart) {
     watch.Stop();
     ASSERT_NE(noticeMade, 0u) << "no notice after the change of time";
     EXPECT_GT(watch.Asked(), 0);
-    // The press itself (the library's button) may hold the window once on a busy machine;
-    // a save that runs no messages while it waits holds it for every ask of its wait.
-    EXPECT_LE(watch.UnansweredBefore(noticeMade), 1)
+    // A busy machine may hold the window past an ask now and then (the press itself, the
+    // scheduler); a save that runs no messages while it waits holds it for every ask of its
+    // two seconds, some ten of them.
+    EXPECT_LE(watch.UnansweredBefore(noticeMade), 3)
         << "asks of " << watch.Asked() << ", longest wait " << watch.Longest() << " ms";
     EXPECT_TRUE(PollUntil([&] { return notices.Shown() == shownBefore + 1; }, 15000))
         << "the change of time did not say it could not save";

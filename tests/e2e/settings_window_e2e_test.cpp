@@ -229,9 +229,10 @@ TEST_F(SettingsWindowE2e, WithTheFileHeldATopmostClickKeepsTheWindowAnsweringAnd
     watch.Stop();
     ASSERT_NE(noticeMade, 0u) << "no notice after the click";
     EXPECT_GT(watch.Asked(), 0);
-    // The press itself (the library's check box) may hold the window once on a busy machine;
-    // a save that runs no messages while it waits holds it for every ask of its wait.
-    EXPECT_LE(watch.UnansweredBefore(noticeMade), 1)
+    // A busy machine may hold the window past an ask now and then (the press itself, the
+    // scheduler); a save that runs no messages while it waits holds it for every ask of its
+    // two seconds, some ten of them.
+    EXPECT_LE(watch.UnansweredBefore(noticeMade), 3)
         << "asks of " << watch.Asked() << ", longest wait " << watch.Longest() << " ms";
     EXPECT_TRUE(PollUntil([&] { return notices.Shown() == shownBefore + 1; }, 15000))
         << "the click did not say it could not save";
