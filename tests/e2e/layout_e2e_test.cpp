@@ -20,48 +20,13 @@
 
 #include "app/main_layout.h"
 #include "tests/e2e/real_input.h"
+#include "tests/e2e/screen_pixels.h"
 #include "tests/e2e/tovik_process.h"
 
 namespace tovik::e2e {
 namespace {
 
 constexpr int kNormalWidth = 900;
-
-// A screen area as the display shows it, 0x00RRGGBB, rows top down.
-struct Shot {
-  RECT area = {};
-  std::vector<DWORD> pixels;
-
-  int Width() const { return area.right - area.left; }
-  DWORD At(int x, int y) const {  // screen coordinates
-    return pixels[static_cast<size_t>(y - area.top) * Width() + (x - area.left)];
-  }
-  const DWORD* Row(int y) const { return &pixels[static_cast<size_t>(y - area.top) * Width()]; }
-};
-
-Shot Grab(const RECT& area) {
-  Shot shot;
-  shot.area = area;
-  const int width = area.right - area.left, height = area.bottom - area.top;
-  if (width <= 0 || height <= 0) return shot;
-  shot.pixels.resize(static_cast<size_t>(width) * height);
-  BITMAPINFO info = {};
-  info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-  HDC screen = GetDC(nullptr);
-  HDC memory = CreateCompatibleDC(screen);
-  void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HGDIOBJ old = SelectObject(memory, bitmap);
-  BitBlt(memory, 0, 0, width, height, screen, area.left, area.top, SRCCOPY);
-  GdiFlush();
-  const auto* source = static_cast<const DWORD*>(bits);
-  for (size_t i = 0; i < shot.pixels.size(); ++i) shot.pixels[i] = source[i] & 0xFFFFFF;
-  SelectObject(memory, old);
-  DeleteObject(bitmap);
-  DeleteDC(memory);
-  ReleaseDC(nullptr, screen);
-  return shot;
-}
 
 int Brightness(DWORD p) { return ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF); }
 
@@ -87,9 +52,9 @@ int ClientWidth(HWND window) {
 
 // The same picture twice in a row, 20 ms apart or more.
 bool WaitForStill(const RECT& area, DWORD timeoutMs = 10000) {
-  Shot last = Grab(area);
+  ScreenShot last = GrabScreen(area);
   return PollUntil([&] {
-    Shot now = Grab(area);
+    ScreenShot now = GrabScreen(area);
     const bool still = now.pixels == last.pixels;
     last = std::move(now);
     return still;
@@ -97,7 +62,7 @@ bool WaitForStill(const RECT& area, DWORD timeoutMs = 10000) {
 }
 
 // The share of a picture's pixels that are black, in per cent.
-int BlackPercent(const Shot& shot) {
+int BlackPercent(const ScreenShot& shot) {
   if (shot.pixels.empty()) return 0;
   const auto black = std::count(shot.pixels.begin(), shot.pixels.end(), 0u);
   return static_cast<int>(black * 100 / static_cast<long long>(shot.pixels.size()));
@@ -114,7 +79,7 @@ class LayoutE2eBase : public ::testing::Test {
     const RECT rect = WindowRectOf(main);
     const POINT probe = {std::max(rect.left, 0L) + 20, rect.top + 300};
     ASSERT_TRUE(PollUntil([&] {
-      return (Grab({probe.x, probe.y, probe.x + 1, probe.y + 1}).pixels[0] & 0xFFFFFF) != 0;
+      return GrabScreen({probe.x, probe.y, probe.x + 1, probe.y + 1}).pixels[0] != 0;
     }, 20000));
   }
 
@@ -160,7 +125,7 @@ class LayoutE2eBase : public ::testing::Test {
     const bool toggled = ToggleMaximised(toLarge, [&] {
       watcher = std::thread([&] {
         while (!stop) {
-          const int black = BlackPercent(Grab(watched));
+          const int black = BlackPercent(GrabScreen(watched));
           worst = std::max(worst.load(), black);
           blank += black >= 99 ? 1 : 0;
           ++shots;
@@ -198,7 +163,7 @@ class LayoutE2eBase : public ::testing::Test {
     const RECT strip = {column.x, column.y - 4, column.x + 1, column.y + box.top + 24};
     int edge = 0, rim = 0, fill = 0;
     const bool outlined = PollUntil([&] {
-      const Shot shot = Grab(strip);
+      const ScreenShot shot = GrabScreen(strip);
       const int background = Brightness(shot.At(column.x, strip.top));
       edge = strip.top;
       while (edge < strip.bottom && Brightness(shot.At(column.x, edge)) < background + 30) ++edge;
@@ -288,7 +253,7 @@ TEST_F(LayoutE2e, ATipNeverShowsAFrameWithoutItsText) {
     int frames = 0, blank = 0;
     const ULONGLONG until = GetTickCount64() + 1000;
     while (GetTickCount64() < until) {
-      const Shot shot = Grab(WindowRectOf(tip));
+      const ScreenShot shot = GrabScreen(WindowRectOf(tip));
       if (shot.pixels.empty()) continue;
       ++frames;
       const std::set<DWORD> colours(shot.pixels.begin(), shot.pixels.end());
@@ -315,7 +280,7 @@ class LayoutScreenE2e : public LayoutE2eBase {
     ASSERT_TRUE(PointerTo(close));
     const RECT face = {close.x - 10, close.y - 6, close.x + 10, close.y + 6};
     EXPECT_TRUE(PollUntil([&] {
-      const Shot shot = Grab(face);
+      const ScreenShot shot = GrabScreen(face);
       int red = 0;
       for (DWORD p : shot.pixels) {
         red += ((p >> 16) & 0xFF) > 180 && ((p >> 8) & 0xFF) < 90 && (p & 0xFF) < 90 ? 1 : 0;

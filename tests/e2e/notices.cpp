@@ -17,6 +17,12 @@ HWND VisibleNotice(DWORD processId) {
   return nullptr;
 }
 
+bool WaitOutNotice(DWORD processId, DWORD timeoutMs) {
+  HWND notice = nullptr;
+  return PollUntil([&] { return (notice = VisibleNotice(processId)) != nullptr; }, timeoutMs) &&
+         PollUntil([&] { return !IsWindow(notice); }, timeoutMs);
+}
+
 ULONGLONG WaitForNewWindow(DWORD processId, const std::vector<HWND>& before, DWORD timeoutMs) {
   const ULONGLONG start = GetTickCount64();
   do {

@@ -6,10 +6,11 @@
 
 namespace tovik::e2e {
 
-std::vector<DWORD> Capture(HWND window, const RECT& client) {
-  POINT origin = {client.left, client.top};
-  ClientToScreen(window, &origin);
-  const int width = client.right - client.left, height = client.bottom - client.top;
+ScreenShot GrabScreen(const RECT& area) {
+  ScreenShot shot;
+  shot.area = area;
+  const int width = area.right - area.left, height = area.bottom - area.top;
+  if (width <= 0 || height <= 0) return shot;
   BITMAPINFO info = {};
   info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
   void* bits = nullptr;
@@ -17,14 +18,25 @@ std::vector<DWORD> Capture(HWND window, const RECT& client) {
   HDC memory = CreateCompatibleDC(screen);
   HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
   HGDIOBJ old = SelectObject(memory, bitmap);
-  BitBlt(memory, 0, 0, width, height, screen, origin.x, origin.y, SRCCOPY);
-  std::vector<DWORD> pixels(static_cast<const DWORD*>(bits),
-                            static_cast<const DWORD*>(bits) + width * height);
+  BitBlt(memory, 0, 0, width, height, screen, area.left, area.top, SRCCOPY);
+  GdiFlush();
+  const auto* source = static_cast<const DWORD*>(bits);
+  // The display may leave anything in the top byte.
+  shot.pixels.resize(static_cast<size_t>(width) * height);
+  for (size_t i = 0; i < shot.pixels.size(); ++i) shot.pixels[i] = source[i] & 0xFFFFFF;
   SelectObject(memory, old);
   DeleteObject(bitmap);
   DeleteDC(memory);
   ReleaseDC(nullptr, screen);
-  return pixels;
+  return shot;
+}
+
+std::vector<DWORD> Capture(HWND window, const RECT& client) {
+  POINT origin = {client.left, client.top};
+  ClientToScreen(window, &origin);
+  return GrabScreen({origin.x, origin.y, origin.x + client.right - client.left,
+                     origin.y + client.bottom - client.top})
+      .pixels;
 }
 
 bool WaitForRedraw(HWND window, const RECT& client, const std::vector<DWORD>& before) {

@@ -226,17 +226,8 @@ void ChangeTimeWithTheFileHeld(bool fromTheStart) {
   const HWND window = tovik.WaitForMainWindow();
   ASSERT_NE(window, nullptr);
   if (fromTheStart) {
-    // Its window is waited out too: a notice asked for while it is still being hidden goes
-    // into that window, and no new one is made.
-    HWND startNotice = nullptr;
-    EXPECT_TRUE(PollUntil(
-        [&] {
-          if (!startNotice) startNotice = VisibleNotice(tovik.Id());
-          return startNotice && notices.Shown() == 1;
-        },
-        15000))
-        << "the notice at start";
-    EXPECT_TRUE(PollUntil([&] { return !IsWindow(startNotice); }, 15000));
+    EXPECT_TRUE(WaitOutNotice(tovik.Id(), 15000)) << "the notice at start";
+    EXPECT_TRUE(PollUntil([&] { return notices.Shown() == 1; }, 15000));
   }
   ASSERT_TRUE(NoNotice(tovik.Id()));
   const int shownBefore = notices.Shown();

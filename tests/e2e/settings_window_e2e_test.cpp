@@ -121,7 +121,10 @@ class SettingsWindowE2e : public ::testing::Test {
   HWND StartWithSettings() {
     if (!tovik.Start()) return nullptr;
     main = tovik.WaitForMainWindow();
-    if (!main) return nullptr;
+    return main ? OpenSettings() : nullptr;
+  }
+
+  HWND OpenSettings() {
     HWND settings = nullptr;
     PollUntil([&] { return (settings = FindSettingsWindow(tovik.Id())) != nullptr; }, 10000);
     if (!settings) return nullptr;
@@ -207,11 +210,14 @@ TEST_F(SettingsWindowE2e, WithTheFileHeldATopmostClickKeepsTheWindowAnsweringAnd
   HANDLE hold = CreateFileA(file.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(hold, INVALID_HANDLE_VALUE);
-  const HWND settingsWindow = StartWithSettings();
-  ASSERT_NE(settingsWindow, nullptr);
+  ASSERT_TRUE(tovik.Start());
   const NoticeCount notices(tovik.Id());
-  // The notice of the start (the file could not be read) goes first.
-  ASSERT_TRUE(PollUntil([&] { return VisibleNotice(tovik.Id()) == nullptr; }, 15000));
+  main = tovik.WaitForMainWindow();
+  ASSERT_NE(main, nullptr);
+  // The notice of the start (the file could not be read) goes first, to its window's end.
+  ASSERT_TRUE(WaitOutNotice(tovik.Id(), 15000));
+  const HWND settingsWindow = OpenSettings();
+  ASSERT_NE(settingsWindow, nullptr);
   ASSERT_TRUE(IsTopmost(main));
   {
     // The click and the save run until the notice's window is made; the notice's show and

@@ -195,6 +195,33 @@ void CloseStartedProgram(DWORD processId) {
   CloseHandle(process);
 }
 
+// The copy of the program that a hand-over starts after `ended` ends; closed with the case.
+class RestartedProgram {
+ public:
+  RestartedProgram(const Text& path, DWORD ended) : path_(path), ended_(ended) {}
+  ~RestartedProgram() {
+    if (id_) CloseStartedProgram(id_);
+  }
+  RestartedProgram(const RestartedProgram&) = delete;
+  RestartedProgram& operator=(const RestartedProgram&) = delete;
+
+  // Waits for it to come and for `ready` to hold for it.
+  bool WaitUntil(const std::function<bool(DWORD)>& ready, DWORD timeoutMs) {
+    return PollUntil(
+        [&] {
+          if (!id_) id_ = ProcessOfProgram(path_, ended_);
+          return id_ != 0 && ready(id_);
+        },
+        timeoutMs);
+  }
+  DWORD Id() const { return id_; }
+
+ private:
+  Text path_;
+  DWORD ended_;
+  DWORD id_ = 0;
+};
+
 // A copy of the program beside the mark a hand-over of 9.8 that failed leaves. Its start
 // takes the mark first; at the end of its update step it either starts an update or says that
 // 9.8 was not installed, with the timer back (SaysWhyWithTheTimerBack). So that sight is the
@@ -467,13 +494,8 @@ TEST_F(UpdateE2eTest, ANewerBuildOfOursSentInChunksIsHandedOverAndStarted) {
   // The old copy ends itself for the hand-over, which puts the download in its place and starts it.
   EXPECT_EQ(tovik.WaitForExit(60000), 0u);
   const Bytes newer = ReadWholeFile(SignedSample("newer.exe"));
-  DWORD started = 0;
-  EXPECT_TRUE(PollUntil(
-      [&] {
-        if (!started) started = ProcessOfProgram(program.path(), tovik.Id());
-        return started != 0 && VisibleMainWindow(started);
-      },
-      60000))
+  RestartedProgram started(program.path(), tovik.Id());
+  EXPECT_TRUE(started.WaitUntil([](DWORD id) { return VisibleMainWindow(id) != nullptr; }, 60000))
       << "the new program's main window";
   EXPECT_EQ(ReadWholeFile(program.path()), newer);
   EXPECT_FALSE(PathExists(program.download()));
@@ -481,7 +503,6 @@ TEST_F(UpdateE2eTest, ANewerBuildOfOursSentInChunksIsHandedOverAndStarted) {
   EXPECT_FALSE(PathExists(program.folder() + "5update.failed"));
   // Its own check was the third request and offered nothing.
   EXPECT_EQ(WaitForRequests(tag, 3, 30000).size(), 3u);
-  if (started) CloseStartedProgram(started);
 }
 
 TEST_F(UpdateE2eTest, AProgramFileHeldOpenByAnotherProgramIsFetchedOnceAndTheOldOneSaysWhy) {
@@ -506,14 +527,10 @@ TEST_F(UpdateE2eTest, AProgramFileHeldOpenByAnotherProgramIsFetchedOnceAndTheOld
   // The old copy ends itself for the hand-over; the script gives up on the move and starts it
   // again.
   EXPECT_EQ(tovik.WaitForExit(60000), 0u);
-  DWORD again = 0;
-  EXPECT_TRUE(PollUntil(
-      [&] {
-        if (!again) again = ProcessOfProgram(program.path(), tovik.Id());
-        return again != 0 && SaysWhyWithTheTimerBack(again);
-      },
-      120000))
+  RestartedProgram restarted(program.path(), tovik.Id());
+  EXPECT_TRUE(restarted.WaitUntil(SaysWhyWithTheTimerBack, 120000))
       << "the old program back, its update window saying why";
+  const DWORD again = restarted.Id();
   CloseHandle(held);
   // Its start asked the service once more and took nothing: the one download stays the only one.
   EXPECT_EQ(test::RecordedRequests(tag).size(), 3u);
@@ -528,7 +545,6 @@ TEST_F(UpdateE2eTest, AProgramFileHeldOpenByAnotherProgramIsFetchedOnceAndTheOld
   EXPECT_FALSE(PathExists(program.folder() + "5update.bat"));
   EXPECT_FALSE(PathExists(program.folder() + "5update.failed")) << "the mark is read once";
   EXPECT_EQ(planted.Ran(), "") << "the script ran commands from the program's folder";
-  if (again) CloseStartedProgram(again);
 }
 
 TEST_F(UpdateE2eTest, AReadOnlyProgramFileDownloadsNothingAndTheWindowSaysWhy) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/e2e/real_input.h"
+#include "tests/e2e/screen_pixels.h"
 #include "tests/e2e/tovik_process.h"
 
 namespace tovik::e2e {
@@ -23,48 +24,6 @@ POINT CaptionButton(int item) { return {kCaptionLeft + (item - 1) * 40 + 19, 14 
 constexpr POINT kStartButtonMiddle = {450, 480};
 constexpr POINT kBackground = {40, 300};
 constexpr RECT kTimeDisplay = {170, 220, 730, 380};
-
-// A screen area as the display shows it.
-struct Shot {
-  RECT area = {};
-  std::vector<DWORD> pixels;  // 0x00RRGGBB, rows top down
-
-  DWORD At(int x, int y) const {  // screen coordinates
-    return pixels[static_cast<size_t>(y - area.top) * (area.right - area.left) + (x - area.left)];
-  }
-  bool Bright(int x, int y) const {
-    const DWORD p = At(x, y);
-    return ((p >> 16) & 0xFF) > 200 && ((p >> 8) & 0xFF) > 200 && (p & 0xFF) > 200;
-  }
-  bool Black(int x, int y) const { return (At(x, y) & 0xFFFFFF) == 0; }
-};
-
-Shot Grab(const RECT& area) {
-  Shot shot;
-  shot.area = area;
-  const int width = area.right - area.left, height = area.bottom - area.top;
-  shot.pixels.resize(static_cast<size_t>(width) * height);
-  BITMAPINFO info = {};
-  info.bmiHeader.biSize = sizeof(info.bmiHeader);
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  HDC screen = GetDC(nullptr);
-  HDC memory = CreateCompatibleDC(screen);
-  void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HGDIOBJ old = SelectObject(memory, bitmap);
-  BitBlt(memory, 0, 0, width, height, screen, area.left, area.top, SRCCOPY);
-  GdiFlush();
-  const auto* source = static_cast<const DWORD*>(bits);
-  for (size_t i = 0; i < shot.pixels.size(); ++i) shot.pixels[i] = source[i] & 0xFFFFFF;
-  SelectObject(memory, old);
-  DeleteObject(bitmap);
-  DeleteDC(memory);
-  ReleaseDC(nullptr, screen);
-  return shot;
-}
 
 RECT ScreenRect(HWND window, const RECT& client) {
   POINT a = {client.left, client.top}, b = {client.right, client.bottom};
@@ -202,14 +161,14 @@ TEST_F(WindowsE2e, MenuWindowsComeInFrontAndTheirCrossClosesThem) {
       ASSERT_NE(window, nullptr);
       const POINT white = OnScreen(window, c.white);
       const RECT probe = {white.x, white.y, white.x + 1, white.y + 1};
-      EXPECT_TRUE(PollUntil([&] { return Grab(probe).Bright(white.x, white.y); }, 5000))
+      EXPECT_TRUE(PollUntil([&] { return GrabScreen(probe).Bright(white.x, white.y); }, 5000))
           << "the screen does not show the window's white background";
       const HWND under = GetAncestor(WindowFromPoint(white), GA_ROOT);
       EXPECT_EQ(under, window) << "under the pointer: " << ClassOf(under) << " \"" << TitleOf(under)
                                << "\"";
       ASSERT_TRUE(ClickOnScreen(OnScreen(window, c.cross)));
       EXPECT_TRUE(PollUntil([&] { return !IsWindow(window) || !IsWindowVisible(window); }, 5000));
-      EXPECT_TRUE(PollUntil([&] { return !Grab(probe).Bright(white.x, white.y); }, 5000));
+      EXPECT_TRUE(PollUntil([&] { return !GrabScreen(probe).Bright(white.x, white.y); }, 5000));
     }
   }
   EXPECT_TRUE(tovik.Running());
@@ -229,9 +188,9 @@ TEST_F(WindowsE2e, TheFirstFrameShowsTheStartButtonsPlayIcon) {
   }
   ASSERT_NE(window, nullptr);
   const RECT client = {0, 0, 900, 600};
-  Shot first;
+  ScreenShot first;
   ASSERT_TRUE(PollUntil([&] {
-    first = Grab(ScreenRect(window, client));
+    first = GrabScreen(ScreenRect(window, client));
     const POINT background = OnScreen(window, kBackground);
     return !first.Black(background.x, background.y);
   }, 20000));
@@ -263,7 +222,7 @@ TEST_F(WindowsE2e, ACaptionButtonShowsItsTipOnHover) {
     EXPECT_LT(std::abs((rect.left + rect.right) / 2 - button.x), 200);
     EXPECT_LT(std::abs(rect.top - button.y), 100);
     // Its pixels are on screen.
-    const Shot shot = Grab(rect);
+    const ScreenShot shot = GrabScreen(rect);
     EXPECT_FALSE(shot.Black((rect.left + rect.right) / 2, rect.top + 2));
     PointerTo({5, 5});
     EXPECT_TRUE(PollUntil([&] { return visibleTip() == nullptr; }, 10000));
@@ -284,25 +243,25 @@ TEST_F(WindowsE2e, AMaximiseShowsNoLargeLayoutInTheOldRectangle) {
   // The first frame is on screen; then hover the maximise button and wait for a still picture.
   const POINT background = OnScreen(main, kBackground);
   const RECT backgroundRect = {background.x, background.y, background.x + 1, background.y + 1};
-  ASSERT_TRUE(PollUntil([&] { return !Grab(backgroundRect).Black(background.x, background.y); },
+  ASSERT_TRUE(PollUntil([&] { return !GrabScreen(backgroundRect).Black(background.x, background.y); },
                         20000));
   PointerTo(OnScreen(main, {450, 300}));
   ASSERT_TRUE(PointerTo(OnScreen(main, CaptionButton(3))));
-  Shot reference = Grab(display);
+  ScreenShot reference = GrabScreen(display);
   ASSERT_TRUE(PollUntil([&] {
-    Shot now = Grab(display);
+    ScreenShot now = GrabScreen(display);
     const bool still = now.pixels == reference.pixels;
     reference = std::move(now);
     return still;
   }, 5000));
   std::atomic<bool> stop{false}, lastGrown{false};
-  std::vector<Shot> displays;
+  std::vector<ScreenShot> displays;
   std::vector<bool> grown;
   std::thread watcher([&] {
     const RECT outsideRect = {outside.x, outside.y, outside.x + 1, outside.y + 1};
     while (!stop) {
-      Shot shot = Grab(display);
-      const bool big = !Grab(outsideRect).Black(outside.x, outside.y);
+      ScreenShot shot = GrabScreen(display);
+      const bool big = !GrabScreen(outsideRect).Black(outside.x, outside.y);
       grown.push_back(big);
       displays.push_back(std::move(shot));
       lastGrown = big;
