@@ -34,6 +34,7 @@ void App::Release() {
   ReleaseGlobal(settingsButtons);
   ReleaseGlobal(settingsMenus);
   std::vector<SettingValue>().swap(settingsAsLoaded);
+  settingsWrites = {};
   settings = {};
   ReleaseGlobal(ringtonePath);
   ReleaseGlobal(mainButtons);

@@ -74,7 +74,7 @@ struct App {
   // The start's one read of the settings file: LoadSettings makes it, LoadPresetTime and the
   // settings window's first build take it.
   std::optional<SettingsSnapshot> startRead;
-  bool settingsWriteUnderway = false;  // see SettingsFileOptions
+  SettingsWrites settingsWrites;  // see SettingsFileOptions
   Text websiteUrl;
   Text contactPageUrl;
   COLORREF themeColor = 0;
@@ -136,7 +136,7 @@ struct App {
   SettingsFile File() {
     const SettingsFileOptions options = {.wait = &DelayPumpingMessages,
                                          .startState = &settingsFileState,
-                                         .writeUnderway = &settingsWriteUnderway};
+                                         .writes = &settingsWrites};
     return settingsFileWide.empty() ? SettingsFile(settingsFilePath, options)
                                     : SettingsFile(settingsFileWide, options);
   }

@@ -4,6 +4,8 @@
 #include <dbghelp.h>
 #include <shlwapi.h>
 
+#include <new>
+
 #include "services/closing_handle.h"
 #include "services/file_bytes.h"
 
@@ -96,7 +98,14 @@ DataFileRead ReadDataFile(const std::wstring& path, Bytes& out,
         return DataFileRead::Unreadable;
       }
       // The size again: a file that grew past the cap since it was measured counts as above it.
-      if (ReadRestOfFile(file.get(), out)) {
+      bool whole = false;
+      try {
+        whole = ReadRestOfFile(file.get(), out);
+      } catch (const std::bad_alloc&) {
+        out.clear();
+        return DataFileRead::Unreadable;  // no memory for what the file holds
+      }
+      if (whole) {
         if (out.size() <= options.maxBytes) return DataFileRead::Read;
         out.clear();
         return DataFileRead::Unreadable;

@@ -46,7 +46,7 @@ struct DataFileReadOptions {
   void (*wait)(DWORD milliseconds) = nullptr;
 };
 
-// The whole file into `out` (empty unless Read).
+// The whole file into `out` (empty unless Read); no memory for it reads as Unreadable.
 DataFileRead ReadDataFile(const std::wstring& path, Bytes& out,
                           const DataFileReadOptions& options = {});
 // Creates or truncates the file and writes every byte; false on any failure.

@@ -143,6 +143,8 @@ void SaveSettingsAndTitles(App& app) { SaveSettingsWithTitles(app, CurrentTitleL
 
 // One write of the whole file: a kill or a power loss during it leaves the old file whole. A
 // failure is said before the program ends (the notice's wait keeps the WM_QUIT for the loop).
+// Asked for while another save waits for a held file, the values go into that save, and the
+// program ends once it is done: the loop meets the WM_QUIT only after that save returns.
 void SaveSettingsAndExit() {
   // Asked first: should saving fault inside a message another program sent (where the system
   // swallows the fault), the program still ends instead of living on without its window.

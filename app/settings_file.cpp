@@ -78,16 +78,17 @@ SettingsSnapshot SettingsFile::Load(DWORD retryMs) const {
 }
 
 SettingsSnapshot SettingsFile::Load(DWORD retryMs, const std::vector<Text>& sections) const {
+  // Outside the try: the wait runs other handlers, whose faults are not this file's.
+  Bytes bytes;
+  switch (ReadDataFile(path_, bytes, {.retryMs = retryMs, .wait = options_.wait})) {
+    case DataFileRead::Missing:
+      return {};
+    case DataFileRead::Unreadable:
+      return SettingsSnapshot(SettingsFileState::Unreadable);
+    case DataFileRead::Read:
+      break;
+  }
   try {
-    Bytes bytes;
-    switch (ReadDataFile(path_, bytes, {.retryMs = retryMs, .wait = options_.wait})) {
-      case DataFileRead::Missing:
-        return {};
-      case DataFileRead::Unreadable:
-        return SettingsSnapshot(SettingsFileState::Unreadable);
-      case DataFileRead::Read:
-        break;
-    }
     Text text = ToText(bytes);
     Bytes().swap(bytes);
     const ProfileDocument document(text);
@@ -101,40 +102,61 @@ SettingsSnapshot SettingsFile::Load(DWORD retryMs, const std::vector<Text>& sect
 
 bool SettingsFile::Write(const std::vector<SettingValue>& values) const {
   if (values.empty()) return true;
-  bool* const underway = options_.writeUnderway;
-  if (underway && *underway) return false;
-  if (underway) *underway = true;
-  bool written = false;
-  try {
-    written = WriteNow(values);
-  } catch (const std::exception&) {
-    written = false;  // out of memory: the file stays as it was
+  SettingsWrites* const writes = options_.writes;
+  if (!writes) return WriteNow(values);
+  if (writes->underway) {
+    // A handler run by the wait of the write under way: that write takes these after its own.
+    writes->later.insert(writes->later.end(), values.begin(), values.end());
+    return true;
   }
-  if (underway) *underway = false;
-  return written;
+  // Reset however the write ends: a handler's fault may leave through the wait.
+  struct Underway {
+    SettingsWrites& state;
+    explicit Underway(SettingsWrites& s) : state(s) { state.underway = true; }
+    ~Underway() {
+      state.underway = false;
+      state.later.clear();
+    }
+    Underway(const Underway&) = delete;
+    Underway& operator=(const Underway&) = delete;
+  } underway(*writes);
+  return WriteNow(values);
 }
 
-bool SettingsFile::WriteNow(const std::vector<SettingValue>& values) const {
+bool SettingsFile::WriteNow(std::vector<SettingValue> values) const {
   const bool brief =
       options_.startState && *options_.startState == SettingsFileState::Unreadable;
   Bytes bytes;
   const DataFileRead read = ReadDataFile(
       path_, bytes,
       {.retryMs = brief ? kSettingsBriefRetryMs : kSettingsReadRetryMs, .wait = options_.wait});
-  if (read == DataFileRead::Unreadable) return false;
-  Text text = ToText(bytes);
-  Bytes().swap(bytes);
-  ProfileDocument document(text);
-  Text().swap(text);
-  // Never add to a text that could not be taken apart: the result would be no one's file.
-  if (!document.Parsed()) return false;
-  for (const SettingValue& v : values) {
-    document.Set(v.section, kKey, NeedsQuotes(v.value) ? "\"" + v.value + "\"" : v.value);
+  // What handlers run by that wait asked for: after this write's own values, so the later win.
+  // Nothing from here on runs messages, so nothing more can be asked for during this write.
+  if (options_.writes) {
+    std::vector<SettingValue>& later = options_.writes->later;
+    values.insert(values.end(), later.begin(), later.end());
+    later.clear();
   }
-  const Text written = document.Bytes();
-  // A file the next start would not read is not made: the old one stays.
-  if (written.size() > kDataFileMaxBytes) return false;
-  return ReplaceDataFile(path_, ToBytes(written));
+  if (read == DataFileRead::Unreadable) return false;
+  Bytes replacement;
+  try {
+    Text text = ToText(bytes);
+    Bytes().swap(bytes);
+    ProfileDocument document(text);
+    Text().swap(text);
+    // Never add to a text that could not be taken apart: the result would be no one's file.
+    if (!document.Parsed()) return false;
+    for (const SettingValue& v : values) {
+      document.Set(v.section, kKey, NeedsQuotes(v.value) ? "\"" + v.value + "\"" : v.value);
+    }
+    const Text written = document.Bytes();
+    // A file the next start would not read is not made: the old one stays.
+    if (written.size() > kDataFileMaxBytes) return false;
+    replacement = ToBytes(written);
+  } catch (const std::exception&) {
+    return false;  // out of memory: the file stays as it was
+  }
+  return ReplaceDataFile(path_, replacement);
 }
 
 bool SettingsFile::Write(const char* section, const Text& value) const {

@@ -17,8 +17,9 @@
 //   that still runs out of memory counts as a file that cannot be read.
 // - A write waits for a held file through the caller's wait (the program's keeps its windows
 //   answering), and only briefly once the program knows the file as unreadable. A write asked
-//   for while another one waits (a handler run by that wait) is refused: finishing after it,
-//   the waiting one would put its older values over the newer.
+//   for while another one waits (a handler run by that wait) goes into the one under way, after
+//   its own values, so the later values win and none is dropped; the write under way tells its
+//   caller whether all of it landed.
 // - Every write is one whole new file put in the old one's place in one step (a kill or a
 //   power loss leaves the old file or the new, never a part), and says whether it landed.
 // - Settings is the set of values the settings window shows and saves; ReadSettings and
@@ -113,15 +114,21 @@ class SettingsSnapshot {
   std::vector<std::pair<Text, Text>> values_;  // section, non-empty value
 };
 
+// The writes of one program: whether one is under way, and what was asked for while it waits.
+struct SettingsWrites {
+  bool underway = false;
+  std::vector<SettingValue> later;
+};
+
 struct SettingsFileOptions {
   // Waits between two tries of a file that cannot be read; null: a plain Sleep.
   void (*wait)(DWORD milliseconds) = nullptr;
   // When it points at Unreadable, writes try only kSettingsBriefRetryMs: the program's start
   // found the file that way.
   const SettingsFileState* startState = nullptr;
-  // Set while a write waits; a write asked for then is refused. Null: no such guard, for a
-  // caller whose wait runs nothing else.
-  bool* writeUnderway = nullptr;
+  // Shared by every write whose wait runs handlers: a write asked for while another waits is
+  // taken into that one. Null: each write on its own, for a caller whose wait runs nothing else.
+  SettingsWrites* writes = nullptr;
 };
 
 class SettingsFile {
@@ -142,12 +149,13 @@ class SettingsFile {
   // Sets every value in one replacement of the file, creating it, the sections and keys as
   // needed; false when the file stays as it was: a file that is there but cannot be read (it
   // is not written over), a read-only one, or one that cannot be replaced. No values: true,
-  // and the file is not touched.
+  // and the file is not touched. Asked for while another write waits: true at once, the values
+  // handed to that write, whose result then stands for them too.
   [[nodiscard]] bool Write(const std::vector<SettingValue>& values) const;
   [[nodiscard]] bool Write(const char* section, const Text& value) const;
 
  private:
-  bool WriteNow(const std::vector<SettingValue>& values) const;
+  bool WriteNow(std::vector<SettingValue> values) const;
 
   std::wstring path_;
   SettingsFileOptions options_;

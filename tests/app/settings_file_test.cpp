@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -35,6 +37,24 @@ class FileHold {
  private:
   HANDLE handle_;
 };
+
+// The wait of a write that finds the file held: on its first call it runs what a handler of
+// the program would (`during`), then the other program lets the file go unless told to keep it.
+struct WaitWithHandler {
+  FileHold* hold = nullptr;
+  std::function<void()> during;
+  bool keepHeld = false;
+  int calls = 0;
+};
+WaitWithHandler* g_waitWithHandler = nullptr;
+
+void RunHandlerThenRelease(DWORD) {
+  WaitWithHandler& wait = *g_waitWithHandler;
+  if (wait.calls++ == 0 && wait.during) wait.during();
+  if (!wait.keepHeld) wait.hold->Release();
+}
+
+void FaultInTheWait(DWORD) { throw std::runtime_error("a handler's fault"); }
 
 // The text at the start of a file made `size` bytes long without writing the rest (sparse
 // where the file system allows).
@@ -201,6 +221,75 @@ TEST_F(SettingsFileTest, AFileHeldByAnotherProgramIsTriedAgainUntilItIsFree) {
   release.join();
   EXPECT_EQ(read.State(), SettingsFileState::Read);
   EXPECT_EQ(read.Read("btwb1"), "我的标题");
+}
+
+TEST_F(SettingsFileTest, AWriteAskedForWhileAnotherWaitsGoesIntoItAndTheLaterValuesWin) {
+  const struct {
+    const char* what;
+    bool released;
+  } cases[] = {{"the file let go during the wait", true}, {"the file held throughout", false}};
+  for (const auto& c : cases) {
+    WriteWholeFile(path(), Text(kUsersFile));
+    FileHold hold(path());
+    ASSERT_TRUE(hold.Held());
+    SettingsWrites writes;
+    // Brief: the case of a file held throughout waits only kSettingsBriefRetryMs.
+    const SettingsFileState unreadable = SettingsFileState::Unreadable;
+    const SettingsFile file(path(),
+                            {.wait = &RunHandlerThenRelease, .startState = &unreadable,
+                             .writes = &writes});
+    // A change of time waits for the file; during the wait the time is changed again and a
+    // title is saved.
+    bool secondTaken = false;
+    bool titleTaken = false;
+    WaitWithHandler wait{.hold = &hold, .during = [&] {
+      secondTaken = WritePresetTime(file, {"00", "02", "00"});
+      titleTaken = file.Write("btwb1", "新标题");
+    }, .keepHeld = !c.released};
+    g_waitWithHandler = &wait;
+    const bool written = WritePresetTime(file, {"00", "01", "30"});
+    g_waitWithHandler = nullptr;
+    EXPECT_GT(wait.calls, 0) << c.what;
+    EXPECT_TRUE(secondTaken) << c.what;
+    EXPECT_TRUE(titleTaken) << c.what;
+    EXPECT_FALSE(writes.underway) << c.what;
+    EXPECT_TRUE(writes.later.empty()) << c.what;
+    hold.Release();
+    if (c.released) {
+      EXPECT_TRUE(written) << c.what;
+      const struct {
+        const char* section;
+        const char* value;
+      } expected[] = {{"yszsjxs", "00"}, {"yszsjfz", "02"}, {"yszsjm", "00"},
+                      {"btwb1", "新标题"}, {"cktmd", "120"}};
+      for (const auto& e : expected) {
+        EXPECT_EQ(SettingsFile(path()).Read(e.section), e.value) << c.what << ": " << e.section;
+      }
+    } else {
+      // The one write could not be made: it says so, for the values it took in as well.
+      EXPECT_FALSE(written) << c.what;
+      EXPECT_EQ(ToText(ReadWholeFile(path())), kUsersFile) << c.what;
+    }
+    // The next write is one of its own, with nothing left over from the last.
+    ASSERT_TRUE(file.Write("cktmd", "90")) << c.what;
+    EXPECT_EQ(SettingsFile(path()).Read("cktmd"), "90") << c.what;
+    EXPECT_EQ(SettingsFile(path()).Read("btwb1"), c.released ? "新标题" : "我的标题") << c.what;
+  }
+}
+
+TEST_F(SettingsFileTest, AFaultOfAHandlerRunByTheWaitIsNotTakenForAFailedSave) {
+  WriteWholeFile(path(), Text(kUsersFile));
+  SettingsWrites writes;
+  const SettingsFile file(path(), {.wait = &FaultInTheWait, .writes = &writes});
+  {
+    FileHold hold(path());
+    ASSERT_TRUE(hold.Held());
+    EXPECT_THROW((void)file.Write("cktmd", "90"), std::runtime_error);
+    EXPECT_THROW((void)file.Load(), std::runtime_error);
+  }
+  EXPECT_FALSE(writes.underway);
+  EXPECT_TRUE(file.Write("cktmd", "90"));
+  EXPECT_EQ(file.Read("cktmd"), "90");
 }
 
 TEST_F(SettingsFileTest, AFileThatCannotBeReadIsNeverWrittenOver) {

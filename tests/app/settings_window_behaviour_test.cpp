@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "app/open_file_dialog.h"
 #include "tests/app/settings_window_fixture.h"
 #include "tests/support/gui.h"
@@ -91,6 +93,45 @@ TEST_F(SettingsWindowTest, ATopmostChangeTheFileCannotTakeIsAppliedAndSaysSo) {
   EXPECT_FALSE(app().settingsSavable);
   EXPECT_FALSE(FileHas("ckzs"));
   SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+// The wait of a save that finds the settings file held by another program: the user closes
+// the main window during it, then the other program lets the file go.
+HWND g_mainToClose = nullptr;
+HANDLE g_heldFile = INVALID_HANDLE_VALUE;
+
+void CloseTheMainWindowThenRelease(DWORD) {
+  if (const HWND main = std::exchange(g_mainToClose, nullptr)) SendMessageA(main, WM_CLOSE, 0, 0);
+  if (g_heldFile != INVALID_HANDLE_VALUE) CloseHandle(std::exchange(g_heldFile, INVALID_HANDLE_VALUE));
+}
+
+TEST_F(SettingsWindowTest, AnExitAskedForWhileTheTopmostSaveWaitsLandsWithItAndSaysNothing) {
+  BuildWith("[ckzs]\r\nzhi=zhen\r\n[cktmd]\r\nzhi=150\r\n");
+  app().settingsSliders[1].Position(77);
+  app().mainEditors[1].Caption("我的标题XYZ");
+  app().mainEditors[2].Caption("第二行");
+  const HWND main = app().mainWindow->WindowHandle();
+  g_heldFile = CreateFileA(app().settingsFilePath.c_str(), GENERIC_READ, 0, nullptr,
+                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(g_heldFile, INVALID_HANDLE_VALUE);
+  g_mainToClose = main;
+  // The topmost box's write, with the program's state but this wait.
+  const SettingsFile file(app().settingsFilePath,
+                          {.wait = &CloseTheMainWindowThenRelease,
+                           .startState = &app().settingsFileState,
+                           .writes = &app().settingsWrites});
+  const bool written = WriteTopmost(file, false);
+  EXPECT_EQ(g_mainToClose, nullptr) << "the wait never ran";
+  EXPECT_TRUE(written);
+  EXPECT_FALSE(IsWindowVisible(main)) << "the exit ran";
+  MSG quit;
+  EXPECT_TRUE(PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) << "the program ends";
+  const struct {
+    const char* section;
+    const char* value;
+  } expected[] = {{"ckzs", "jia"}, {"cktmd", "77"}, {"btwb1", "我的标题XYZ"}, {"btwb2", "第二行"}};
+  for (const auto& e : expected) EXPECT_EQ(FileValue(e.section), e.value) << e.section;
+  EXPECT_TRUE(app().settingsSavable) << "a failure was reported";
 }
 
 TEST_F(SettingsWindowTest, FrostedGlassOffOnlyTellsTheUser) {

@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 #include "tests/e2e/answering.h"
 #include "tests/e2e/notices.h"
 #include "tests/e2e/real_input.h"
+#include "tests/e2e/screen_pixels.h"
 #include "tests/e2e/tovik_process.h"
 
 namespace tovik::e2e {
@@ -339,6 +342,93 @@ TEST_F(SettingsWindowE2e, TheRingtoneDialogHoldsTheSettingsWindowAloneAndHandsIt
   GetWindowRect(settings, &r);
   const POINT middle = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
   EXPECT_EQ(GetAncestor(WindowFromPoint(middle), GA_ROOT), settings);
+}
+
+// The main window's first title line (client points at 900 x 600) and its default text.
+constexpr POINT kFirstTitle = {450, 100};
+constexpr RECT kFirstTitleRect = {50, 70, 850, 130};
+constexpr char kDefaultTitle[] = "倒计时标题 可自定义编辑";
+
+// The topmost box's mark.
+constexpr RECT kTopmostBoxRect = {kTopmostBox.x - 8, kTopmostBox.y - 8, kTopmostBox.x + 8,
+                                  kTopmostBox.y + 8};
+
+// What the screen shows of a client rectangle once it holds still.
+std::vector<DWORD> Settled(HWND window, const RECT& client) {
+  std::vector<DWORD> last = Capture(window, client);
+  PollUntil([&] {
+    std::vector<DWORD> now = Capture(window, client);
+    const bool still = now == last;
+    last = std::move(now);
+    return still;
+  }, 5000);
+  return last;
+}
+
+// The opacity slider dragged from one position to another, made again when a press missed the
+// thumb; true once the main window shows the change (it darkens on the screen).
+bool DragOpacity(HWND settings, HWND main, int fromPosition, int toPosition) {
+  const POINT from = SliderPoint(fromPosition);
+  const POINT to = SliderPoint(toPosition);
+  const int before = ScreenBrightness(main, kMainBackground);
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    PointerAt(settings, from);
+    Send(settings, WM_MOUSEMOVE, 0, from);
+    Send(settings, WM_LBUTTONDOWN, MK_LBUTTON, from);
+    PointerAt(settings, to);
+    Send(settings, WM_MOUSEMOVE, MK_LBUTTON, to);
+    Send(settings, WM_LBUTTONUP, 0, to);
+    if (PollUntil([&] { return ScreenBrightness(main, kMainBackground) < before * 3 / 4; }, 2000)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// Another program opens the settings file without sharing once the program runs; the user
+// clicks the topmost box (its save waits for the file, the windows answering) and closes the
+// main window during that wait; then the file is let go. The close's save goes into the one
+// under way: every value lands, and nothing says a save failed.
+TEST_F(SettingsWindowE2e, AMainWindowClosedWhileATopmostSaveWaitsForTheHeldFileLosesNothing) {
+  ASSERT_TRUE(tovik.Start());
+  const NoticeCount notices(tovik.Id());
+  main = tovik.WaitForMainWindow();
+  ASSERT_NE(main, nullptr);
+  const std::vector<DWORD> title = Capture(main, kFirstTitleRect);
+  TypeInto(main, kFirstTitle, L"XYZ", false);
+  ASSERT_TRUE(WaitForRedraw(main, kFirstTitleRect, title));
+  const HWND settings = OpenSettings();
+  ASSERT_NE(settings, nullptr);
+  ASSERT_TRUE(DragOpacity(settings, main, 200, 100));
+  ASSERT_TRUE(IsTopmost(main));
+  const Text file = appData.SettingsFile();
+  struct Hold {
+    HANDLE handle;
+    ~Hold() { Release(); }
+    void Release() {
+      if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
+      handle = INVALID_HANDLE_VALUE;
+    }
+  } hold{CreateFileA(file.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                     FILE_ATTRIBUTE_NORMAL, nullptr)};
+  ASSERT_NE(hold.handle, INVALID_HANDLE_VALUE) << "the start wrote the preset time";
+  // The box pressed, then let go with the release posted: the box redraws as it flips, just
+  // before its save starts; the close comes after that, while the save waits.
+  PointerAt(settings, kTopmostBox);
+  Send(settings, WM_MOUSEMOVE, 0, kTopmostBox);
+  Send(settings, WM_LBUTTONDOWN, MK_LBUTTON, kTopmostBox);
+  const std::vector<DWORD> pressed = Settled(settings, kTopmostBoxRect);
+  PostMessageA(settings, WM_LBUTTONUP, 0, MAKELPARAM(kTopmostBox.x, kTopmostBox.y));
+  ASSERT_TRUE(PollUntil([&] { return Capture(settings, kTopmostBoxRect) != pressed; }, 15000))
+      << "the box did not flip";
+  PostMessageA(main, WM_CLOSE, 0, 0);
+  ASSERT_TRUE(PollUntil([&] { return !IsWindowVisible(main); }, 15000)) << "the close ran";
+  hold.Release();
+  ASSERT_EQ(tovik.WaitForExit(), 0u);
+  EXPECT_EQ(notices.Shown(), 0) << "a notice said the settings could not be saved";
+  EXPECT_EQ(IniValue(file, "btwb1"), Text(kDefaultTitle) + "XYZ");
+  EXPECT_NEAR(std::atoi(IniValue(file, "cktmd").c_str()), 100, 3);
+  EXPECT_EQ(IniValue(file, "ckzs"), "jia");
 }
 
 }  // namespace
