@@ -8,6 +8,8 @@ namespace tovik {
 int WaitPumpingMessages(HANDLE handle, DWORD timeoutMs) {
   const DWORD timeout = timeoutMs == 0 ? INFINITE : timeoutMs;
   const ULONGLONG start = GetTickCount64();
+  // What is queued already goes first: the wait below wakes only for what comes after it.
+  PumpPendingMessages();
   for (;;) {
     // QS_ALLINPUT, not QS_ALLEVENTS: a message another thread sends must wake the wait too, or
     // a worker that asks a window something while the UI thread waits for it never returns.
@@ -30,6 +32,8 @@ int QuitPending() {
 }
 
 int WaitPumpingMessagesUnlessQuitting(HANDLE handle) {
+  if (QuitPending()) return 0;
+  PumpPendingMessages();  // as in WaitPumpingMessages
   for (;;) {
     if (QuitPending()) return 0;
     const DWORD result = MsgWaitForMultipleObjects(1, &handle, FALSE, INFINITE, QS_ALLINPUT);

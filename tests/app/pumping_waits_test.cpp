@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 
 #include "services/message_pump.h"
 #include "tests/support/gui.h"
@@ -13,10 +14,12 @@ namespace {
 
 constexpr UINT kPing = WM_APP + 7;
 int g_pings = 0;
+std::atomic<bool> g_pinged{false};  // for other threads
 
 LRESULT CALLBACK CountPings(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == kPing) {
     ++g_pings;
+    g_pinged = true;
     return 42;
   }
   return DefWindowProcA(window, message, wParam, lParam);
@@ -38,7 +41,10 @@ DWORD WINAPI AskThenFinish(void* parameter) {
 
 class PumpingWaitsTest : public ::testing::Test {
  protected:
-  void SetUp() override { g_pings = 0; }
+  void SetUp() override {
+    g_pings = 0;
+    g_pinged = false;
+  }
   TestWindow window{&CountPings};
 };
 
@@ -89,6 +95,55 @@ TEST_F(PumpingWaitsTest, PumpPendingMessagesStopsBeforeAQuit) {
   MSG msg;
   ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
   EXPECT_EQ(msg.message, static_cast<UINT>(WM_QUIT));
+}
+
+std::atomic<bool> g_pingedBeforeTheEnd{false};
+
+// Ends once the ping was handled (or after some seconds of waiting for it), saying which.
+DWORD WINAPI EndOncePinged(void*) {
+  for (int i = 0; i < 500 && !g_pinged; ++i) Sleep(10);
+  g_pingedBeforeTheEnd = g_pinged.load();
+  return 0;
+}
+
+// A message already queued, and seen, when a wait begins (a close posted while a click's
+// handler ran, say): the system wakes a wait only for what comes after, so a wait that does not
+// look at the queue first leaves it there for as long as it waits.
+TEST_F(PumpingWaitsTest, EveryWaitHandlesWhatWasQueuedBeforeItBegan) {
+  struct Case {
+    const char* name;
+    std::function<void(HANDLE)> wait;
+    bool closes = false;
+  } cases[] = {
+      {"WaitPumpingMessages", [](HANDLE h) { WaitPumpingMessages(h); }},
+      {"WaitPumpingMessages with a time-out", [](HANDLE h) { WaitPumpingMessages(h, 60000); }},
+      {"WaitPumpingMessagesUnlessQuitting", [](HANDLE h) { WaitPumpingMessagesUnlessQuitting(h); }},
+      {"WaitForHandlePumping", [](HANDLE h) { WaitForHandlePumping(h); }},
+      {"KillThread", [](HANDLE h) { KillThread(h); }, true},
+  };
+  MSG msg;
+  for (const Case& c : cases) {
+    PumpPendingMessages();  // what an earlier case left
+    g_pings = 0;
+    g_pinged = g_pingedBeforeTheEnd = false;
+    PostMessageA(window.handle(), kPing, 0, 0);
+    PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);
+    HANDLE thread = CreateThreadPlain(&EndOncePinged, nullptr, nullptr);
+    ASSERT_NE(thread, nullptr);
+    c.wait(thread);
+    EXPECT_TRUE(g_pingedBeforeTheEnd) << c.name << ": the ping waited for the wait's end";
+    EXPECT_EQ(g_pings, 1) << c.name;
+    if (!c.closes) {
+      WaitForSingleObject(thread, INFINITE);
+      CloseHandle(thread);
+    }
+  }
+  // A plain delay ends on its own timer, which must not make it skip the queue either.
+  g_pings = 0;
+  PostMessageA(window.handle(), kPing, 0, 0);
+  PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);
+  DelayPumpingMessages(50);
+  EXPECT_EQ(g_pings, 1) << "DelayPumpingMessages";
 }
 
 }  // namespace

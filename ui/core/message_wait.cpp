@@ -49,15 +49,20 @@ int SleepPumpingMessages(std::int64_t amount, int unit) {
   dueTime.QuadPart = due;
   if (timer.get() && SetWaitableTimer(timer.get(), &dueTime, 0, nullptr, nullptr, FALSE)) {
     HANDLE handle = timer.get();
-    while (MsgWaitForMultipleObjects(1, &handle, FALSE, INFINITE, QS_ALLINPUT) != WAIT_OBJECT_0) {
-      if (DispatchQueued(quitSeen, quitCode, handle, 0)) break;
+    // What is queued already is handled first: the wait wakes only for what comes after.
+    if (!DispatchQueued(quitSeen, quitCode, handle, 0)) {
+      while (MsgWaitForMultipleObjects(1, &handle, FALSE, INFINITE, QS_ALLINPUT) !=
+             WAIT_OBJECT_0) {
+        if (DispatchQueued(quitSeen, quitCode, handle, 0)) break;
+      }
     }
   } else {
     // Without a kernel timer, wait on the message queue alone against the clock.
     const ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(-due / 10000);
-    for (ULONGLONG now = GetTickCount64(); now < end; now = GetTickCount64()) {
+    bool over = DispatchQueued(quitSeen, quitCode, nullptr, end);
+    for (ULONGLONG now = GetTickCount64(); !over && now < end; now = GetTickCount64()) {
       MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(end - now), QS_ALLINPUT);
-      if (DispatchQueued(quitSeen, quitCode, nullptr, end)) break;
+      over = DispatchQueued(quitSeen, quitCode, nullptr, end);
     }
   }
   if (quitSeen) PostQuitMessage(static_cast<int>(quitCode));
@@ -80,6 +85,7 @@ int WaitForHandle(HANDLE handle, int timeoutMs) {
 void WaitForHandlePumping(HANDLE handle) {
   bool quitSeen = false;
   WPARAM quitCode = 0;
+  DispatchQueued(quitSeen, quitCode, nullptr, 0);  // the wait wakes only for what comes after
   while (MsgWaitForMultipleObjects(1, &handle, FALSE, INFINITE, QS_ALLINPUT) ==
          WAIT_OBJECT_0 + 1) {
     DispatchQueued(quitSeen, quitCode, nullptr, 0);
