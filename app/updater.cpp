@@ -10,6 +10,7 @@
 #include "app/pumping_waits.h"
 #include "app/update_verify.h"
 #include "assets/asset_names.h"
+#include "services/delay_load_failure.h"
 #include "services/encoding.h"
 #include "services/message_pump.h"
 #include "services/resource_bytes.h"
@@ -145,7 +146,12 @@ template <typename Job>
 DWORD WINAPI RunJob(LPVOID parameter) {
   const std::unique_ptr<std::shared_ptr<Job>> share(static_cast<std::shared_ptr<Job>*>(parameter));
   Job& job = **share;
-  job.Run();
+  {
+    // A system DLL the job needs that cannot be loaded ends this thread with the job's result
+    // unwritten, which says it failed; the UI thread gives the timer back and deletes the file.
+    const EndThreadOnDelayLoadFailure missingDll;
+    job.Run();
+  }
   // The UI thread gave up meanwhile and may have found the file still missing or still open
   // here (a download that created it late): it goes now that this thread holds nothing of it.
   if (job.cancelled) DeleteFileA(job.path.c_str());
