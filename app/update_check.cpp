@@ -6,6 +6,7 @@
 
 #include "app/app_state.h"
 #include "app/pumping_waits.h"
+#include "services/delay_load_failure.h"
 #include "services/encoding.h"
 #include "services/http_winhttp.h"
 #include "services/json_object.h"
@@ -111,6 +112,10 @@ void CheckForUpdate(UpdateCheck& check) { check.reply = check.fetch(check.url); 
 DWORD WINAPI CheckForUpdateThread(LPVOID parameter) {
   const std::unique_ptr<std::shared_ptr<UpdateCheck>> check(
       static_cast<std::shared_ptr<UpdateCheck>*>(parameter));
+  // A system DLL the request needs that cannot be loaded ends this thread before it wrote a
+  // reply: the check has failed and the program starts as without a network. What the thread
+  // held stays allocated.
+  const EndThreadOnDelayLoadFailure missingDll;
   if (check && *check) CheckForUpdate(**check);
   return 0;
 }

@@ -4,6 +4,7 @@
 
 #include "app/file_helpers.h"
 #include "app/kernel_handle.h"
+#include "app/pumping_waits.h"
 #include "services/file_bytes.h"
 
 namespace tovik {
@@ -18,6 +19,13 @@ std::wstring SystemFolder() {
 }
 
 Text Quoted(const Text& text) { return "\"" + text + "\""; }
+
+bool IsAscii(const Text& text) {
+  for (const char c : text) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  }
+  return true;
+}
 
 bool IsVersionText(const Text& text) {
   if (text.empty()) return false;
@@ -92,13 +100,16 @@ Text BuildUpdateScript(const UpdateScriptOptions& o) {
   const UINT codePage = ScriptCodePage(o.codePage);
   const std::wstring systemFolder =
       WithTrailingBackslash(o.systemFolder.empty() ? SystemFolder() : o.systemFolder);
-  Text folder, name, downloadName, scriptName, markName, system;
+  Text folder, name, downloadName, scriptName, markName, handshakeName, system;
   if (!ScriptPart(WithTrailingBackslash(o.folder), codePage, &folder) ||
       !ScriptPart(o.programName, codePage, &name) ||
       !ScriptPart(o.downloadName, codePage, &downloadName) ||
       !ScriptPart(o.scriptName, codePage, &scriptName) ||
       !ScriptPart(o.markName, codePage, &markName) ||
-      !ScriptPart(systemFolder, codePage, &system)) {
+      !ScriptPart(o.handshakeName, codePage, &handshakeName) ||
+      !ScriptPart(systemFolder, codePage, &system) ||
+      // The line that sets the code page is read before it is set: ASCII reads the same in all.
+      !IsAscii(system)) {
     return {};
   }
   const Text program = Quoted(folder + name);
@@ -108,7 +119,10 @@ Text BuildUpdateScript(const UpdateScriptOptions& o) {
   const Text oneSecond = Quoted(system + "ping.exe") + " -n 2 127.0.0.1 >nul";
   const Text pid = std::to_string(o.processId);
   const Text lines[] = {
+      "@" + Quoted(system + "chcp.com") + " " + std::to_string(codePage) + " >nul",
       "@echo off",
+      // The program waits for this before it ends: the script runs.
+      "del /f /q " + Quoted(folder + handshakeName) + " >nul 2>nul",
       "setlocal",
       "set /a rounds=0",
       ":wait",
@@ -121,6 +135,8 @@ Text BuildUpdateScript(const UpdateScriptOptions& o) {
       ":move",
       "set /a attempts=0",
       ":retry",
+      // A download gone before the move (a virus scanner took it) is no move done.
+      "if not exist " + download + " goto keep",
       // Some command interpreters report a refused move as done: the download still being
       // there is what says it failed.
       "move /y " + download + " " + program + " >nul 2>nul",
@@ -146,22 +162,65 @@ Text BuildUpdateScript(const UpdateScriptOptions& o) {
   return script;
 }
 
+namespace {
+
+bool PathGone(const std::wstring& path) {
+  return GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES &&
+         GetLastError() == ERROR_FILE_NOT_FOUND;
+}
+
+// Waits, processing messages, until the script removed the hand-shake file; false when the
+// interpreter ended or the time ran out with the file still there.
+bool ScriptShowsItRuns(HANDLE interpreter, const std::wstring& handshake, DWORD timeoutMs) {
+  constexpr DWORD kLookEveryMs = 50;
+  const ULONGLONG start = GetTickCount64();
+  for (;;) {
+    if (PathGone(handshake)) return true;
+    const ULONGLONG waited = GetTickCount64() - start;
+    if (waited >= timeoutMs) return false;
+    const DWORD left = static_cast<DWORD>(timeoutMs - waited);
+    if (WaitPumpingMessages(interpreter, left < kLookEveryMs ? left : kLookEveryMs)) {
+      // Ended: whatever it did is done.
+      return PathGone(handshake);
+    }
+  }
+}
+
+}  // namespace
+
 bool StartUpdateScript(const UpdateScriptOptions& options) {
   const Text script = BuildUpdateScript(options);
   if (script.empty()) return false;
-  const std::wstring path = WithTrailingBackslash(options.folder) + options.scriptName;
+  const std::wstring folder = WithTrailingBackslash(options.folder);
+  const std::wstring path = folder + options.scriptName;
+  const std::wstring handshake = folder + options.handshakeName;
+  const std::wstring download = folder + options.downloadName;
+  // Nothing of a hand-over that does not run may be left for a later start to run.
+  const auto giveUp = [&] {
+    DeleteFileW(path.c_str());
+    DeleteFileW(handshake.c_str());
+    DeleteFileW(download.c_str());
+    return false;
+  };
   const Bytes bytes = ToBytes(script);
   {
     KernelHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                   FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file || !WriteAllBytes(file.get(), bytes.data(), bytes.size())) {
       file.reset();
-      DeleteFileW(path.c_str());
-      return false;
+      return giveUp();
+    }
+    KernelHandle mark(CreateFileW(handshake.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!mark) {
+      file.reset();
+      return giveUp();
     }
   }
   const std::wstring system = SystemFolder();
-  const std::wstring interpreter = WithTrailingBackslash(system) + L"cmd.exe";
+  const std::wstring interpreter = options.interpreter.empty()
+                                       ? WithTrailingBackslash(system) + L"cmd.exe"
+                                       : options.interpreter;
   // /c with the whole quoted path in one more pair of quotes: cmd strips the outer pair.
   std::wstring commandLine = L"\"" + interpreter + L"\" /d /c \"\"" + path + L"\"\"";
   STARTUPINFOW startup = {};
@@ -173,11 +232,18 @@ bool StartUpdateScript(const UpdateScriptOptions& options) {
   // can come from the program's folder.
   if (!CreateProcessW(interpreter.c_str(), commandLine.data(), nullptr, nullptr, FALSE,
                       CREATE_NO_WINDOW, nullptr, system.c_str(), &startup, &process)) {
-    DeleteFileW(path.c_str());
-    return false;
+    return giveUp();
   }
   KernelHandle thread(process.hThread);
   KernelHandle handle(process.hProcess);
+  // A policy or a rule may let the interpreter start and then refuse the script: the program
+  // must not end before the script shows it runs.
+  if (!ScriptShowsItRuns(handle.get(), handshake, options.handshakeTimeoutMs)) {
+    // Late is as good as never: it must not start moving files after this.
+    TerminateProcess(handle.get(), 1);
+    WaitPumpingMessages(handle.get(), 5000);
+    return giveUp();
+  }
   return true;
 }
 

@@ -12,9 +12,15 @@
 // - Every program the script runs is named by its full path in the system folder, and the
 //   interpreter does not run in the program's folder: a tasklist.exe or ping.exe dropped beside
 //   the program is never found.
+// - Its first line, in ASCII, sets the console's code page to the one it is written in: the
+//   interpreter reads a batch file in the console's code page, which a user's console setting
+//   can make differ from the OEM one.
 // - The script waits for the program's own process id, never kills by name.
+// - A hand-shake: the program makes a file that the script's first step removes, and ends only
+//   when it is gone. An interpreter that a policy or a rule keeps from running the script ends
+//   without removing it; the program then stays, with its timer.
 // - The old program stays until the move (which overwrites) succeeded; after a bounded number of
-//   failed moves the download goes, the script leaves a mark with the version it could not
+//   failed moves, or when the download is gone before a move (a virus scanner took it), it goes, the script leaves a mark with the version it could not
 //   install (so the next start neither loops nor keeps quiet) and starts the old program again.
 #pragma once
 
@@ -32,12 +38,15 @@ struct UpdateScriptOptions {
   std::wstring downloadName = L"KORVEXA.exe.tmp";
   std::wstring scriptName = L"5update.bat";
   std::wstring markName = L"5update.failed";
+  std::wstring handshakeName = L"5update.pending";  // made by the program, removed by the script
   Text version;                       // what a refused move records in the mark: digits and dots
   DWORD processId = 0;                // the process the script waits for
   int waitRounds = 500;               // at most this many seconds of waiting for it
   int moveAttempts = 10;              // one second apart
   UINT codePage = 0;                  // the script's code page; 0: the system's OEM code page
   std::wstring systemFolder;          // where its commands live; empty: the system folder
+  std::wstring interpreter;           // what runs the script; empty: cmd.exe of the system folder
+  DWORD handshakeTimeoutMs = 10000;   // how long the script has to show it runs
 };
 
 // 1 when the text, in the code page (0: the OEM code page), holds none of
@@ -50,7 +59,10 @@ bool ToCodePageExactly(const std::wstring& text, UINT codePage, Text* out);
 // The script's bytes in its code page, lines joined with CR LF; empty when a path cannot be
 // written there or a name is refused.
 Text BuildUpdateScript(const UpdateScriptOptions& options);
-// Writes the script into the folder and starts it with no window; true when it runs.
+// Writes the script into the folder, starts it with no window and waits, processing messages,
+// until the script has removed the hand-shake file; true then. False when it could not be
+// started or did not show that it runs in time: the interpreter is ended and the script, the
+// hand-shake file and the download are removed, so nothing of the hand-over is left to run.
 bool StartUpdateScript(const UpdateScriptOptions& options);
 
 // Ends a process (0: this one) with exit code 0; 1 when TerminateProcess succeeded.

@@ -10,6 +10,7 @@
 #include "app/pumping_waits.h"
 #include "app/update_verify.h"
 #include "assets/asset_names.h"
+#include "services/delay_load_failure.h"
 #include "services/encoding.h"
 #include "services/message_pump.h"
 #include "services/resource_bytes.h"
@@ -145,7 +146,12 @@ template <typename Job>
 DWORD WINAPI RunJob(LPVOID parameter) {
   const std::unique_ptr<std::shared_ptr<Job>> share(static_cast<std::shared_ptr<Job>*>(parameter));
   Job& job = **share;
-  job.Run();
+  {
+    // A system DLL the job needs that cannot be loaded ends this thread with the job's result
+    // unwritten, which says it failed; the UI thread gives the timer back and deletes the file.
+    const EndThreadOnDelayLoadFailure missingDll;
+    job.Run();
+  }
   // The UI thread gave up meanwhile and may have found the file still missing or still open
   // here (a download that created it late): it goes now that this thread holds nothing of it.
   if (job.cancelled) DeleteFileA(job.path.c_str());
@@ -222,6 +228,20 @@ int VerifyOffTheUiThread(const std::shared_ptr<VerifyJob>& job) {
   return job->result;
 }
 
+// The move deletes the program file: a file the user may not replace (no right to delete it,
+// or not a file) cannot be opened for that. A file another program holds open (a scan, a
+// backup) may be let go before the move; the script's retries and its mark cover one that is
+// not.
+bool ProgramFileReplaceable(const std::wstring& path) {
+  KernelHandle file(CreateFileW(path.c_str(), DELETE,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, 0, nullptr));
+  if (file) return true;
+  const DWORD error = GetLastError();
+  return error == ERROR_SHARING_VIOLATION || error == ERROR_FILE_NOT_FOUND ||
+         error == ERROR_PATH_NOT_FOUND;
+}
+
 // Back to the timer: no window of the updater, no download, the main window visible.
 int GiveUp(App& app, const Text& downloadPath) {
   app.updaterWindow->Shutdown();
@@ -239,6 +259,7 @@ Text UpdaterFolderLockedText() { return "程序文件夹无法写入"; }
 Text UpdaterProgramReadOnlyText() { return "程序文件为只读"; }
 Text UpdaterPathRefusedText() { return "程序路径不支持自动升级"; }
 Text UpdaterNotInstalledText() { return "新版本未能安装"; }
+Text UpdaterProgramLockedText() { return "程序文件无法替换"; }
 
 int FolderIsWritable(const Text& folder) {
   const Text probe = folder + "~tovik" + std::to_string(GetCurrentProcessId()) + "_" +
@@ -268,6 +289,7 @@ int RunUpdater(App& app, const UpdaterRoutines& routines) {
   script.processId = CurrentProcessId();
   script.version = app.latestVersion;
   script.codePage = routines.scriptCodePage;
+  script.interpreter = routines.scriptInterpreter;
   // The download and its verification take ANSI paths: they must name the same files.
   Text folder, programAnsi;
   const bool ansiPaths = !script.folder.empty() &&
@@ -300,6 +322,10 @@ int RunUpdater(App& app, const UpdaterRoutines& routines) {
     SayWhyNot(app, UpdaterProgramReadOnlyText());
     return 0;
   }
+  if (!ProgramFileReplaceable(programPath)) {
+    SayWhyNot(app, UpdaterProgramLockedText());
+    return 0;
+  }
   const int downloaded = DownloadOffTheUiThread(app, job);
   app.updaterCancel = nullptr;
   if (downloaded != 0) return GiveUp(app, downloadPath);
@@ -317,8 +343,16 @@ int RunUpdater(App& app, const UpdaterRoutines& routines) {
   app.updaterCancel = [check] { check->cancelled = true; };
   const int accepted = VerifyOffTheUiThread(check);
   app.updaterCancel = nullptr;
-  if (accepted != 1 || QuitPending() || !routines.startScript(script)) {
-    return GiveUp(app, downloadPath);
+  if (accepted != 1 || QuitPending()) return GiveUp(app, downloadPath);
+  // The hand-shake takes a moment at most: the window stays until it is done.
+  app.updaterCancel = [] {};
+  const bool handedOver = routines.startScript(script);
+  app.updaterCancel = nullptr;
+  if (!handedOver) {
+    // The script did not run: the program stays, says so once, and fetches nothing more.
+    DeleteFileA(downloadPath.c_str());
+    SayWhyNot(app, UpdaterNotInstalledText());
+    return 0;
   }
   EndProgram(app);
   return 1;
@@ -328,7 +362,13 @@ void RemoveStaleUpdateDownload(const Text& programPath) {
   const Text path = programPath.empty() ? RunningProgramPath() : programPath;
   const std::size_t slash = path.find_last_of('\\');
   if (slash == Text::npos) return;
-  DeleteFileA((path.substr(0, slash + 1) + kDownloadName).c_str());
+  const std::wstring folder = ToWide(path.substr(0, slash + 1));
+  const UpdateScriptOptions names;
+  // A script killed at log-off, or one the interpreter refused, would otherwise run whenever
+  // something starts it.
+  for (const std::wstring& name : {names.downloadName, names.scriptName, names.handshakeName}) {
+    DeleteFileW((folder + name).c_str());
+  }
 }
 
 Text TakeFailedUpdateMark(const std::wstring& programPath) {

@@ -10,12 +10,15 @@
 //   given up on deletes the download itself when it ends, so a file it was still making or
 //   holding open is not left behind.
 // - A hand-over that cannot succeed is found before anything is downloaded: a folder that
-//   cannot be written, a read-only program file, a path the script cannot name in the code page
-//   it is read in (or the download in the ANSI one). The update window then says why and stays
-//   until its close button closes it; the timer comes back.
+//   cannot be written, a read-only program file or one that cannot be opened for deleting, a
+//   path the script cannot name in the code page it is read in (or the download in the ANSI
+//   one). The update window then says why and stays until its close button closes it; the
+//   timer comes back.
 // - Whatever fails later (download, status, length, time-out, deadline, signature, an older or
-//   equal version, the script not starting) gives the main window back; the download is
-//   deleted. A download left by a run that ended in the middle is removed at the next start
+//   equal version) gives the main window back; the download is deleted. A script that does not
+//   run (StartUpdateScript's hand-shake) leaves the program running: the update window says the
+//   version was not installed, and this start fetches nothing more. A download or a script
+//   left by a run that ended in the middle is removed at the next start
 //   (RemoveStaleUpdateDownload). The check runs at every start, so a broken update must never
 //   lock the user out of the timer.
 // - A move the script could not make (the program file held open by another program) leaves
@@ -52,6 +55,7 @@ struct UpdaterRoutines {
   std::function<void()> endProgram;                                             // default: kill
   std::wstring programPath;  // empty: the running program file
   UINT scriptCodePage = 0;   // the code page the script is read in; 0: the system's OEM one
+  std::wstring scriptInterpreter;  // empty: the system's command interpreter
 };
 
 // The window's caption: appName + "升级中..".
@@ -64,7 +68,9 @@ Text UpdaterFolderLockedText();
 Text UpdaterProgramReadOnlyText();
 // ... when the script could not name the program's path.
 Text UpdaterPathRefusedText();
-// ... at the start after a hand-over whose move failed.
+// ... when the program file cannot be opened to be replaced.
+Text UpdaterProgramLockedText();
+// ... after a hand-over whose move failed, or whose script did not run.
 Text UpdaterNotInstalledText();
 // 1 when a new file can be created in the folder (a probe, deleted at once).
 int FolderIsWritable(const Text& folder);
@@ -74,7 +80,8 @@ LRESULT OnUpdaterButtonDown(HWND window, INT_PTR index, int x, int y, int keys);
 // Shows the update window and downloads; ends the program when the hand-over starts, else
 // gives the main window back and returns 0.
 int RunUpdater(App& app, const UpdaterRoutines& routines);
-// Deletes the download an earlier run left beside the program (empty: the running program).
+// Deletes the download and the hand-over script (with its hand-shake file) an earlier run left
+// beside the program (empty: the running program).
 void RemoveStaleUpdateDownload(const Text& programPath = {});
 // The version a failed hand-over left in its mark beside the program (empty: the running
 // program), and the mark goes; empty when there is none or it holds no version.

@@ -3,7 +3,10 @@
 the one it names, a DLL imported that is not one of Windows' known DLLs (nor bound by the
 program's manifest to a side-by-side assembly), a DLL imported or delay-imported that Windows
 does not bring, a DLL imported that the program loads on first use instead (each import costs
-start-up time), or (with --max-bytes) too large.
+start-up time), an entry point other than the program's own (which limits the DLL search before
+the runtime starts), a delay-load hook of the runtime's (empty) in place of the program's, or
+(with --max-bytes) too large. The entry and the hooks are read from the program and the symbols
+of its debug file: the linker only warns when the entry symbol it is given is missing.
 
 Windows loads a DLL the program imports before any of the program's code runs, and looks for it
 in the program's own folder first unless it is a known DLL (one the system maps from its own
@@ -64,6 +67,11 @@ class Pe:
             struct.unpack_from("<HHIIIHH", data, pe + 4)
         optional = pe + 24
         magic = struct.unpack_from("<H", data, optional)[0]
+        self.entry_rva = struct.unpack_from("<I", data, optional + 16)[0]
+        if magic == 0x10B:
+            self.image_base, self.pointer_size = struct.unpack_from("<I", data, optional + 28)[0], 4
+        else:
+            self.image_base, self.pointer_size = struct.unpack_from("<Q", data, optional + 24)[0], 8
         directories = optional + (96 if magic == 0x10B else 112)
         self.import_rva = struct.unpack_from("<I", data, directories + 8)[0]
         self.resource_rva = struct.unpack_from("<I", data, directories + 2 * 8)[0]
@@ -89,6 +97,16 @@ class Pe:
         for _, start, size, raw, _ in self.sections:
             if start <= rva < start + size:
                 return raw + rva - start
+        raise ValueError(f"address {rva:#x} is in no section")
+
+    def pointer(self, rva):
+        """The pointer stored at the address; 0 in a section's uninitialised part."""
+        for _, start, size, raw, raw_size in self.sections:
+            if start <= rva < start + size:
+                if rva - start + self.pointer_size > raw_size:
+                    return 0
+                form = "<I" if self.pointer_size == 4 else "<Q"
+                return struct.unpack_from(form, self.data, raw + rva - start)[0]
         raise ValueError(f"address {rva:#x} is in no section")
 
     def cstring(self, rva):
@@ -173,6 +191,46 @@ class Pe:
         return ""
 
 
+# The entry that limits the DLL search, then runs the runtime's own (app/main.cpp).
+ENTRY = "TovikEntry"
+# The delay-load helper's hooks the program sets (services/delay_load_hook.cpp and
+# delay_load_failure.cpp); the runtime's own are empty.
+HOOKS = {
+    "pfnDliNotifyHook2": "delay-load hook that loads from the system folder",
+    "pfnDliFailureHook2": "delay-load failure hook",
+}
+
+
+def bare(symbol):
+    """A C symbol's name without the underscores 32-bit names (and the hooks' own) begin with."""
+    return symbol.lstrip("_")
+
+
+def linkage_problems(pe, debug):
+    """The entry point and the delay-load hooks, from the program and its debug file's symbols."""
+    found = []
+    symbols = debug.symbols()
+    at_entry = sorted({name for name, rva in symbols if rva == pe.entry_rva})
+    if not any(bare(name) == ENTRY for name in at_entry):
+        here = ", ".join(at_entry) or f"{pe.entry_rva:#x}"
+        found.append(f"its entry point is {here}, not {ENTRY}: the DLL search is not limited "
+                     "before the runtime starts")
+    names_at = {}
+    for name, rva in symbols:
+        names_at.setdefault(rva, []).append(name)
+    for hook, what in HOOKS.items():
+        where = [rva for name, rva in symbols if bare(name) == hook]
+        if not where:
+            found.append(f"the {what} is not linked in: no {hook}")
+            continue
+        target = pe.pointer(where[0])
+        if not target:
+            found.append(f"the {what} is not linked in: {hook} is the runtime's empty one")
+        elif target - pe.image_base not in names_at:
+            found.append(f"the {what} is not linked in: {hook} points to {target:#x}, no function")
+    return found
+
+
 def side_by_side_dlls(manifest):
     """The DLLs of the system assemblies the manifest depends on."""
     names = re.findall(r"<dependentAssembly>.*?<assemblyIdentity[^>]*?name=\"([^\"]+)\"",
@@ -220,6 +278,8 @@ def problems(exe, max_bytes):
             debug_pe = Pe(debug.read_bytes())
             if debug_pe.symbol_count == 0:
                 found.append(f"{name} holds no symbols")
+            else:
+                found += linkage_problems(pe, debug_pe)
     try:
         delayed = [d.lower() for d in
                    pe.delay_imported_dlls(pe.delay_import_descriptors(debug_pe))]
@@ -246,7 +306,8 @@ def main():
         print(f"{args.exe}: {p}")
     if not found:
         print(f"{args.exe}: {args.exe.stat().st_size} bytes, stripped; imports "
-              f"{', '.join(sorted(dlls))}; delay-imports {', '.join(sorted(delayed)) or 'none'}")
+              f"{', '.join(sorted(dlls))}; delay-imports {', '.join(sorted(delayed)) or 'none'}; "
+              f"entry {ENTRY}; delay-load hooks linked in")
     return 1 if found else 0
 
 

@@ -7,6 +7,7 @@
 
 #include "app/app_state.h"
 #include "app/start.h"
+#include "tests/support/absent_imports.h"
 #include "tests/support/gui.h"
 #include "tests/support/http_test_server.h"
 
@@ -142,6 +143,32 @@ TEST_F(UpdateCheckAppTest, TheThreadFillsOnlyItsOwnCheck) {
   EXPECT_EQ(running.check->reply.serverReached, 1);
   EXPECT_EQ(app.latestVersion, "");
   EXPECT_EQ(app.serverReached, 0);
+}
+
+// A request that needs a system DLL the system does not have.
+UpdateReply FetchNeedingAnAbsentDll(const Text&) {
+  TovikAbsentFunction(1);
+  return {.latestVersion = "9.9", .updateUrl = "http://h/n.exe", .serverReached = 1};
+}
+
+TEST_F(UpdateCheckAppTest, ADllTheCheckCannotLoadFailsTheCheckAndTheProgramGoesOn) {
+  App& app = TheApp();
+  app.serverReached = 1;
+  app.latestVersion = "stale";
+  // Without the failure hook the delay-load helper's exception ends this process (Wine ends
+  // the thread alone, with the exception's code).
+  ASSERT_EQ(RunUpdateCheck(app, &FetchNeedingAnAbsentDll), 1);
+  EXPECT_EQ(app.serverReached, 0);
+  EXPECT_EQ(app.latestVersion, "");
+  EXPECT_EQ(app.updateUrl, "");
+  EXPECT_EQ(UpdateAnnounced(app), 0);
+  const RunningUpdateCheck running = StartUpdateCheck("http://h/", &FetchNeedingAnAbsentDll);
+  ASSERT_TRUE(running.thread);
+  ASSERT_EQ(WaitForSingleObject(running.thread.get(), 60000), WAIT_OBJECT_0);
+  DWORD code = 0;
+  GetExitCodeThread(running.thread.get(), &code);
+  EXPECT_EQ(code, static_cast<DWORD>(ERROR_MOD_NOT_FOUND)) << "the hook ended the thread";
+  EXPECT_EQ(running.check->reply.serverReached, 0);
 }
 
 // A request the test holds until it lets it go.

@@ -59,7 +59,11 @@ TEST(UpdateScriptTest, TheScriptWaitsForTheProcessAndMovesWithAbsoluteQuotedPath
     const std::wstring download = c.download;
     std::wstring folder = c.folder;
     if (folder.back() != L'\\') folder += L'\\';
-    EXPECT_EQ(script.rfind(L"@echo off\r\n", 0), 0u);
+    // The code page first, in ASCII: the console's may be another until it is set.
+    EXPECT_EQ(script.rfind(L"@\"C:\\windows\\system32\\chcp.com\" 936 >nul\r\n@echo off\r\n"
+                           L"del /f /q \"" + folder + L"5update.pending\" >nul 2>nul\r\n",
+                           0),
+              0u);
     // Every command the script runs by its full system path; nothing relies on the current
     // folder, where a planted tasklist.exe would be found first.
     EXPECT_TRUE(HasLine(script, L"\"C:\\windows\\system32\\tasklist.exe\" /fi \"PID eq 4242\" "
@@ -68,7 +72,9 @@ TEST(UpdateScriptTest, TheScriptWaitsForTheProcessAndMovesWithAbsoluteQuotedPath
     EXPECT_TRUE(HasLine(script, L"\"C:\\windows\\system32\\ping.exe\" -n 2 127.0.0.1 >nul"));
     EXPECT_EQ(script.find(L"cd "), std::wstring::npos);
     EXPECT_TRUE(HasLine(script, L"if %rounds% geq 500 goto move"));
-    EXPECT_TRUE(HasLine(script, L"move /y " + download + L" " + program + L" >nul 2>nul"));
+    // A download gone before a move is no move done.
+    EXPECT_TRUE(HasLine(script, L":retry\r\nif not exist " + download + L" goto keep\r\nmove /y " +
+                                    download + L" " + program + L" >nul 2>nul"));
     EXPECT_TRUE(HasLine(script, L"if not exist " + download + L" goto launch"));
     EXPECT_TRUE(HasLine(script, L"if %attempts% geq 10 goto keep"));
     // A refused move leaves the mark with the version, then the old program starts.
@@ -133,6 +139,11 @@ TEST(UpdateScriptTest, APathTheCodePageCannotWriteIsRefused) {
   EXPECT_EQ(BuildUpdateScript(named), "");
   named.codePage = 936;
   EXPECT_NE(BuildUpdateScript(named), "");
+  // The line that sets the code page is read in whatever code page the console has.
+  UpdateScriptOptions system = Options(L"C:\\Tovik\\", L"timer.exe");
+  system.codePage = 936;
+  system.systemFolder = L"C:\\\u7cfb\u7edf\\";
+  EXPECT_EQ(BuildUpdateScript(system), "");
 }
 
 TEST(UpdateScriptTest, ANameTheInterpreterWouldReadRefusesTheHandOver) {
@@ -249,33 +260,44 @@ TEST(UpdateScriptTest, TheScriptReplacesTheProgramStartsTheNewOneAndGoes) {
 }
 
 TEST(UpdateScriptTest, WhenTheMoveFailsTheOldProgramStartsAgain) {
-  ScratchFolder scratch;
-  const Text folder = scratch.path();
-  const Text program = folder + "timer.exe";
-  const Text download = folder + "KORVEXA.exe.tmp";
-  ASSERT_TRUE(CopyFileA(SystemFile("notepad.exe").c_str(), program.c_str(), FALSE));
-  const Bytes oldProgram = ReadWholeFile(program);
-  WriteWholeFile(download, ToText(oldProgram) + "a newer version");
-  // Held open without delete sharing, the program file cannot be replaced: every move fails.
-  KernelHandle held(CreateFileA(program.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                OPEN_EXISTING, 0, nullptr));
-  ASSERT_TRUE(held);
-  UpdateScriptOptions options = Options(ToWide(folder), L"timer.exe");
-  options.systemFolder.clear();
-  options.processId = 0x7FFFFFF0;  // no such process
-  options.moveAttempts = 2;
-  ASSERT_TRUE(StartUpdateScript(options));
-  EXPECT_TRUE(WaitFor([&] { return GetFileAttributesA((folder + "5update.bat").c_str()) ==
-                                   INVALID_FILE_ATTRIBUTES; },
-                      90000));
-  held.reset();
-  EXPECT_TRUE(ReadWholeFile(program) == oldProgram);
-  EXPECT_EQ(GetFileAttributesA(download.c_str()), INVALID_FILE_ATTRIBUTES);
-  // The mark tells the old program's next start which version could not be installed.
-  EXPECT_EQ(ToText(ReadWholeFile(folder + "5update.failed")), "9.9\r\n");
-  EXPECT_TRUE(WaitFor([&] { return !ProcessesOf(program).empty(); }, 30000));
-  for (DWORD id : ProcessesOf(program)) KillProcess(id);
-  EXPECT_TRUE(WaitFor([&] { return ProcessesOf(program).empty(); }, 30000));
+  const struct {
+    const char* name;
+    bool held;      // the program file held open without delete sharing: every move fails
+    bool removed;   // the download gone before the move, as a virus scanner takes it
+  } cases[] = {{"program file held", true, false}, {"download removed", false, true}};
+  for (const auto& c : cases) {
+    ScratchFolder scratch;
+    const Text folder = scratch.path();
+    const Text program = folder + "timer.exe";
+    const Text download = folder + "KORVEXA.exe.tmp";
+    ASSERT_TRUE(CopyFileA(SystemFile("notepad.exe").c_str(), program.c_str(), FALSE)) << c.name;
+    const Bytes oldProgram = ReadWholeFile(program);
+    WriteWholeFile(download, ToText(oldProgram) + "a newer version");
+    if (c.removed) {
+      ASSERT_TRUE(DeleteFileA(download.c_str())) << c.name;
+    }
+    KernelHandle held(c.held ? CreateFileA(program.c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                           nullptr, OPEN_EXISTING, 0, nullptr)
+                             : INVALID_HANDLE_VALUE);
+    ASSERT_EQ(static_cast<bool>(held), c.held) << c.name;
+    UpdateScriptOptions options = Options(ToWide(folder), L"timer.exe");
+    options.systemFolder.clear();
+    options.processId = 0x7FFFFFF0;  // no such process
+    options.moveAttempts = 2;
+    ASSERT_TRUE(StartUpdateScript(options)) << c.name;
+    EXPECT_TRUE(WaitFor([&] { return GetFileAttributesA((folder + "5update.bat").c_str()) ==
+                                     INVALID_FILE_ATTRIBUTES; },
+                        90000))
+        << c.name;
+    held.reset();
+    EXPECT_TRUE(ReadWholeFile(program) == oldProgram) << c.name;
+    EXPECT_EQ(GetFileAttributesA(download.c_str()), INVALID_FILE_ATTRIBUTES) << c.name;
+    // The mark tells the old program's next start which version could not be installed.
+    EXPECT_EQ(ToText(ReadWholeFile(folder + "5update.failed")), "9.9\r\n") << c.name;
+    EXPECT_TRUE(WaitFor([&] { return !ProcessesOf(program).empty(); }, 30000)) << c.name;
+    for (DWORD id : ProcessesOf(program)) KillProcess(id);
+    EXPECT_TRUE(WaitFor([&] { return ProcessesOf(program).empty(); }, 30000)) << c.name;
+  }
 }
 
 }  // namespace

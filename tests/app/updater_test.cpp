@@ -9,6 +9,7 @@
 #include "app/app_state.h"
 #include "app/main_window.h"
 #include "app/app_version.h"
+#include "app/kernel_handle.h"
 #include "app/update_verify.h"
 #include "services/encoding.h"
 #include "tests/app/app_windows_fixture.h"
@@ -525,6 +526,8 @@ TEST_F(UpdaterTest, AHandOverThatCannotSucceedIsFoundBeforeAnyDownloadAndSaysWhy
   WriteWholeFile(folder_.path() + "read-only.exe", "old");
   ASSERT_TRUE(SetFileAttributesW(readOnly.c_str(), FILE_ATTRIBUTE_READONLY));
   ASSERT_NE(GetFileAttributesW(readOnly.c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
+  const Text notAFile = folder_.path() + "folder.exe";
+  ASSERT_TRUE(CreateDirectoryA(notAFile.c_str(), nullptr));
   const struct {
     const char* name;
     std::wstring program;
@@ -538,6 +541,9 @@ TEST_F(UpdaterTest, AHandOverThatCannotSucceedIsFoundBeforeAnyDownloadAndSaysWhy
        UpdaterPathRefusedText()},
       {"a folder the interpreter would read", ToWide(odd + "timer.exe"), 0,
        UpdaterPathRefusedText()},
+      // Not read-only, yet it cannot be opened to be deleted, as a file the user has no right
+      // to delete.
+      {"a program path the move cannot delete", ToWide(notAFile), 0, UpdaterProgramLockedText()},
   };
   for (const auto& c : cases) {
     app.updateUrl = HttpTestServerUrl("/hello");
@@ -561,7 +567,12 @@ TEST_F(UpdaterTest, AHandOverThatCannotSucceedIsFoundBeforeAnyDownloadAndSaysWhy
     app.updaterWindow->Shutdown();
     EXPECT_TRUE(PumpUntil([&] { return !IsWindow(updater) || !IsWindowVisible(updater); }));
   }
-  // The same program file, writable, in a folder the script can name, is downloaded.
+  // The same program file, writable, in a folder the script can name, is downloaded, also while
+  // another program holds it open (a scan may let go before the move; the script's mark covers
+  // one that does not).
+  KernelHandle held(CreateFileA(program_.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                OPEN_EXISTING, 0, nullptr));
+  ASSERT_TRUE(held);
   int downloads = 0;
   UpdaterRoutines routines;
   routines.programPath = ToWide(program_);
@@ -856,11 +867,68 @@ TEST_F(UpdaterTest, TheRealVerificationHandsOverOnlyANewerBuildOfOurs) {
   }
 }
 
+// The stand-in the end-to-end cases plant for system commands, as a Windows path: it records
+// that it ran and ends, as an interpreter a policy keeps from running scripts.
+Text PlantedCommand() {
+  Text path = "Z:" TOVIK_PLANTED_COMMAND_UNIX_PATH;
+  for (char& c : path) {
+    if (c == '/') c = '\\';
+  }
+  return path;
+}
+
+TEST_F(UpdaterTest, AHandOverWhoseScriptNeverRunsKeepsTheProgramAndSaysSo) {
+  App& app = TheApp();
+  app.updateUrl = "http://127.0.0.1:1/n.exe";
+  WriteWholeFile(program_, "old");
+  const Text interpreter = folder_.path() + "refusing.exe";
+  ASSERT_TRUE(CopyFileA(PlantedCommand().c_str(), interpreter.c_str(), FALSE));
+  int downloads = 0;
+  bool ended = false;
+  UpdaterRoutines routines;
+  routines.programPath = ToWide(program_);
+  routines.scriptInterpreter = ToWide(interpreter);
+  const DownloadRoutine write = WritingDownload("new program");
+  routines.download = [&](const Text& url, const Text& path, const DownloadProgressCallback& cb,
+                          const DownloadLimits& limits) {
+    ++downloads;
+    return write(url, path, cb, limits);
+  };
+  routines.verify = [](const Text&, const Text&) { return 1; };
+  routines.endProgram = [&] { ended = true; };
+  app.mainWindow->Visible(0);
+  EXPECT_EQ(RunUpdater(app, routines), 0);
+  EXPECT_FALSE(ended) << "the program ended although its script never ran";
+  EXPECT_TRUE(PathExists(interpreter + ".ran")) << "the interpreter was started";
+  EXPECT_EQ(downloads, 1);
+  EXPECT_TRUE(IsWindowVisible(app.mainWindow->WindowHandle()));
+  const HWND updater = app.updaterWindow->WindowHandle();
+  EXPECT_TRUE(IsWindowVisible(updater)) << "the update window says why";
+  EXPECT_EQ(app.updaterLabels[1].Caption(), "无法升级");
+  EXPECT_EQ(app.updaterLabels[2].Caption(), UpdaterNotInstalledText());
+  // Nothing is left that a later start, or anything else, could run or take for a hand-over.
+  for (const Text& left : {download_, script_, folder_.path() + "5update.pending",
+                           folder_.path() + "5update.failed"}) {
+    EXPECT_TRUE(Missing(left)) << left;
+  }
+  EXPECT_EQ(ToText(ReadWholeFile(program_)), "old");
+  // Its close button only closes it.
+  ClickAt(updater, 370, 20);
+  EXPECT_TRUE(PumpUntil([&] { return !IsWindow(updater) || !IsWindowVisible(updater); }));
+  EXPECT_TRUE(IsWindowVisible(app.mainWindow->WindowHandle()));
+}
+
 TEST_F(UpdaterTest, AStartRemovesADownloadAnEarlierRunLeft) {
+  const Text handshake = folder_.path() + "5update.pending";
   WriteWholeFile(download_, "left by a run that ended");
+  // A script killed at log-off, or one the interpreter refused.
+  WriteWholeFile(script_, "@echo off");
+  WriteWholeFile(handshake, "");
   WriteWholeFile(program_, "program");
   RemoveStaleUpdateDownload(program_);
   EXPECT_TRUE(Missing(download_));
+  EXPECT_TRUE(Missing(script_));
+  EXPECT_TRUE(Missing(handshake));
   EXPECT_EQ(ToText(ReadWholeFile(program_)), "program");
   RemoveStaleUpdateDownload(program_);  // nothing there: nothing happens
   EXPECT_EQ(ToText(ReadWholeFile(program_)), "program");
