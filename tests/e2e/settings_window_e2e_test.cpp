@@ -271,7 +271,7 @@ TEST_F(SettingsWindowE2e, WithTheFileHeldATopmostClickKeepsTheWindowAnsweringAnd
 constexpr POINT kMainBackground = {40, 300};
 // Asks are waited out, so the longest wait is what the window took; the bar is set by the test.
 constexpr DWORD kWaitedOut = 5000;
-// Half of the shortest hold seen from the theme applied again at an opacity release.
+// About half the shortest hold (0.9 s) seen from the theme applied again at an opacity release.
 constexpr unsigned kReleaseFreeze = 500;
 
 TEST_F(SettingsWindowE2e, AQuickOpacityDragLetGoAwayFromItsStartKeepsTheMainWindowAnswering) {
