@@ -3,6 +3,7 @@
 // dialog shares the screen with it; a settings file held for the whole run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <utility>
 #include <vector>
@@ -67,9 +68,25 @@ int OpenDialogs(DWORD processId, HWND* one = nullptr) {
   return count;
 }
 
-// The change button, then "导入本地" in the menu it opens, with the real pointer. False when no
-// menu came.
+// A point of the settings window's heading band that no control or menu covers.
+constexpr POINT kHeadingBand = {300, 30};
+
+// Until no menu of the process shows: a menu left from an earlier try closes when the pointer
+// leaves it, or else when a click elsewhere takes its activation.
+bool NoMenuShowing(HWND settings, DWORD processId) {
+  auto none = [&] { return FindShownMenu(processId) == nullptr; };
+  if (none()) return true;
+  MovePointer(settings, kHeadingBand);
+  if (PollUntil(none, 3000)) return true;
+  RealClick(settings, kHeadingBand);
+  return PollUntil(none, 3000);
+}
+
+// The change button, then "导入本地" in the menu that click opened, with the real pointer. False
+// when no menu came.
 bool ImportWithThePointer(HWND settings, DWORD processId) {
+  // A menu showing before the click is not the one it opens, and may move under the pointer.
+  if (!NoMenuShowing(settings, processId)) return false;
   RealClick(settings, kChangeButton);
   HWND menu = nullptr;
   if (!PollUntil([&] { return (menu = FindShownMenu(processId)) != nullptr; }, 3000)) return false;
@@ -255,6 +272,10 @@ TEST_F(SettingsWindowE2e, WithTheFileHeldATopmostClickKeepsTheWindowAnsweringAnd
 // The main window's share of the screen's brightness at a background point, as the opacity
 // sets it (no compositor: a layered pixel shows as its colour times its alpha).
 constexpr POINT kMainBackground = {40, 300};
+// Asks are waited out, so the longest wait is what the window took; the bar is set by the test.
+constexpr DWORD kWaitedOut = 5000;
+// About half the shortest hold (0.9 s) seen from the theme applied again at an opacity release.
+constexpr unsigned kReleaseFreeze = 500;
 
 TEST_F(SettingsWindowE2e, AQuickOpacityDragLetGoAwayFromItsStartKeepsTheMainWindowAnswering) {
   const HWND settings = StartWithSettings();
@@ -264,28 +285,36 @@ TEST_F(SettingsWindowE2e, AQuickOpacityDragLetGoAwayFromItsStartKeepsTheMainWind
   const POINT from = SliderPoint(200);
   const POINT to = SliderPoint(110);
   bool dragged = false;
-  int unanswered = 0;
-  unsigned longest = 0;
+  unsigned idle = 0, released = 0;
   // A press made before the window saw the pointer arrive misses the thumb; then again.
   for (int attempt = 0; attempt < 5 && !dragged; ++attempt) {
+    {
+      AnswerWatch watch(main, kWaitedOut);
+      PollUntil([&] { return watch.Asked() >= 40; }, 20000);
+      watch.Stop();
+      idle = std::max(idle, watch.Longest());
+    }
     ASSERT_TRUE(MovePointer(settings, from));
     ASSERT_TRUE(LeftDown());
     MovePointer(settings, {(from.x + to.x) / 2, from.y});
     MovePointer(settings, to);
-    AnswerWatch watch(main, 100);
+    AnswerWatch watch(main, kWaitedOut);
     ASSERT_TRUE(LeftUp());
     dragged = PollUntil([&] {
       return ScreenBrightness(main, kMainBackground) < before * 3 / 4;
     }, 3000);
     // The release and what follows it: asks answered well after the screen changed.
     const int asked = watch.Asked();
-    PollUntil([&] { return watch.Asked() >= asked + 20; }, 10000);
+    PollUntil([&] { return watch.Asked() >= asked + 20; }, 20000);
     watch.Stop();
-    unanswered += watch.Unanswered();
-    if (watch.Longest() > longest) longest = watch.Longest();
+    released = std::max(released, watch.Longest());
   }
   ASSERT_TRUE(dragged);
-  EXPECT_EQ(unanswered, 0) << "longest wait " << longest << " ms";
+  // The theme applied again at the release holds the window a second and more; what the machine's
+  // scheduling alone holds an ask shows in the same watch with nothing dragged.
+  EXPECT_LE(released, std::max(kReleaseFreeze, 3 * idle))
+      << "longest wait " << released << " ms after the release, " << idle << " ms with nothing "
+      << "dragged";
   const int shown = ScreenBrightness(main, kMainBackground);
   ASSERT_EQ(CloseByButton(tovik, main), 0u);
   const int saved = std::atoi(IniValue(appData.SettingsFile(), "cktmd").c_str());
@@ -300,9 +329,10 @@ TEST_F(SettingsWindowE2e, AClickOnTheOpacityTrackChangesNothing) {
   const Text file = appData.SettingsFile();
   const Bytes fileBefore = ReadWholeFile(file);
   const int before = ScreenBrightness(main, kMainBackground);
-  // Before the thumb and after it, on the track band.
+  // Two clicks on the track band before the thumb (apart, so not a double click): a press that
+  // paged would move it two pages down, which a click on the other side would undo.
   ASSERT_TRUE(RealClick(settings, SliderPoint(60)));
-  ASSERT_TRUE(RealClick(settings, SliderPoint(250)));
+  ASSERT_TRUE(RealClick(settings, SliderPoint(120)));
   // The close cross, clicked after them through the same input queue: once the window is
   // hidden, both clicks have been handled.
   ASSERT_TRUE(RealClick(settings, kCloseCross));
@@ -318,8 +348,9 @@ TEST_F(SettingsWindowE2e, TheRingtoneDialogHoldsTheSettingsWindowAloneAndHandsIt
   ASSERT_NE(settings, nullptr);
   HWND dialog = nullptr;
   for (int attempt = 0; attempt < 5 && !dialog; ++attempt) {
-    if (!ImportWithThePointer(settings, tovik.Id())) continue;
-    PollUntil([&] { return OpenDialogs(tovik.Id(), &dialog) > 0; }, 15000);
+    // Looked for after every try: a click that reached the row opens it however the try ended.
+    const bool clicked = ImportWithThePointer(settings, tovik.Id());
+    PollUntil([&] { return OpenDialogs(tovik.Id(), &dialog) > 0; }, clicked ? 15000 : 1000);
   }
   ASSERT_NE(dialog, nullptr);
   // Modal to the settings window only: the main window goes on as it was.

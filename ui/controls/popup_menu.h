@@ -217,6 +217,8 @@ class PopupMenu {
   void OnHidden(HWND hwnd);
   void HideSubmenus();
   void OnMouseMove(int x, int y);
+  // The hot row becomes the one at the client point: redrawn, its sub-menu shown.
+  void FollowPointer(int x, int y);
   bool LeaveCloses() const;
   // True when the object and `hwnd` still exist after a call out.
   bool StillHere(const std::shared_ptr<int>& life, HWND hwnd) const;

@@ -136,6 +136,10 @@ void PopupMenu::OnMouseMove(int x, int y) {
     track.dwHoverTime = 1;
     TrackMouseEvent(&track);
   }
+  FollowPointer(x, y);
+}
+
+void PopupMenu::FollowPointer(int x, int y) {
   hotItem = ItemAt(x, y);
   if (hotItem == lastHotItem) return;
   if (lastHotItem > 0 && InRange(lastHotItem)) {
@@ -270,10 +274,14 @@ LRESULT PopupMenu::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
       hoverReceived = hovered = hotItem = 0;
       if (lastHotItem >= 1) RedrawRow(lastHotItem);
       break;
+    // A press and a release name their row by their own point: the move over it may have been
+    // merged away, or seen before the menu showed under the pointer.
     case WM_LBUTTONDOWN:
+      FollowPointer(x, y);
       pressedItem = hotItem;
       break;
     case WM_LBUTTONUP: {
+      FollowPointer(x, y);
       // A release ends its press: a second release alone must not choose again.
       const int pressed = std::exchange(pressedItem, 0);
       if (hotItem == pressed && hotItem > 0) Choose(hotItem, alive, hwnd);

@@ -157,6 +157,32 @@ TEST_F(PopupMenuInput, PressAndReleaseMustBeOnTheSameEnabledRow) {
   EXPECT_TRUE(Visible(menu));
 }
 
+// The press and release carry their own point: a move the system merged away, or one the menu
+// saw before it showed under the pointer, must not decide the row.
+TEST_F(PopupMenuInput, PressAndReleaseChooseTheRowAtTheirOwnPoint) {
+  struct Case {
+    const char* name;
+    int hoveredFirst;  // 0: no move at all
+  };
+  for (const Case& c : {Case{"no move first", 0}, Case{"a move over another row first", 1}}) {
+    SCOPED_TRACE(c.name);
+    MenuClicks().clear();
+    PopupMenu shown;
+    const HWND window = Make(shown, {{.caption = "A"}, {.caption = "B"}, {.caption = "C"}});
+    shown.SetClickHandler(&RecordClick);
+    Open(shown);
+    if (c.hoveredFirst) Hover(shown, c.hoveredFirst);
+    Send(window, WM_LBUTTONDOWN, MK_LBUTTON, RowPoint(shown, 2));
+    EXPECT_EQ(shown.HotItem(), 2);
+    Send(window, WM_LBUTTONUP, 0, RowPoint(shown, 2));
+    EXPECT_EQ(MenuClicks().size(), 1u);
+    if (!MenuClicks().empty()) {
+      EXPECT_EQ(MenuClicks()[0].index, 2);
+    }
+    EXPECT_FALSE(Visible(shown));
+  }
+}
+
 TEST_F(PopupMenuInput, ClickInASubmenuClosesTheChainAndNamesTheSubmenu) {
   MakeChain();
   Open(menu);
