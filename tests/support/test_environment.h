@@ -14,4 +14,10 @@ std::string MachineProblem();
 // Value of an environment variable, empty when unset.
 std::string EnvironmentValue(const char* name);
 
+// For the helpers that use the one shared display (the real pointer and keyboard, pixels read
+// off the screen): fails the running test unless ctest runs it alone, which it tells through
+// TOVIK_TEST_DISPLAY_ALONE (tests/CMakeLists.txt sets it on the DISPLAY lists only). Once per
+// test; `helper` names the helper in the failure.
+void ExpectDisplayAlone(const char* helper);
+
 }  // namespace tovik::test
