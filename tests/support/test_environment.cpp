@@ -42,6 +42,8 @@ std::string ScreenProblem() {
 
 }  // namespace
 
+bool WindowSystemMissing() { return GetSystemMetrics(SM_CXSCREEN) < 0; }
+
 std::string MachineProblem() {
   if (GetACP() != 936) return "the ANSI code page is " + std::to_string(GetACP()) + ", not 936";
   for (const wchar_t* face : {L"\u5fae\u8f6f\u96c5\u9ed1", L"\u5b8b\u4f53", L"Microsoft YaHei"}) {

@@ -11,6 +11,15 @@ namespace tovik::test {
 // (TOVIK_TEST_SCREEN_WIDTH), Wine must report it: waits a little for a desktop still starting.
 std::string MachineProblem();
 
+// Now and then, under heavy load, Wine starts a process whose window system never comes up:
+// every user32 and GDI call fails with an NT status for the whole run (the screen's width reads
+// as 0xC000000D). That is Wine failing to start the process, not the machine's set-up nor a
+// test's failure: the test executable then prints kWineStartFailed and exits with
+// kWineStartFailedExit, and tools/wine-run.sh starts it again.
+bool WindowSystemMissing();
+inline constexpr char kWineStartFailed[] = "[wine-start-failed]";
+inline constexpr int kWineStartFailedExit = 75;
+
 // Value of an environment variable, empty when unset.
 std::string EnvironmentValue(const char* name);
 
