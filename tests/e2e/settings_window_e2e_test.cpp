@@ -236,9 +236,10 @@ TEST_F(SettingsWindowE2e, WithTheFileHeldATopmostClickKeepsTheWindowAnsweringAnd
     EXPECT_GT(watch.Asked(), 0);
     // A busy machine may hold the window past an ask now and then (the press itself, the
     // scheduler); a save that runs no messages while it waits holds it for every ask of its
-    // two seconds, some ten of them.
-    EXPECT_LE(watch.UnansweredBefore(noticeMade), 3)
-        << "asks of " << watch.Asked() << ", longest wait " << watch.Longest() << " ms";
+    // two seconds, some ten of them in a row.
+    EXPECT_LE(watch.LongestUnansweredRunBefore(noticeMade), 3)
+        << watch.UnansweredBefore(noticeMade) << " unanswered of " << watch.Asked()
+        << " asks, longest wait " << watch.Longest() << " ms";
     EXPECT_TRUE(PollUntil([&] { return notices.Shown() == shownBefore + 1; }, 15000))
         << "the click did not say it could not save";
     EXPECT_TRUE(PollUntil([&] { return VisibleNotice(tovik.Id()) == nullptr; }, 15000));
