@@ -21,6 +21,8 @@ trap cleanup EXIT
 trap 'exit 130' INT TERM
 
 tovik_env_start "$work" "$size"
+# The display is this run's alone, which the display helpers of the cases check for.
+export TOVIK_TEST_DISPLAY_ALONE=1
 export TOVIK_TEST_TMP
 TOVIK_TEST_TMP=$(winepath_of "$work")
 status=0

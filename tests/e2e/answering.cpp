@@ -17,6 +17,17 @@ int AnswerWatch::UnansweredBefore(ULONGLONG tick) const {
   return count;
 }
 
+int AnswerWatch::LongestUnansweredRunBefore(ULONGLONG tick) const {
+  const std::lock_guard<std::mutex> lock(endsLock_);
+  int longest = 0, run = 0;
+  for (const auto& [end, answered] : asks_) {
+    if (end >= tick) break;
+    run = answered ? 0 : run + 1;
+    if (run > longest) longest = run;
+  }
+  return longest;
+}
+
 void AnswerWatch::Run() {
   while (!stop_) {
     const ULONGLONG start = GetTickCount64();
@@ -26,11 +37,13 @@ void AnswerWatch::Run() {
     const ULONGLONG end = GetTickCount64();
     const auto took = static_cast<unsigned>(end - start);
     ++asked_;
-    if (!answered && IsWindow(window_)) {
-      ++unanswered_;
+    const bool missed = !answered && IsWindow(window_);
+    {
       const std::lock_guard<std::mutex> lock(endsLock_);
-      unansweredEnds_.push_back(end);
+      asks_.emplace_back(end, !missed);
+      if (missed) unansweredEnds_.push_back(end);
     }
+    if (missed) ++unanswered_;
     if (took > longest_) longest_ = took;
     // Paced, so the asking does not crowd out the program it watches.
     Sleep(5);

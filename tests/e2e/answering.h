@@ -7,6 +7,7 @@
 #include <atomic>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace tovik::e2e {
@@ -26,6 +27,9 @@ class AnswerWatch {
   unsigned Longest() const { return longest_; }
   // Asks that gave up unanswered before GetTickCount64 reached the tick.
   int UnansweredBefore(ULONGLONG tick) const;
+  // The most asks in a row, ended before the tick, that went unanswered: a window held for a
+  // stretch of time misses every ask of it, where a busy machine misses one here and there.
+  int LongestUnansweredRunBefore(ULONGLONG tick) const;
 
  private:
   void Run();
@@ -38,6 +42,7 @@ class AnswerWatch {
   std::atomic<unsigned> longest_{0};
   mutable std::mutex endsLock_;
   std::vector<ULONGLONG> unansweredEnds_;  // GetTickCount64 when each gave up
+  std::vector<std::pair<ULONGLONG, bool>> asks_;  // when each ended, and whether answered
   std::thread thread_;
 };
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "tests/e2e/tovik_process.h"
+#include "tests/support/test_environment.h"
 
 namespace tovik::e2e {
 namespace {
@@ -35,6 +36,7 @@ INPUT Key(WORD key, bool up) {
 }
 
 bool Send(std::vector<INPUT> inputs) {
+  test::ExpectDisplayAlone("The real pointer and keyboard (SendInput)");
   return SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)) ==
          inputs.size();
 }

@@ -3,10 +3,12 @@
 #include <utility>
 
 #include "tests/e2e/tovik_process.h"
+#include "tests/support/test_environment.h"
 
 namespace tovik::e2e {
 
 ScreenShot GrabScreen(const RECT& area) {
+  test::ExpectDisplayAlone("GrabScreen");
   ScreenShot shot;
   shot.area = area;
   const int width = area.right - area.left, height = area.bottom - area.top;

@@ -224,21 +224,20 @@ TEST_F(SettingsWindowE2e, WithTheFileHeldATopmostClickKeepsTheWindowAnsweringAnd
   CreateDirectoryA((appData.path() + "halvet").c_str(), nullptr);
   CreateDirectoryA(appData.DataFolder().c_str(), nullptr);
   const Text file = appData.SettingsFile();
-  const Text settings = "[ckzs]\r\nzhi=zhen\r\n[cktmd]\r\nzhi=150\r\n";
-  WriteWholeFile(file, settings);
-  // Held without sharing by another program for the whole run.
-  HANDLE hold = CreateFileA(file.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  ASSERT_NE(hold, INVALID_HANDLE_VALUE);
+  WriteWholeFile(file, "[ckzs]\r\nzhi=zhen\r\n[cktmd]\r\nzhi=150\r\n");
   ASSERT_TRUE(tovik.Start());
   const NoticeCount notices(tovik.Id());
   main = tovik.WaitForMainWindow();
   ASSERT_NE(main, nullptr);
-  // The notice of the start (the file could not be read) goes first, to its window's end.
-  ASSERT_TRUE(WaitOutNotice(tovik.Id(), 15000));
   const HWND settingsWindow = OpenSettings();
   ASSERT_NE(settingsWindow, nullptr);
   ASSERT_TRUE(IsTopmost(main));
+  // Held without sharing by another program from after the start, which read it: the save
+  // then waits its whole retry time for the file (held from before, it would try only briefly).
+  const Text settings = ToText(ReadWholeFile(file));
+  HANDLE hold = CreateFileA(file.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(hold, INVALID_HANDLE_VALUE);
   {
     // The click and the save run until the notice's window is made; the notice's show and
     // hide effects hold the window on purpose, so asks left unanswered after that are theirs.
@@ -257,9 +256,10 @@ TEST_F(SettingsWindowE2e, WithTheFileHeldATopmostClickKeepsTheWindowAnsweringAnd
     EXPECT_GT(watch.Asked(), 0);
     // A busy machine may hold the window past an ask now and then (the press itself, the
     // scheduler); a save that runs no messages while it waits holds it for every ask of its
-    // two seconds, some ten of them.
-    EXPECT_LE(watch.UnansweredBefore(noticeMade), 3)
-        << "asks of " << watch.Asked() << ", longest wait " << watch.Longest() << " ms";
+    // two seconds, some ten of them in a row.
+    EXPECT_LE(watch.LongestUnansweredRunBefore(noticeMade), 3)
+        << watch.UnansweredBefore(noticeMade) << " unanswered of " << watch.Asked()
+        << " asks, longest wait " << watch.Longest() << " ms";
     EXPECT_TRUE(PollUntil([&] { return notices.Shown() == shownBefore + 1; }, 15000))
         << "the click did not say it could not save";
     EXPECT_TRUE(PollUntil([&] { return VisibleNotice(tovik.Id()) == nullptr; }, 15000));

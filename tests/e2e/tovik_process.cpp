@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "services/closing_handle.h"
+#include "tests/support/test_environment.h"
 
 namespace tovik::e2e {
 namespace {
@@ -178,6 +179,7 @@ int TovikProcess::VisibleWindowCount() const {
 }
 
 void ClickAt(HWND window, POINT at) {
+  test::ExpectDisplayAlone("ClickAt");
   POINT screen = at;
   ClientToScreen(window, &screen);
   SetCursorPos(screen.x, screen.y);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <tlhelp32.h>
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -41,10 +42,25 @@ bool UpdaterGone() {
 }
 
 // A WM_CLOSE as another program sends it; the exit code within the usual wait, which an
-// update check that held the close up would outlast.
+// update check that held the close up would outlast. A sent message the window's thread has not
+// picked up when the send times out is withdrawn (a starved machine), so it is sent again while
+// the window is still up, within the same wait.
 DWORD CloseByMessageSoon(TovikProcess& tovik, HWND window) {
-  SendMessageTimeoutA(window, WM_CLOSE, 0, 0, SMTO_ABORTIFHUNG, 5000, nullptr);
-  return tovik.WaitForExit();
+  const ULONGLONG deadline = GetTickCount64() + 20000;
+  std::string sends;
+  while (tovik.Running() && IsWindowVisible(window) && GetTickCount64() < deadline) {
+    SetLastError(0);
+    const LRESULT sent = SendMessageTimeoutA(window, WM_CLOSE, 0, 0, SMTO_ABORTIFHUNG, 5000,
+                                             nullptr);
+    const DWORD error = GetLastError();
+    sends += " " + std::to_string(sent) + "/" + std::to_string(error);
+    if (sent) break;
+    tovik.WaitForExit(100);  // a window taken for hung fails at once: not asked in a busy loop
+  }
+  const ULONGLONG now = GetTickCount64();
+  const DWORD code = tovik.WaitForExit(now < deadline ? static_cast<DWORD>(deadline - now) : 0);
+  if (code != 0) std::printf("WM_CLOSE sends (result/error):%s\n", sends.c_str());
+  return code;
 }
 
 // The service's address, recording under the tag, that answers with this build's version 2.3

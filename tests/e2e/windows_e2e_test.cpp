@@ -202,7 +202,12 @@ TEST_F(WindowsE2e, TheFirstFrameShowsTheStartButtonsPlayIcon) {
   EXPECT_EQ(bright, 49) << "no play icon in the first frame";
 }
 
-// Hovering a caption button brings up a tip window beside the pointer.
+// Hovering a caption button brings up a tip window beside the pointer. The caption bar shows
+// once the pointer has rested in the window, and its buttons hear the pointer only through a
+// move while it shows: the move that brought the pointer in from outside reaches no button (nor
+// does the one move a busy program makes of several), and a still pointer sends no other. So the
+// hover is sent again, a pixel aside and back, until the tip comes; once a button has heard the
+// pointer, more moves on it do not restart the tip's delay.
 TEST_F(WindowsE2e, ACaptionButtonShowsItsTipOnHover) {
   ASSERT_NO_FATAL_FAILURE(StartTovik());
   auto visibleTip = [&] {
@@ -212,11 +217,17 @@ TEST_F(WindowsE2e, ACaptionButtonShowsItsTipOnHover) {
   };
   for (int item : {2, 4}) {
     SCOPED_TRACE(item);
-    PointerTo(OnScreen(main, {450, 300}));
+    ASSERT_TRUE(PointerTo({5, 5}));
     const POINT button = OnScreen(main, CaptionButton(item));
     ASSERT_TRUE(PointerTo(button));
     HWND tip = nullptr;
-    ASSERT_TRUE(PollUntil([&] { return (tip = visibleTip()) != nullptr; }, 10000));
+    const ULONGLONG deadline = GetTickCount64() + 30000;
+    while (!PollUntil([&] { return (tip = visibleTip()) != nullptr; }, 2000) &&
+           GetTickCount64() < deadline) {
+      ASSERT_TRUE(PointerTo({button.x + 1, button.y}));
+      ASSERT_TRUE(PointerTo(button));
+    }
+    ASSERT_NE(tip, nullptr) << "no tip while the pointer rests on the button";
     RECT rect = {};
     GetWindowRect(tip, &rect);
     EXPECT_LT(std::abs((rect.left + rect.right) / 2 - button.x), 200);

@@ -1,5 +1,6 @@
 #include "tests/support/test_environment.h"
 
+#include <gtest/gtest.h>
 #include <windows.h>
 
 #include <cstdlib>
@@ -41,6 +42,8 @@ std::string ScreenProblem() {
 
 }  // namespace
 
+bool WindowSystemMissing() { return GetSystemMetrics(SM_CXSCREEN) < 0; }
+
 std::string MachineProblem() {
   if (GetACP() != 936) return "the ANSI code page is " + std::to_string(GetACP()) + ", not 936";
   for (const wchar_t* face : {L"\u5fae\u8f6f\u96c5\u9ed1", L"\u5b8b\u4f53", L"Microsoft YaHei"}) {
@@ -55,6 +58,17 @@ std::string EnvironmentValue(const char* name) {
   char buffer[1024];
   const DWORD length = GetEnvironmentVariableA(name, buffer, sizeof buffer);
   return length > 0 && length < sizeof buffer ? std::string(buffer, length) : std::string();
+}
+
+void ExpectDisplayAlone(const char* helper) {
+  if (EnvironmentValue("TOVIK_TEST_DISPLAY_ALONE") == "1") return;
+  static const testing::TestInfo* reported = nullptr;
+  const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+  if (test && test == reported) return;
+  reported = test;
+  ADD_FAILURE() << helper << " uses the shared display, which other test processes use at the "
+                   "same time: name this test in a DISPLAY list of tests/CMakeLists.txt, so "
+                   "that it runs alone";
 }
 
 }  // namespace tovik::test

@@ -13,6 +13,11 @@ int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
   if (!testing::GTEST_FLAG(list_tests)) {
     const std::string problem = tovik::test::MachineProblem();
+    if (!problem.empty() && tovik::test::WindowSystemMissing()) {
+      std::fprintf(stderr, "%s %s: Wine started this process without its window system\n",
+                   tovik::test::kWineStartFailed, problem.c_str());
+      return tovik::test::kWineStartFailedExit;
+    }
     if (!problem.empty()) {
       std::fprintf(stderr, "TEST MACHINE NOT SET UP: %s\nRun the tests through tools/test.sh.\n",
                    problem.c_str());
