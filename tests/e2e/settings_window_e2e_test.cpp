@@ -183,28 +183,37 @@ TEST_F(SettingsWindowE2e, TopmostOffIsAppliedAndWrittenAtOnce) {
   EXPECT_TRUE(IsTopmost(settings));
 }
 
-TEST_F(SettingsWindowE2e, ADraggedOpacityIsSavedByTheCloseButtonOfTheMainWindow) {
-  const HWND settings = StartWithSettings();
-  ASSERT_NE(settings, nullptr);
-  const POINT from = SliderPoint(200);
-  const POINT to = SliderPoint(100);
-  // The opacity applies to the main window at once: with no compositor its pixels on screen are
-  // its colour times its alpha, so the drag has taken when a background pixel darkens. A press
-  // made before the window saw the pointer arrive misses the thumb; then the drag is made again
-  // (only then: a second press on the track where the thumb was would be one more press).
-  const POINT background = {40, 300};
-  const int before = ScreenBrightness(main, background);
-  bool dragged = false;
-  for (int attempt = 0; attempt < 5 && !dragged; ++attempt) {
+// The main window's share of the screen's brightness at a background point, as the opacity
+// sets it (no compositor: a layered pixel shows as its colour times its alpha).
+constexpr POINT kMainBackground = {40, 300};
+
+// The opacity slider dragged from one position to another, made again when a press missed the
+// thumb; true once the main window shows the change: with no compositor its pixels on screen
+// are its colour times its alpha, so a background pixel darkens. A press made before the window
+// saw the pointer arrive misses the thumb; only then is the drag made again (a second press on
+// the track where the thumb was would be one more press).
+bool DragOpacity(HWND settings, HWND main, int fromPosition, int toPosition) {
+  const POINT from = SliderPoint(fromPosition);
+  const POINT to = SliderPoint(toPosition);
+  const int before = ScreenBrightness(main, kMainBackground);
+  for (int attempt = 0; attempt < 5; ++attempt) {
     PointerAt(settings, from);
     Send(settings, WM_MOUSEMOVE, 0, from);
     Send(settings, WM_LBUTTONDOWN, MK_LBUTTON, from);
     PointerAt(settings, to);
     Send(settings, WM_MOUSEMOVE, MK_LBUTTON, to);
     Send(settings, WM_LBUTTONUP, 0, to);
-    dragged = PollUntil([&] { return ScreenBrightness(main, background) < before * 3 / 4; }, 2000);
+    if (PollUntil([&] { return ScreenBrightness(main, kMainBackground) < before * 3 / 4; }, 2000)) {
+      return true;
+    }
   }
-  ASSERT_TRUE(dragged);
+  return false;
+}
+
+TEST_F(SettingsWindowE2e, ADraggedOpacityIsSavedByTheCloseButtonOfTheMainWindow) {
+  const HWND settings = StartWithSettings();
+  ASSERT_NE(settings, nullptr);
+  ASSERT_TRUE(DragOpacity(settings, main, 200, 100));
   // The settings window's close cross hides it and writes nothing.
   ClickAt(settings, kCloseCross);
   EXPECT_TRUE(PollUntil([&] { return !IsWindowVisible(settings); }, 5000));
@@ -269,9 +278,6 @@ TEST_F(SettingsWindowE2e, WithTheFileHeldATopmostClickKeepsTheWindowAnsweringAnd
   EXPECT_EQ(ToText(ReadWholeFile(file)), settings);
 }
 
-// The main window's share of the screen's brightness at a background point, as the opacity
-// sets it (no compositor: a layered pixel shows as its colour times its alpha).
-constexpr POINT kMainBackground = {40, 300};
 // Asks are waited out, so the longest wait is what the window took; the bar is set by the test.
 constexpr DWORD kWaitedOut = 5000;
 // About half the shortest hold (0.9 s) seen from the theme applied again at an opacity release.
@@ -396,25 +402,6 @@ std::vector<DWORD> Settled(HWND window, const RECT& client) {
   return last;
 }
 
-// The opacity slider dragged from one position to another, made again when a press missed the
-// thumb; true once the main window shows the change (it darkens on the screen).
-bool DragOpacity(HWND settings, HWND main, int fromPosition, int toPosition) {
-  const POINT from = SliderPoint(fromPosition);
-  const POINT to = SliderPoint(toPosition);
-  const int before = ScreenBrightness(main, kMainBackground);
-  for (int attempt = 0; attempt < 5; ++attempt) {
-    PointerAt(settings, from);
-    Send(settings, WM_MOUSEMOVE, 0, from);
-    Send(settings, WM_LBUTTONDOWN, MK_LBUTTON, from);
-    PointerAt(settings, to);
-    Send(settings, WM_MOUSEMOVE, MK_LBUTTON, to);
-    Send(settings, WM_LBUTTONUP, 0, to);
-    if (PollUntil([&] { return ScreenBrightness(main, kMainBackground) < before * 3 / 4; }, 2000)) {
-      return true;
-    }
-  }
-  return false;
-}
 
 // Another program opens the settings file without sharing once the program runs; the user
 // clicks the topmost box (its save waits for the file, the windows answering) and closes the
