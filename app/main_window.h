@@ -110,7 +110,8 @@ void CALLBACK OnMainMenu(HWND menu, INT_PTR item);
 // releases the globals. Nothing is released inside a window procedure: a fault there during a
 // message sent by another program would be swallowed and leave a process without a window.
 void SaveSettingsAndExit();
-// Writes what SaveSettingsAndExit writes, without ending anything.
+// Writes what SaveSettingsAndExit writes, without ending anything, before it returns: the
+// session is ending.
 void SaveSettingsAndTitles(App& app);
 // Topmost on (brought to the foreground first) or off.
 void SetTopmost(HWND window, bool on);

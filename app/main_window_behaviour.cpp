@@ -139,7 +139,9 @@ TitleLines CurrentTitleLines(App& app) {
   return app.titleLines;
 }
 
-void SaveSettingsAndTitles(App& app) { SaveSettingsWithTitles(app, CurrentTitleLines(app)); }
+void SaveSettingsAndTitles(App& app) {
+  SaveSettingsBeforeTheSessionEnds(app, CurrentTitleLines(app));
+}
 
 // One write of the whole file: a kill or a power loss during it leaves the old file whole. A
 // failure is said before the program ends (the notice's wait keeps the WM_QUIT for the loop).

@@ -112,15 +112,32 @@ bool SettingsFile::Write(const std::vector<SettingValue>& values) const {
   // Reset however the write ends: a handler's fault may leave through the wait.
   struct Underway {
     SettingsWrites& state;
-    explicit Underway(SettingsWrites& s) : state(s) { state.underway = true; }
+    Underway(SettingsWrites& s, const std::vector<SettingValue>& values) : state(s) {
+      state.underway = true;
+      state.current = values;
+    }
     ~Underway() {
       state.underway = false;
+      state.current.clear();
       state.later.clear();
     }
     Underway(const Underway&) = delete;
     Underway& operator=(const Underway&) = delete;
-  } underway(*writes);
+  } underway(*writes, values);
   return WriteNow(values);
+}
+
+bool SettingsFile::WriteBeforeTheSessionEnds(const std::vector<SettingValue>& values) const {
+  SettingsWrites* const writes = options_.writes;
+  if (!writes || !writes->underway) return Write(values);
+  // Handed over as well: the waiting write, should it still come, must not put its older
+  // values over these.
+  writes->later.insert(writes->later.end(), values.begin(), values.end());
+  std::vector<SettingValue> all = writes->current;
+  all.insert(all.end(), writes->later.begin(), writes->later.end());
+  // On its own: what is asked for during this one's wait stays with the waiting write.
+  const SettingsFile alone(path_, {.wait = options_.wait, .startState = options_.startState});
+  return alone.Write(all);
 }
 
 bool SettingsFile::WriteNow(std::vector<SettingValue> values) const {

@@ -117,6 +117,7 @@ class SettingsSnapshot {
 // The writes of one program: whether one is under way, and what was asked for while it waits.
 struct SettingsWrites {
   bool underway = false;
+  std::vector<SettingValue> current;  // the values of the write under way
   std::vector<SettingValue> later;
 };
 
@@ -153,6 +154,10 @@ class SettingsFile {
   // handed to that write, whose result then stands for them too.
   [[nodiscard]] bool Write(const std::vector<SettingValue>& values) const;
   [[nodiscard]] bool Write(const char* section, const Text& value) const;
+  // As Write, for the end of the session: the system may end the program as soon as its
+  // messages are answered, before a write that waits is done. Asked for while one waits, the
+  // values go to it and are also written at once, with everything that write holds.
+  [[nodiscard]] bool WriteBeforeTheSessionEnds(const std::vector<SettingValue>& values) const;
 
  private:
   bool WriteNow(std::vector<SettingValue> values) const;

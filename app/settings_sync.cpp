@@ -34,15 +34,24 @@ void NoteUnreadable(App& app, const std::vector<SettingValue>& given) {
 }
 
 // What a save writes: everything, or after an unreadable start only what the user changed.
-bool WriteValues(App& app, const std::vector<SettingValue>& values) {
-  if (app.settingsFileState != SettingsFileState::Unreadable) return app.File().Write(values);
-  return app.File().Write(ChangedValues(values, app.settingsAsLoaded));
+bool WriteValues(App& app, const std::vector<SettingValue>& values, bool sessionEnding = false) {
+  const std::vector<SettingValue> written =
+      app.settingsFileState != SettingsFileState::Unreadable
+          ? values
+          : ChangedValues(values, app.settingsAsLoaded);
+  return sessionEnding ? app.File().WriteBeforeTheSessionEnds(written) : app.File().Write(written);
 }
 
 std::vector<SettingValue> LiveSettingValues(App& app) {
   if (SettingsWindowBuilt(app)) ReadSettingsWindow(app);
   app.settings.ringtonePath = app.ringtonePath;
   return SavedValues(app.settings);
+}
+
+std::vector<SettingValue> ValuesWithTitles(App& app, const TitleLines& titles) {
+  std::vector<SettingValue> values = LiveSettingValues(app);
+  for (SettingValue& v : SavedValues(titles)) values.push_back(std::move(v));
+  return values;
 }
 
 }  // namespace
@@ -95,9 +104,11 @@ void LoadPresetTime(App& app) {
 bool SaveSettings(App& app) { return WriteValues(app, LiveSettingValues(app)); }
 
 bool SaveSettingsWithTitles(App& app, const TitleLines& titles) {
-  std::vector<SettingValue> values = LiveSettingValues(app);
-  for (SettingValue& v : SavedValues(titles)) values.push_back(std::move(v));
-  return WriteValues(app, values);
+  return WriteValues(app, ValuesWithTitles(app, titles));
+}
+
+bool SaveSettingsBeforeTheSessionEnds(App& app, const TitleLines& titles) {
+  return WriteValues(app, ValuesWithTitles(app, titles), true);
 }
 
 void ReportUnsavedSettings(App& app) {

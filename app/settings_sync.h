@@ -20,6 +20,9 @@ void LoadPresetTime(App& app);
 bool SaveSettings(App& app);
 // The same with the two title lines, in one write.
 bool SaveSettingsWithTitles(App& app, const TitleLines& titles);
+// The same at the end of the session: written before it returns, also while another save
+// waits for the file (see SettingsFile::WriteBeforeTheSessionEnds).
+bool SaveSettingsBeforeTheSessionEnds(App& app, const TitleLines& titles);
 // Marks the settings as not savable and, the first time only, says so in the notice window
 // (that the file could not be read, when that is why).
 void ReportUnsavedSettings(App& app);

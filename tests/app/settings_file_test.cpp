@@ -277,6 +277,41 @@ TEST_F(SettingsFileTest, AWriteAskedForWhileAnotherWaitsGoesIntoItAndTheLaterVal
   }
 }
 
+// The session ends while a change of time waits for the held file. The system may end the
+// program as soon as the session's messages are answered, so the session's save is in the file
+// before it returns, with what the waiting write holds; and the waiting write, should it still
+// come, does not put its older minutes over the session's.
+TEST_F(SettingsFileTest, ASaveAtTheSessionsEndWhileAnotherWaitsIsWrittenBeforeItReturns) {
+  WriteWholeFile(path(), Text(kUsersFile));
+  FileHold hold(path());
+  ASSERT_TRUE(hold.Held());
+  SettingsWrites writes;
+  const SettingsFile file(path(), {.wait = &RunHandlerThenRelease, .writes = &writes});
+  bool sessionSaved = false;
+  Text secondsOnDisk, minutesOnDisk, titleOnDisk;
+  WaitWithHandler wait{.hold = &hold, .during = [&] {
+    // Its own wait lets the file go.
+    sessionSaved = file.WriteBeforeTheSessionEnds({{"btwb1", "新标题"}, {"yszsjfz", "05"}});
+    secondsOnDisk = SettingsFile(path()).Read("yszsjm");
+    minutesOnDisk = SettingsFile(path()).Read("yszsjfz");
+    titleOnDisk = SettingsFile(path()).Read("btwb1");
+  }};
+  g_waitWithHandler = &wait;
+  const bool written = WritePresetTime(file, {"00", "01", "30"});
+  g_waitWithHandler = nullptr;
+  EXPECT_EQ(wait.calls, 2) << "the session's save waited for the file too";
+  EXPECT_TRUE(sessionSaved);
+  EXPECT_EQ(titleOnDisk, "新标题");
+  EXPECT_EQ(secondsOnDisk, "30") << "the waiting write's values went with the session's";
+  EXPECT_EQ(minutesOnDisk, "05");
+  EXPECT_TRUE(written);
+  EXPECT_EQ(SettingsFile(path()).Read("yszsjfz"), "05");
+  EXPECT_EQ(SettingsFile(path()).Read("btwb1"), "新标题");
+  EXPECT_FALSE(writes.underway);
+  EXPECT_TRUE(writes.current.empty());
+  EXPECT_TRUE(writes.later.empty());
+}
+
 TEST_F(SettingsFileTest, AFaultOfAHandlerRunByTheWaitIsNotTakenForAFailedSave) {
   WriteWholeFile(path(), Text(kUsersFile));
   SettingsWrites writes;
