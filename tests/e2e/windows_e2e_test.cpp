@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -83,11 +84,28 @@ class WindowsE2e : public ::testing::Test {
     ASSERT_NE(main, nullptr);
   }
 
+  // The caption bar hides when the pointer leaves the window (a window opened over it does
+  // that) and shows again only once the pointer rests inside: a click before then hits nothing.
+  // Waits for the menu button's white icon, moving the pointer a pixel now and then, since a
+  // move merged into an earlier one starts no rest.
+  bool RestUntilCaptionBarShows() {
+    RECT client = {};
+    GetClientRect(main, &client);
+    const POINT inside = OnScreen(main, {client.right / 2, 300});
+    const POINT icon = OnScreen(main, {client.right - 185 + 17 + 19, 25});
+    const RECT probe = {icon.x, icon.y, icon.x + 1, icon.y + 1};
+    const ULONGLONG deadline = GetTickCount64() + 20000;
+    for (int step = 0; GetTickCount64() < deadline; ++step) {
+      if (!PointerTo({inside.x + step % 2, inside.y})) return false;
+      if (PollUntil([&] { return GrabScreen(probe).Bright(icon.x, icon.y); }, 2000)) return true;
+    }
+    return false;
+  }
+
   // Opens the main menu with its caption button and clicks its row (1-based).
   bool ChooseMenuRow(int row) {
     for (int attempt = 0; attempt < 5; ++attempt) {
-      // The caption bar comes with the pointer: in first, then onto the button.
-      PointerTo(OnScreen(main, {450, 300}));
+      if (!RestUntilCaptionBarShows()) return false;
       if (!ClickOnScreen(OnScreen(main, CaptionButton(1)))) return false;
       HWND menu = nullptr;
       if (!PollUntil([&] { return (menu = ShownMenu(tovik.Id())) != nullptr; }, 3000)) continue;
@@ -104,7 +122,7 @@ class WindowsE2e : public ::testing::Test {
       RECT now = {};
       GetWindowRect(main, &now);
       const int width = now.right - now.left;
-      PointerTo(OnScreen(main, {width / 2, 300}));
+      if (!RestUntilCaptionBarShows()) return false;
       ClickOnScreen(OnScreen(main, {width - 185 + 17 + 2 * 40 + 19, 25}));
       if (PollUntil([&] {
             RECT r = {};
@@ -167,8 +185,13 @@ TEST_F(WindowsE2e, MenuWindowsComeInFrontAndTheirCrossClosesThem) {
       EXPECT_EQ(under, window) << "under the pointer: " << ClassOf(under) << " \"" << TitleOf(under)
                                << "\"";
       ASSERT_TRUE(ClickOnScreen(OnScreen(window, c.cross)));
-      EXPECT_TRUE(PollUntil([&] { return !IsWindow(window) || !IsWindowVisible(window); }, 5000));
-      EXPECT_TRUE(PollUntil([&] { return !GrabScreen(probe).Bright(white.x, white.y); }, 5000));
+      // Closed at all is what is judged: how soon the display drops it is Wine's to schedule.
+      const ULONGLONG clicked = GetTickCount64();
+      EXPECT_TRUE(PollUntil([&] { return !IsWindow(window) || !IsWindowVisible(window); }, 20000));
+      EXPECT_TRUE(PollUntil([&] { return !GrabScreen(probe).Bright(white.x, white.y); }, 20000));
+      if (const ULONGLONG took = GetTickCount64() - clicked; took > 2000) {
+        std::printf("[slow close] %s, round %d: %llu ms from the click\n", c.name, round, took);
+      }
     }
   }
   EXPECT_TRUE(tovik.Running());
