@@ -80,7 +80,8 @@ int MakeDirectoryPath(const std::wstring& path) {
 
 DataFileRead ReadDataFile(const std::wstring& path, Bytes& out,
                           const DataFileReadOptions& options) {
-  const ULONGLONG start = GetTickCount64();
+  auto now = [&] { return options.now ? options.now() : GetTickCount64(); };
+  const ULONGLONG ownEnd = now() + options.retryMs;
   for (;;) {
     out.clear();
     const KernelHandle file(CreateFileW(path.c_str(), GENERIC_READ,
@@ -112,7 +113,7 @@ DataFileRead ReadDataFile(const std::wstring& path, Bytes& out,
       }
       out.clear();
     }
-    if (GetTickCount64() - start >= options.retryMs) return DataFileRead::Unreadable;
+    if (now() >= (options.giveUpAt ? *options.giveUpAt : ownEnd)) return DataFileRead::Unreadable;
     if (options.wait) {
       options.wait(kReadRetryStepMs);
     } else {

@@ -44,6 +44,11 @@ struct DataFileReadOptions {
   // Waits between two tries; null: a plain Sleep. The UI thread passes a wait that keeps its
   // windows answering.
   void (*wait)(DWORD milliseconds) = nullptr;
+  // The clock the tries are timed by, in milliseconds; null: GetTickCount64.
+  ULONGLONG (*now)() = nullptr;
+  // When set, the time the tries end instead of retryMs after the first: what the wait runs may
+  // move it later.
+  const ULONGLONG* giveUpAt = nullptr;
 };
 
 // The whole file into `out` (empty unless Read); no memory for it reads as Unreadable.

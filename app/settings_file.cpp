@@ -2,6 +2,7 @@
 
 #include <shlwapi.h>
 
+#include <algorithm>
 #include <exception>
 #include <optional>
 #include <string>
@@ -80,7 +81,7 @@ SettingsSnapshot SettingsFile::Load(DWORD retryMs) const {
 SettingsSnapshot SettingsFile::Load(DWORD retryMs, const std::vector<Text>& sections) const {
   // Outside the try: the wait runs other handlers, whose faults are not this file's.
   Bytes bytes;
-  switch (ReadDataFile(path_, bytes, {.retryMs = retryMs, .wait = options_.wait})) {
+  switch (ReadDataFile(path_, bytes, {.retryMs = retryMs, .wait = options_.wait, .now = options_.now})) {
     case DataFileRead::Missing:
       return {};
     case DataFileRead::Unreadable:
@@ -105,8 +106,10 @@ bool SettingsFile::Write(const std::vector<SettingValue>& values) const {
   SettingsWrites* const writes = options_.writes;
   if (!writes) return WriteNow(values);
   if (writes->underway) {
-    // A handler run by the wait of the write under way: that write takes these after its own.
+    // A handler run by the wait of the write under way: that write takes these after its own,
+    // and waits for the file as long as this one would have.
     writes->later.insert(writes->later.end(), values.begin(), values.end());
+    writes->giveUpAt = std::max(writes->giveUpAt, Now() + RetryMs());
     return true;
   }
   // Reset however the write ends: a handler's fault may leave through the wait.
@@ -120,6 +123,7 @@ bool SettingsFile::Write(const std::vector<SettingValue>& values) const {
       state.underway = false;
       state.current.clear();
       state.later.clear();
+      state.giveUpAt = 0;
     }
     Underway(const Underway&) = delete;
     Underway& operator=(const Underway&) = delete;
@@ -136,17 +140,27 @@ bool SettingsFile::WriteBeforeTheSessionEnds(const std::vector<SettingValue>& va
   std::vector<SettingValue> all = writes->current;
   all.insert(all.end(), writes->later.begin(), writes->later.end());
   // On its own: what is asked for during this one's wait stays with the waiting write.
-  const SettingsFile alone(path_, {.wait = options_.wait, .startState = options_.startState});
+  const SettingsFile alone(
+      path_, {.wait = options_.wait, .now = options_.now, .startState = options_.startState});
   return alone.Write(all);
 }
 
-bool SettingsFile::WriteNow(std::vector<SettingValue> values) const {
+DWORD SettingsFile::RetryMs() const {
   const bool brief =
       options_.startState && *options_.startState == SettingsFileState::Unreadable;
+  return brief ? kSettingsBriefRetryMs : kSettingsReadRetryMs;
+}
+
+ULONGLONG SettingsFile::Now() const { return options_.now ? options_.now() : GetTickCount64(); }
+
+bool SettingsFile::WriteNow(std::vector<SettingValue> values) const {
+  // Writes handed to this one during its wait move the end of its tries later.
+  ULONGLONG ownGiveUpAt = 0;
+  ULONGLONG& giveUpAt = options_.writes ? options_.writes->giveUpAt : ownGiveUpAt;
+  giveUpAt = Now() + RetryMs();
   Bytes bytes;
   const DataFileRead read = ReadDataFile(
-      path_, bytes,
-      {.retryMs = brief ? kSettingsBriefRetryMs : kSettingsReadRetryMs, .wait = options_.wait});
+      path_, bytes, {.wait = options_.wait, .now = options_.now, .giveUpAt = &giveUpAt});
   // What handlers run by that wait asked for: after this write's own values, so the later win.
   // Nothing from here on runs messages, so nothing more can be asked for during this write.
   if (options_.writes) {

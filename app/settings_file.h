@@ -18,8 +18,9 @@
 // - A write waits for a held file through the caller's wait (the program's keeps its windows
 //   answering), and only briefly once the program knows the file as unreadable. A write asked
 //   for while another one waits (a handler run by that wait) goes into the one under way, after
-//   its own values, so the later values win and none is dropped; the write under way tells its
-//   caller whether all of it landed.
+//   its own values, so the later values win and none is dropped; the write under way then keeps
+//   trying for as long as the handed one would have on its own, and tells its caller whether
+//   all of it landed.
 // - Every write is one whole new file put in the old one's place in one step (a kill or a
 //   power loss leaves the old file or the new, never a part), and says whether it landed.
 // - Settings is the set of values the settings window shows and saves; ReadSettings and
@@ -119,11 +120,16 @@ struct SettingsWrites {
   bool underway = false;
   std::vector<SettingValue> current;  // the values of the write under way
   std::vector<SettingValue> later;
+  // When the write under way stops trying a held file: the latest end of its own retry time and
+  // of each handed to it, that one counted from when it was asked for.
+  ULONGLONG giveUpAt = 0;
 };
 
 struct SettingsFileOptions {
   // Waits between two tries of a file that cannot be read; null: a plain Sleep.
   void (*wait)(DWORD milliseconds) = nullptr;
+  // The clock those tries are timed by, in milliseconds; null: GetTickCount64.
+  ULONGLONG (*now)() = nullptr;
   // When it points at Unreadable, writes try only kSettingsBriefRetryMs: the program's start
   // found the file that way.
   const SettingsFileState* startState = nullptr;
@@ -161,6 +167,9 @@ class SettingsFile {
 
  private:
   bool WriteNow(std::vector<SettingValue> values) const;
+  // How long a write tries a held file on its own, and the clock that times it.
+  DWORD RetryMs() const;
+  ULONGLONG Now() const;
 
   std::wstring path_;
   SettingsFileOptions options_;

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "app/file_helpers.h"
@@ -55,6 +56,26 @@ void RunHandlerThenRelease(DWORD) {
 }
 
 void FaultInTheWait(DWORD) { throw std::runtime_error("a handler's fault"); }
+
+// A clock that only the wait moves: at fixed times after the first write began, a handler asks
+// for a write and the other program lets the file go.
+struct ScriptedWait {
+  FileHold* hold = nullptr;
+  ULONGLONG askAt = 0;
+  std::function<void()> ask;
+  ULONGLONG releaseAt = 0;
+  ULONGLONG now = 0;
+};
+ScriptedWait* g_scriptedWait = nullptr;
+
+ULONGLONG ScriptedNow() { return g_scriptedWait->now; }
+
+void ScriptedWaitStep(DWORD milliseconds) {
+  ScriptedWait& wait = *g_scriptedWait;
+  wait.now += milliseconds;
+  if (wait.ask && wait.now >= wait.askAt) std::exchange(wait.ask, nullptr)();
+  if (wait.now >= wait.releaseAt) wait.hold->Release();
+}
 
 // The text at the start of a file made `size` bytes long without writing the rest (sparse
 // where the file system allows).
@@ -274,6 +295,67 @@ TEST_F(SettingsFileTest, AWriteAskedForWhileAnotherWaitsGoesIntoItAndTheLaterVal
     ASSERT_TRUE(file.Write("cktmd", "90")) << c.what;
     EXPECT_EQ(SettingsFile(path()).Read("cktmd"), "90") << c.what;
     EXPECT_EQ(SettingsFile(path()).Read("btwb1"), c.released ? "新标题" : "我的标题") << c.what;
+  }
+}
+
+// A save handed to one that waits for the held file keeps the time it would have had on its
+// own, counted from when it was asked for; one that got nothing handed keeps its own.
+TEST_F(SettingsFileTest, AWriteHandedOverKeepsTriesForAsLongAsItWouldHaveOnItsOwn) {
+  constexpr ULONGLONG kNothingHanded = ~0ull;
+  const struct {
+    const char* what;
+    bool brief;  // the start found the file unreadable
+    ULONGLONG askAt;
+    ULONGLONG releaseAt;
+    bool lands;
+  } cases[] = {
+      {"let go after the waiting write's retry, within the handed one's", false, 1300, 3000, true},
+      {"held past both", false, 1300, 3400, false},
+      {"nothing handed, held past its own retry", false, kNothingHanded, 2100, false},
+      {"nothing handed, let go within its own retry", false, kNothingHanded, 1900, true},
+      {"brief retries, let go within the handed one's", true, 100, 250, true},
+      {"brief retries, held past both", true, 100, 350, false},
+  };
+  for (const auto& c : cases) {
+    WriteWholeFile(path(), Text(kUsersFile));
+    FileHold hold(path());
+    ASSERT_TRUE(hold.Held());
+    SettingsWrites writes;
+    const SettingsFileState start = c.brief ? SettingsFileState::Unreadable : SettingsFileState::Read;
+    const SettingsFile file(path(), {.wait = &ScriptedWaitStep,
+                                     .now = &ScriptedNow,
+                                     .startState = &start,
+                                     .writes = &writes});
+    bool handedTaken = false;
+    ScriptedWait wait{.hold = &hold, .askAt = c.askAt, .ask = {}, .releaseAt = c.releaseAt};
+    if (c.askAt != kNothingHanded) {
+      wait.ask = [&] {
+        handedTaken = WritePresetTime(file, {"00", "02", "00"}) && file.Write("btwb1", "新标题");
+      };
+    }
+    g_scriptedWait = &wait;
+    const bool written = WritePresetTime(file, {"00", "01", "30"});
+    g_scriptedWait = nullptr;
+    hold.Release();
+    EXPECT_EQ(written, c.lands) << c.what;
+    EXPECT_EQ(handedTaken, c.askAt != kNothingHanded) << c.what;
+    EXPECT_FALSE(writes.underway) << c.what;
+    if (!c.lands) {
+      const ULONGLONG retry = c.brief ? kSettingsBriefRetryMs : kSettingsReadRetryMs;
+      const ULONGLONG end = c.askAt == kNothingHanded ? retry : c.askAt + retry;
+      EXPECT_GE(wait.now, end) << c.what << ": gave up early";
+      EXPECT_EQ(ToText(ReadWholeFile(path())), kUsersFile) << c.what;
+      continue;
+    }
+    const bool handed = c.askAt != kNothingHanded;
+    const struct {
+      const char* section;
+      const char* value;
+    } expected[] = {{"yszsjfz", handed ? "02" : "01"}, {"yszsjm", handed ? "00" : "30"},
+                    {"btwb1", handed ? "新标题" : "我的标题"}, {"cktmd", "120"}};
+    for (const auto& e : expected) {
+      EXPECT_EQ(SettingsFile(path()).Read(e.section), e.value) << c.what << ": " << e.section;
+    }
   }
 }
 
