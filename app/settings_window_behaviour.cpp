@@ -238,13 +238,14 @@ LRESULT CALLBACK OnSettingsCheckBox(HWND, INT_PTR index) {
   } else if (is(SettingsCheckBox::HideTitlesOnLeave)) {
     if (routines.showTitles) routines.showTitles(app, !on(SettingsCheckBox::HideTitlesOnLeave));
   } else if (is(SettingsCheckBox::Topmost)) {
-    const bool topmost = on(SettingsCheckBox::Topmost);
-    if (!WriteTopmost(app.File(), topmost)) {
+    if (!WriteTopmost(app.File(), on(SettingsCheckBox::Topmost))) {
       // Said through the window's own notice routine, as every message of this window is.
       app.settingsSavable = false;
       if (routines.showNotice) routines.showNotice(kSettingsNotSavedNotice);
     }
-    SetTopmost(app.mainWindow->WindowHandle(), topmost);
+    // Read again: a click during the save's wait for a held file changed the box, and its
+    // value went into this save after ours.
+    SetTopmost(app.mainWindow->WindowHandle(), on(SettingsCheckBox::Topmost));
   }
   ReadSettingsWindow(app);
   return kGoOn;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <utility>
 
 #include "app/open_file_dialog.h"
@@ -132,6 +133,38 @@ TEST_F(SettingsWindowTest, AnExitAskedForWhileTheTopmostSaveWaitsLandsWithItAndS
   } expected[] = {{"ckzs", "jia"}, {"cktmd", "77"}, {"btwb1", "我的标题XYZ"}, {"btwb2", "第二行"}};
   for (const auto& e : expected) EXPECT_EQ(FileValue(e.section), e.value) << e.section;
   EXPECT_TRUE(app().settingsSavable) << "a failure was reported";
+}
+
+// The user clicks the topmost box again while its first click's save waits for the held file:
+// the window, the box and the file all end with the second click's state.
+std::function<void()> g_duringTheTopmostSave;
+
+void CALLBACK RunDuringTheTopmostSave(HWND, UINT, UINT_PTR timer, DWORD) {
+  KillTimer(nullptr, timer);
+  if (g_duringTheTopmostSave) std::exchange(g_duringTheTopmostSave, nullptr)();
+}
+
+TEST_F(SettingsWindowTest, ASecondTopmostClickDuringTheFirstsSaveIsTheOneThatStays) {
+  BuildWith("[ckzs]\r\nzhi=jia\r\n");
+  const HWND main = app().mainWindow->WindowHandle();
+  ASSERT_FALSE(IsTopmost(main));
+  HANDLE held = CreateFileA(app().settingsFilePath.c_str(), GENERIC_READ, 0, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  bool secondClicked = false;
+  g_duringTheTopmostSave = [&] {
+    Click(SettingsCheckBox::Topmost);
+    secondClicked = true;
+    CloseHandle(held);
+  };
+  // Fires in the first save's wait: nothing else runs messages before it.
+  ASSERT_NE(SetTimer(nullptr, 0, 10, &RunDuringTheTopmostSave), 0u);
+  Click(SettingsCheckBox::Topmost);
+  ASSERT_TRUE(secondClicked) << "the first click's save did not wait";
+  EXPECT_FALSE(box(SettingsCheckBox::Topmost).Checked());
+  EXPECT_EQ(FileValue("ckzs"), "jia");
+  EXPECT_FALSE(IsTopmost(main)) << "the first click put the window on top again";
+  EXPECT_TRUE(Calls().notices.empty());
 }
 
 TEST_F(SettingsWindowTest, FrostedGlassOffOnlyTellsTheUser) {
