@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <utility>
 #include <vector>
@@ -135,6 +136,18 @@ POINT SliderPoint(int position) {
   return {kSliderLeft + 9 + static_cast<int>((position - 1) * travel / 254.0), kSliderMiddleY};
 }
 
+// How long another program holds the settings file in the held-file close cases below.
+enum class HeldUntil { TheCloseRan, PastTheTopmostSavesRetry, TheProgramEnded };
+
+// What a round of those cases saw.
+struct HeldCloseRound {
+  bool timed = false;  // this test let the file go when the case needs it
+  Text held;           // the file as the hold began
+  int notices = 0;
+  DWORD exitCode = STILL_ACTIVE;
+  Text timing;         // the round's clock, for a void round or a failure
+};
+
 class SettingsWindowE2e : public ::testing::Test {
  protected:
   // The program with its settings window shown through the main menu.
@@ -160,6 +173,21 @@ class SettingsWindowE2e : public ::testing::Test {
     }
     return IsWindowVisible(settings) ? settings : nullptr;
   }
+
+  // A round whose timing this test missed (a loaded machine may keep it from letting go in
+  // time) proves nothing either way: it is made again, from a fresh file.
+  HeldCloseRound RunHeldClose(HeldUntil until) {
+    HeldCloseRound round;
+    for (int attempt = 0; attempt < 3 && !round.timed; ++attempt) {
+      round = {};
+      DeleteFileA(appData.SettingsFile().c_str());
+      CloseWhileATopmostSaveWaits(until, round);
+      if (HasFatalFailure()) return round;
+      if (!round.timed) std::printf("[void round] %s\n", round.timing.c_str());
+    }
+    return round;
+  }
+  void CloseWhileATopmostSaveWaits(HeldUntil until, HeldCloseRound& round);
 
   AppDataFolder appData;
   TovikProcess tovik;
@@ -405,9 +433,9 @@ std::vector<DWORD> Settled(HWND window, const RECT& client) {
 
 // Another program opens the settings file without sharing once the program runs; the user
 // clicks the topmost box (its save waits for the file, the windows answering) and closes the
-// main window during that wait; then the file is let go. The close's save goes into the one
-// under way: every value lands, and nothing says a save failed.
-TEST_F(SettingsWindowE2e, AMainWindowClosedWhileATopmostSaveWaitsForTheHeldFileLosesNothing) {
+// main window 1.2 s into that wait. The close's save goes into the one under way, which then
+// tries the file for as long as the close's own save would have (2 s from the close).
+void SettingsWindowE2e::CloseWhileATopmostSaveWaits(HeldUntil until, HeldCloseRound& round) {
   ASSERT_TRUE(tovik.Start());
   const NoticeCount notices(tovik.Id());
   main = tovik.WaitForMainWindow();
@@ -420,6 +448,7 @@ TEST_F(SettingsWindowE2e, AMainWindowClosedWhileATopmostSaveWaitsForTheHeldFileL
   ASSERT_TRUE(DragOpacity(settings, main, 200, 100));
   ASSERT_TRUE(IsTopmost(main));
   const Text file = appData.SettingsFile();
+  round.held = ToText(ReadWholeFile(file));
   struct Hold {
     HANDLE handle;
     ~Hold() { Release(); }
@@ -431,22 +460,84 @@ TEST_F(SettingsWindowE2e, AMainWindowClosedWhileATopmostSaveWaitsForTheHeldFileL
                      FILE_ATTRIBUTE_NORMAL, nullptr)};
   ASSERT_NE(hold.handle, INVALID_HANDLE_VALUE) << "the start wrote the preset time";
   // The box pressed, then let go with the release posted: the box redraws as it flips, just
-  // before its save starts; the close comes after that, while the save waits.
+  // before its save starts. The flip lies after the last capture that still showed the box
+  // pressed began, and before the first that showed it flipped ended.
   PointerAt(settings, kTopmostBox);
   Send(settings, WM_MOUSEMOVE, 0, kTopmostBox);
   Send(settings, WM_LBUTTONDOWN, MK_LBUTTON, kTopmostBox);
   const std::vector<DWORD> pressed = Settled(settings, kTopmostBoxRect);
+  ULONGLONG pressedSeen = GetTickCount64();
   PostMessageA(settings, WM_LBUTTONUP, 0, MAKELPARAM(kTopmostBox.x, kTopmostBox.y));
-  ASSERT_TRUE(PollUntil([&] { return Capture(settings, kTopmostBoxRect) != pressed; }, 15000))
-      << "the box did not flip";
+  ULONGLONG flipSeen = 0;
+  ASSERT_TRUE(PollUntil([&] {
+    const ULONGLONG at = GetTickCount64();
+    if (Capture(settings, kTopmostBoxRect) == pressed) {
+      pressedSeen = at;
+      return false;
+    }
+    flipSeen = GetTickCount64();
+    return true;
+  }, 15000)) << "the box did not flip";
+  const ULONGLONG closeAt = pressedSeen + 1200;
+  PollUntil([&] { return GetTickCount64() >= closeAt; }, 5000);
+  const ULONGLONG closed = GetTickCount64();
   PostMessageA(main, WM_CLOSE, 0, 0);
   ASSERT_TRUE(PollUntil([&] { return !IsWindowVisible(main); }, 15000)) << "the close ran";
-  hold.Release();
-  ASSERT_EQ(tovik.WaitForExit(), 0u);
-  EXPECT_EQ(notices.Shown(), 0) << "a notice said the settings could not be saved";
-  EXPECT_EQ(IniValue(file, "btwb1"), Text(kDefaultTitle) + "XYZ");
-  EXPECT_NEAR(std::atoi(IniValue(file, "cktmd").c_str()), 100, 3);
-  EXPECT_EQ(IniValue(file, "ckzs"), "jia");
+  // The close must come well inside the topmost save's own 2 s.
+  bool timed = flipSeen - pressedSeen < 300 && closed - pressedSeen < 1500;
+  ULONGLONG letGo = 0;
+  if (until == HeldUntil::TheCloseRan) {
+    hold.Release();
+  } else if (until == HeldUntil::PastTheTopmostSavesRetry) {
+    // Past 2 s from the latest the topmost save can have started, well before 2 s from the
+    // close: only the close's own time can take it.
+    const ULONGLONG letGoAt = std::max(flipSeen + 2400, closed + 1400);
+    PollUntil([&] { return GetTickCount64() >= letGoAt; }, 5000);
+    hold.Release();
+    letGo = GetTickCount64();
+    timed = timed && letGo + 100 < closed + 2000;
+  }
+  round.exitCode = tovik.WaitForExit(30000);
+  round.notices = notices.Shown();
+  round.timed = timed;
+  char timing[160];
+  std::snprintf(timing, sizeof timing,
+                "from the last capture of the pressed box: flip seen %llu ms, close %llu ms, "
+                "let go %llu ms",
+                flipSeen - pressedSeen, closed - pressedSeen, letGo ? letGo - pressedSeen : 0ull);
+  round.timing = timing;
+}
+
+TEST_F(SettingsWindowE2e, AMainWindowClosedWhileATopmostSaveWaitsForTheHeldFileLosesNothing) {
+  const struct {
+    const char* what;
+    HeldUntil until;
+  } cases[] = {{"let go once the close ran", HeldUntil::TheCloseRan},
+               {"let go after the topmost save's own retry, within the close's",
+                HeldUntil::PastTheTopmostSavesRetry}};
+  for (const auto& c : cases) {
+    const HeldCloseRound round = RunHeldClose(c.until);
+    ASSERT_FALSE(HasFatalFailure()) << c.what;
+    ASSERT_TRUE(round.timed) << c.what << ": " << round.timing;
+    const Text file = appData.SettingsFile();
+    EXPECT_EQ(round.exitCode, 0u) << c.what;
+    EXPECT_EQ(round.notices, 0) << c.what << ": a notice said the settings could not be saved; "
+                                << round.timing;
+    EXPECT_EQ(IniValue(file, "btwb1"), Text(kDefaultTitle) + "XYZ") << c.what;
+    EXPECT_NEAR(std::atoi(IniValue(file, "cktmd").c_str()), 100, 3) << c.what;
+    EXPECT_EQ(IniValue(file, "ckzs"), "jia") << c.what;
+  }
+}
+
+// Held past both saves' tries: the failure is said once, before the program ends, and the file
+// is the one the hold began on, whole.
+TEST_F(SettingsWindowE2e, AFileHeldPastEveryRetryOfTheSavesSaysSoOnceAndStaysWhole) {
+  const HeldCloseRound round = RunHeldClose(HeldUntil::TheProgramEnded);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(round.timed) << round.timing;
+  EXPECT_EQ(round.exitCode, 0u);
+  EXPECT_EQ(round.notices, 1) << round.timing;
+  EXPECT_EQ(ToText(ReadWholeFile(appData.SettingsFile())), round.held);
 }
 
 }  // namespace

@@ -118,7 +118,9 @@ AppDataFolder::~AppDataFolder() {
   WriteRegistryText(kShellFolders, "AppData", savedShellFolder_, REG_SZ);
 }
 
-TovikProcess::~TovikProcess() {
+TovikProcess::~TovikProcess() { End(); }
+
+void TovikProcess::End() {
   if (!info_.hProcess) return;
   if (Running()) {
     // Waited for in full: a copy still ending would make the next case's copy a second one,
@@ -128,9 +130,11 @@ TovikProcess::~TovikProcess() {
   }
   CloseHandle(info_.hProcess);
   CloseHandle(info_.hThread);
+  info_ = {};
 }
 
 bool TovikProcess::Start(const StartOptions& options) {
+  End();  // a case may start the program again
   const Text exe = options.exe.empty() ? TovikExePath() : options.exe;
   STARTUPINFOA startup = {};
   startup.cb = sizeof(startup);

@@ -50,7 +50,8 @@ struct StartOptions {
   std::vector<std::pair<Text, Text>> environment;
 };
 
-// One run of Tovik.exe. A process still running when the object goes is ended by its handle.
+// One run of Tovik.exe at a time. A process still running when the object goes, or starts
+// another, is ended by its handle.
 class TovikProcess {
  public:
   TovikProcess() = default;
@@ -71,6 +72,9 @@ class TovikProcess {
   int VisibleWindowCount() const;
 
  private:
+  // Ends the run still going and lets its handles go.
+  void End();
+
   PROCESS_INFORMATION info_{};
 };
 
