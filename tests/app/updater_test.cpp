@@ -13,6 +13,7 @@
 #include "app/update_verify.h"
 #include "services/encoding.h"
 #include "tests/app/app_windows_fixture.h"
+#include "tests/app/planted_command.h"
 #include "tests/support/files.h"
 #include "tests/support/http_test_server.h"
 #include "tests/support/gui.h"
@@ -865,16 +866,6 @@ TEST_F(UpdaterTest, TheRealVerificationHandsOverOnlyANewerBuildOfOurs) {
       EXPECT_EQ(ReadWholeFile(download_), ReadWholeFile(SignedSample(c.file)));
     }
   }
-}
-
-// The stand-in the end-to-end cases plant for system commands, as a Windows path: it records
-// that it ran and ends, as an interpreter a policy keeps from running scripts.
-Text PlantedCommand() {
-  Text path = "Z:" TOVIK_PLANTED_COMMAND_UNIX_PATH;
-  for (char& c : path) {
-    if (c == '/') c = '\\';
-  }
-  return path;
 }
 
 TEST_F(UpdaterTest, AHandOverWhoseScriptNeverRunsKeepsTheProgramAndSaysSo) {
