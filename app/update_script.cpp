@@ -186,6 +186,14 @@ bool ScriptShowsItRuns(HANDLE interpreter, const std::wstring& handshake, DWORD 
   }
 }
 
+// The mark in the form the script's echo leaves it.
+void LeaveFailedMark(const std::wstring& path, const Text& version) {
+  const Bytes bytes = ToBytes(version + "\r\n");
+  KernelHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (file) WriteAllBytes(file.get(), bytes.data(), bytes.size());
+}
+
 }  // namespace
 
 bool StartUpdateScript(const UpdateScriptOptions& options) {
@@ -195,11 +203,14 @@ bool StartUpdateScript(const UpdateScriptOptions& options) {
   const std::wstring path = folder + options.scriptName;
   const std::wstring handshake = folder + options.handshakeName;
   const std::wstring download = folder + options.downloadName;
-  // Nothing of a hand-over that does not run may be left for a later start to run.
+  // Nothing of a hand-over that does not run may be left for a later start to run; the mark
+  // keeps that start from fetching the same version again only to wait for a script that
+  // cannot run. The script was built, so the version is digits and dots.
   const auto giveUp = [&] {
     DeleteFileW(path.c_str());
     DeleteFileW(handshake.c_str());
     DeleteFileW(download.c_str());
+    LeaveFailedMark(folder + options.markName, options.version);
     return false;
   };
   const Bytes bytes = ToBytes(script);

@@ -18,7 +18,8 @@
 // - The script waits for the program's own process id, never kills by name.
 // - A hand-shake: the program makes a file that the script's first step removes, and ends only
 //   when it is gone. An interpreter that a policy or a rule keeps from running the script ends
-//   without removing it; the program then stays, with its timer.
+//   without removing it; the program then stays, with its timer, and leaves the mark a failed
+//   move leaves, so its next start does not fetch that version again.
 // - The old program stays until the move (which overwrites) succeeded; after a bounded number of
 //   failed moves, or when the download is gone before a move (a virus scanner took it), it goes, the script leaves a mark with the version it could not
 //   install (so the next start neither loops nor keeps quiet) and starts the old program again.
@@ -62,7 +63,9 @@ Text BuildUpdateScript(const UpdateScriptOptions& options);
 // Writes the script into the folder, starts it with no window and waits, processing messages,
 // until the script has removed the hand-shake file; true then. False when it could not be
 // started or did not show that it runs in time: the interpreter is ended and the script, the
-// hand-shake file and the download are removed, so nothing of the hand-over is left to run.
+// hand-shake file and the download are removed, so nothing of the hand-over is left to run,
+// and the mark is left with the version. False with nothing done when the script cannot be
+// built (BuildUpdateScript: a path, a name or the version refused).
 bool StartUpdateScript(const UpdateScriptOptions& options);
 
 // Ends a process (0: this one) with exit code 0; 1 when TerminateProcess succeeded.

@@ -349,7 +349,8 @@ int RunUpdater(App& app, const UpdaterRoutines& routines) {
   const bool handedOver = routines.startScript(script);
   app.updaterCancel = nullptr;
   if (!handedOver) {
-    // The script did not run: the program stays, says so once, and fetches nothing more.
+    // The script did not run: the program stays, says so once, and fetches nothing more; the
+    // mark StartUpdateScript left keeps the next start from fetching this version again.
     DeleteFileA(downloadPath.c_str());
     SayWhyNot(app, UpdaterNotInstalledText());
     return 0;

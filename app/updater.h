@@ -17,14 +17,16 @@
 // - Whatever fails later (download, status, length, time-out, deadline, signature, an older or
 //   equal version) gives the main window back; the download is deleted. A script that does not
 //   run (StartUpdateScript's hand-shake) leaves the program running: the update window says the
-//   version was not installed, and this start fetches nothing more. A download or a script
+//   version was not installed, this start fetches nothing more, and the mark below is left as
+//   for a failed move, so the next start does not fetch it again either. A download or a script
 //   left by a run that ended in the middle is removed at the next start
 //   (RemoveStaleUpdateDownload). The check runs at every start, so a broken update must never
 //   lock the user out of the timer.
-// - A move the script could not make (the program file held open by another program) leaves
-//   a mark with the version; the old program's next start takes it (TakeFailedUpdateMark),
-//   says once that the update was not installed and does not fetch that version again, so a
-//   hand-over that cannot finish never turns into a loop of downloads.
+// - A move the script could not make (the program file held open by another program), or a
+//   script that did not run, leaves a mark with the version; the old program's next start
+//   takes it (TakeFailedUpdateMark), says once that the update was not installed and does not
+//   fetch that version again, so a hand-over that cannot finish never turns into a loop of
+//   downloads.
 // - The outside world comes in through UpdaterRoutines, so tests replace the download, the
 //   verification, the script's start and the program's end.
 #pragma once

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "app/kernel_handle.h"
+#include "app/updater.h"
 #include "services/encoding.h"
+#include "tests/app/planted_command.h"
 #include "tests/support/files.h"
 
 namespace tovik::test {
@@ -297,6 +299,54 @@ TEST(UpdateScriptTest, WhenTheMoveFailsTheOldProgramStartsAgain) {
     EXPECT_TRUE(WaitFor([&] { return !ProcessesOf(program).empty(); }, 30000)) << c.name;
     for (DWORD id : ProcessesOf(program)) KillProcess(id);
     EXPECT_TRUE(WaitFor([&] { return ProcessesOf(program).empty(); }, 30000)) << c.name;
+  }
+}
+
+TEST(UpdateScriptTest, AScriptThatDoesNotRunLeavesTheMarkOfItsVersionAndNothingToRun) {
+  const struct {
+    const char* name;
+    bool interpreterThere;  // else its path names no file: it cannot be started
+    const char* version;
+    const char* mark;  // what the mark holds; null: no mark
+  } cases[] = {
+      {"the interpreter ends without running it", true, "9.9", "9.9\r\n"},
+      {"the interpreter cannot be started", false, "2.10.3", "2.10.3\r\n"},
+      // Refused before anything runs; a mark of this would be no version.
+      {"a version with a command in it", true, "9.9&calc", nullptr},
+      {"no version", true, "", nullptr},
+  };
+  for (const auto& c : cases) {
+    ScratchFolder scratch;
+    const Text folder = scratch.path();
+    const Text program = folder + "timer.exe";
+    const Text download = folder + "KORVEXA.exe.tmp";
+    const Text mark = folder + "5update.failed";
+    const Text interpreter = folder + "refusing.exe";
+    WriteWholeFile(program, "old");
+    WriteWholeFile(download, "new");
+    if (c.interpreterThere) {
+      ASSERT_TRUE(CopyFileA(PlantedCommand().c_str(), interpreter.c_str(), FALSE)) << c.name;
+    }
+    UpdateScriptOptions options = Options(ToWide(folder), L"timer.exe");
+    options.systemFolder.clear();
+    options.processId = CurrentProcessId();
+    options.version = c.version;
+    options.interpreter = ToWide(interpreter);
+    EXPECT_FALSE(StartUpdateScript(options)) << c.name;
+    EXPECT_EQ(ToText(ReadWholeFile(program)), "old") << c.name;
+    if (!c.mark) {
+      EXPECT_FALSE(PathExists(mark)) << c.name;
+      EXPECT_FALSE(PathExists(interpreter + ".ran")) << c.name << ": nothing was started";
+      EXPECT_EQ(TakeFailedUpdateMark(ToWide(program)), "") << c.name;
+      continue;
+    }
+    EXPECT_EQ(PathExists(interpreter + ".ran"), c.interpreterThere) << c.name;
+    for (const Text& left : {download, folder + "5update.bat", folder + "5update.pending"}) {
+      EXPECT_FALSE(PathExists(left)) << c.name << ": " << left;
+    }
+    // The mark a refused move leaves, read back as the next start reads it.
+    EXPECT_EQ(ToText(ReadWholeFile(mark)), c.mark) << c.name;
+    EXPECT_EQ(TakeFailedUpdateMark(ToWide(program)), c.version) << c.name;
   }
 }
 

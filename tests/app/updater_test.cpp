@@ -10,9 +10,11 @@
 #include "app/main_window.h"
 #include "app/app_version.h"
 #include "app/kernel_handle.h"
+#include "app/start.h"
 #include "app/update_verify.h"
 #include "services/encoding.h"
 #include "tests/app/app_windows_fixture.h"
+#include "tests/app/planted_command.h"
 #include "tests/support/files.h"
 #include "tests/support/http_test_server.h"
 #include "tests/support/gui.h"
@@ -867,16 +869,6 @@ TEST_F(UpdaterTest, TheRealVerificationHandsOverOnlyANewerBuildOfOurs) {
   }
 }
 
-// The stand-in the end-to-end cases plant for system commands, as a Windows path: it records
-// that it ran and ends, as an interpreter a policy keeps from running scripts.
-Text PlantedCommand() {
-  Text path = "Z:" TOVIK_PLANTED_COMMAND_UNIX_PATH;
-  for (char& c : path) {
-    if (c == '/') c = '\\';
-  }
-  return path;
-}
-
 TEST_F(UpdaterTest, AHandOverWhoseScriptNeverRunsKeepsTheProgramAndSaysSo) {
   App& app = TheApp();
   app.updateUrl = "http://127.0.0.1:1/n.exe";
@@ -907,11 +899,21 @@ TEST_F(UpdaterTest, AHandOverWhoseScriptNeverRunsKeepsTheProgramAndSaysSo) {
   EXPECT_EQ(app.updaterLabels[1].Caption(), "无法升级");
   EXPECT_EQ(app.updaterLabels[2].Caption(), UpdaterNotInstalledText());
   // Nothing is left that a later start, or anything else, could run or take for a hand-over.
-  for (const Text& left : {download_, script_, folder_.path() + "5update.pending",
-                           folder_.path() + "5update.failed"}) {
+  for (const Text& left : {download_, script_, folder_.path() + "5update.pending"}) {
     EXPECT_TRUE(Missing(left)) << left;
   }
   EXPECT_EQ(ToText(ReadWholeFile(program_)), "old");
+  // But the mark a refused move leaves: the next start says once that the version was not
+  // installed and does not fetch it again, instead of waiting for a script that never runs.
+  EXPECT_EQ(ToText(ReadWholeFile(folder_.path() + "5update.failed")), "2.4\r\n");
+  const Text failed = TakeFailedUpdateMark(ToWide(program_));
+  EXPECT_EQ(failed, "2.4");
+  App next;
+  next.appVersion = "2.3";
+  next.serverReached = 1;
+  next.latestVersion = "2.4";
+  next.updateUrl = app.updateUrl;
+  EXPECT_EQ(ChooseStartUpdateStep(next, true, failed), StartUpdateStep::ReportNotInstalled);
   // Its close button only closes it.
   ClickAt(updater, 370, 20);
   EXPECT_TRUE(PumpUntil([&] { return !IsWindow(updater) || !IsWindowVisible(updater); }));
