@@ -81,7 +81,8 @@ SettingsSnapshot SettingsFile::Load(DWORD retryMs) const {
 SettingsSnapshot SettingsFile::Load(DWORD retryMs, const std::vector<Text>& sections) const {
   // Outside the try: the wait runs other handlers, whose faults are not this file's.
   Bytes bytes;
-  switch (ReadDataFile(path_, bytes, {.retryMs = retryMs, .wait = options_.wait, .now = options_.now})) {
+  const DataFileReadOptions read = {.retryMs = retryMs, .wait = options_.wait, .now = options_.now};
+  switch (ReadDataFile(path_, bytes, read)) {
     case DataFileRead::Missing:
       return {};
     case DataFileRead::Unreadable:

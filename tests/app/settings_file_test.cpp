@@ -321,7 +321,8 @@ TEST_F(SettingsFileTest, AWriteHandedOverKeepsTriesForAsLongAsItWouldHaveOnItsOw
     FileHold hold(path());
     ASSERT_TRUE(hold.Held());
     SettingsWrites writes;
-    const SettingsFileState start = c.brief ? SettingsFileState::Unreadable : SettingsFileState::Read;
+    const SettingsFileState start =
+        c.brief ? SettingsFileState::Unreadable : SettingsFileState::Read;
     const SettingsFile file(path(), {.wait = &ScriptedWaitStep,
                                      .now = &ScriptedNow,
                                      .startState = &start,
