@@ -109,6 +109,8 @@ struct App {
   Array<PictureSlideshow> mainPanels = MakeGlobalArray<PictureSlideshow>(2);
   OwnedGlobal<HostWindow> noticeWindow;
   Label noticeLabels;
+  // When the message the notice shows has had its time (GetTickCount64).
+  ULONGLONG noticeShownUntil = 0;
   PictureSlideshow noticePictures;
   Array<ImageList> mainImageList = MakeGlobalArray<ImageList>(2);
   Array<ButtonBar> captionButtons = MakeGlobalArray<ButtonBar>(1);

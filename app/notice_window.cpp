@@ -73,6 +73,14 @@ void BuildNotice(App& app, const Text& message) {
   ShowWindow(window, SW_SHOWNA);
 }
 
+// A notice whose time is over leaves its window to a close that is only posted: one asked for
+// before that close ran would go down with it.
+void WaitOutClosingNotice(HostWindow& notice) {
+  for (int i = 0; i < 100 && notice.HasWindow() && notice.State().binding.closing; ++i) {
+    SleepPumpingMessages(10, static_cast<int>(WaitUnit::MillisecondsDirect));
+  }
+}
+
 }  // namespace
 
 int NoticeShowing(App& app) {
@@ -81,10 +89,24 @@ int NoticeShowing(App& app) {
 }
 
 void ShowNotice(App& app, const Text& message) {
-  if (!app.noticeWindow->HasWindow()) BuildNotice(app, message);
+  HostWindow& notice = *app.noticeWindow;
+  WaitOutClosingNotice(notice);
+  if (notice.HasWindow() && app.noticeLabels.Caption() != OneLine(message)) {
+    // Asked for by a handler run inside another notice's wait (a save that failed meanwhile,
+    // say): the message on screen keeps its time, then this one takes the window for its own.
+    const ULONGLONG now = GetTickCount64();
+    if (app.noticeShownUntil > now) {
+      SleepPumpingMessages(static_cast<std::int64_t>(app.noticeShownUntil - now),
+                           static_cast<int>(WaitUnit::MillisecondsDirect));
+    }
+    WaitOutClosingNotice(notice);
+    if (notice.HasWindow()) app.noticeLabels.Caption(OneLine(message));
+  }
+  if (!notice.HasWindow()) BuildNotice(app, message);
+  app.noticeShownUntil = GetTickCount64() + kNoticeMilliseconds;
   SleepPumpingMessages(kNoticeMilliseconds);
   // A notice asked for during this wait may have closed the window already.
-  if (app.noticeWindow->HasWindow()) app.noticeWindow->Shutdown();
+  if (notice.HasWindow()) notice.Shutdown();
 }
 
 }  // namespace tovik

@@ -4,9 +4,10 @@
 //
 // Design
 // - The window exists only during a call. The wait keeps handling messages, so a handler may
-//   ask for a second notice meanwhile: that one builds nothing and sets no font (the library's
-//   default face stays), it waits its own time and closes the window; the first call then finds
-//   it closed.
+//   ask for a second notice meanwhile: that one builds nothing and sets no font. A different
+//   message waits until the one on screen has had its time, then takes the window's line;
+//   either way it waits its own time and closes the window, and the first call then finds it
+//   closed. So every message asked for is on screen for its whole time.
 // - It is shown without taking the activation or the keyboard from the window in use.
 #pragma once
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "app/app_state.h"
 #include "tests/app/app_fixture.h"
 #include "tests/support/gui.h"
@@ -21,12 +23,30 @@ struct Seen {
   Text labelAfterSecond;
   FontSpec labelFontAfterSecond;
   int windowsAfterSecond = 0;
-  DWORD secondMs = 0;
+  ULONGLONG secondEndedAt = 0;
   HWND active = nullptr;
   HWND focus = nullptr;
 };
 Seen g_seen;
 bool g_askSecond = false;
+
+// The notice's line as a timer saw it while the second notice was under way.
+struct LineSample {
+  Text line;
+  bool visible = false;
+  ULONGLONG at = 0;
+};
+std::vector<LineSample> g_samples;
+
+void CALLBACK SampleNoticeLine(HWND, UINT, UINT_PTR, DWORD) {
+  App& app = TheApp();
+  LineSample sample;
+  sample.line = app.noticeLabels.Caption();
+  sample.visible = NoticeShowing(app) == 1;
+  // Read after the line: a line that had changed cannot carry a time before its change.
+  sample.at = GetTickCount64();
+  g_samples.push_back(sample);
+}
 
 // Other test processes share the desktop and may show notices of their own.
 BOOL CALLBACK CountNoticeSized(HWND window, LPARAM counter) {
@@ -62,9 +82,10 @@ void CALLBACK LookAtNotice(HWND, UINT, UINT_PTR id, DWORD) {
   if (!g_askSecond) return;
   // A font the second notice would overwrite if it ran the font steps again.
   app.noticeLabels.SetFont({.name = Text("marker"), .size = 9});
-  const DWORD start = GetTickCount();
+  const UINT_PTR sampler = SetTimer(nullptr, 0, 30, &SampleNoticeLine);
   ShowNotice(app, "second");
-  g_seen.secondMs = GetTickCount() - start;
+  KillTimer(nullptr, sampler);
+  g_seen.secondEndedAt = GetTickCount64();
   g_seen.labelAfterSecond = app.noticeLabels.Caption();
   g_seen.labelFontAfterSecond = app.noticeLabels.Font();
   g_seen.windowsAfterSecond = NoticeWindowCount();
@@ -75,6 +96,7 @@ class NoticeWindowTest : public AppFixture {
   void SetUp() override {
     g_seen = {};
     g_askSecond = false;
+    g_samples.clear();
     AppFixture::SetUp();
   }
 };
@@ -105,14 +127,31 @@ TEST_F(NoticeWindowTest, ShowsItsLineForOneAndAHalfSecondsAndGoes) {
   EXPECT_EQ(NoticeShowing(app), 0);
 }
 
-TEST_F(NoticeWindowTest, ASecondNoticeBuildsNothingAndClosesTheFirst) {
+// A handler run inside a notice's wait (a save that failed meanwhile, say) asks for another:
+// both are on screen, each for its whole time, in the one window.
+TEST_F(NoticeWindowTest, ASecondNoticeShowsAfterTheFirstsTimeInTheSameWindow) {
   App& app = TheApp();
   g_askSecond = true;
   SetTimer(nullptr, 0, 200, &LookAtNotice);
+  const ULONGLONG firstAsked = GetTickCount64();
   ShowNotice(app, "你输入的时间不规范请重试");
-  EXPECT_GE(g_seen.secondMs, 1500u);
-  // The second one kept the text and the font of the one window, and closed it.
-  EXPECT_EQ(g_seen.labelAfterSecond, "你输入的时间不规范请重试");
+  const ULONGLONG firstsTimeOver = firstAsked + kNoticeMilliseconds;
+  // The clocks of the wait and of GetTickCount64 may differ by their granularity.
+  constexpr ULONGLONG kClockSlackMs = 20;
+  bool secondSeen = false;
+  for (const LineSample& sample : g_samples) {
+    if (sample.line != "second") {
+      EXPECT_EQ(sample.line, "你输入的时间不规范请重试");
+      continue;
+    }
+    EXPECT_GE(sample.at + kClockSlackMs, firstsTimeOver) << "the first lost the rest of its time";
+    secondSeen = secondSeen || sample.visible;
+  }
+  EXPECT_TRUE(secondSeen) << g_samples.size() << " samples";
+  // Its own time came after the rest of the first's.
+  EXPECT_GE(g_seen.secondEndedAt + kClockSlackMs, firstsTimeOver + kNoticeMilliseconds);
+  // One window, built once: the second set no font.
+  EXPECT_EQ(g_seen.labelAfterSecond, "second");
   EXPECT_EQ(g_seen.labelFontAfterSecond.name, "marker");
   EXPECT_EQ(g_seen.windowsAfterSecond, 1);
   EXPECT_TRUE(PumpUntil([&] { return !IsWindow(g_seen.window); }));
@@ -124,6 +163,23 @@ TEST_F(NoticeWindowTest, ASecondNoticeBuildsNothingAndClosesTheFirst) {
   EXPECT_TRUE(g_seen.visible);
   EXPECT_EQ(g_seen.label, "毛玻璃效果已取消，重启生效");
   EXPECT_TRUE(PumpUntil([&] { return !IsWindow(g_seen.window); }));
+}
+
+// A handler that says two things in a row: the first's window only has its close posted when
+// the second is asked for.
+TEST_F(NoticeWindowTest, ANoticeRightAfterAnotherIsOnScreenForItsTime) {
+  App& app = TheApp();
+  ShowNotice(app, "你输入的时间不规范请重试");
+  const UINT_PTR sampler = SetTimer(nullptr, 0, 30, &SampleNoticeLine);
+  ShowNotice(app, "second");
+  KillTimer(nullptr, sampler);
+  bool secondSeen = false;
+  for (const LineSample& sample : g_samples) {
+    secondSeen = secondSeen || (sample.visible && sample.line == "second");
+  }
+  EXPECT_TRUE(secondSeen) << g_samples.size() << " samples";
+  const HWND window = app.noticeWindow->WindowHandle();
+  EXPECT_TRUE(PumpUntil([&] { return !IsWindow(window); }));
 }
 
 TEST_F(NoticeWindowTest, TheWindowInUseKeepsTheActivationAndTheKeyboard) {

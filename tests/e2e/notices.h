@@ -13,9 +13,8 @@ namespace tovik::e2e {
 // The process's notice while it is on screen; nullptr when none is.
 HWND VisibleNotice(DWORD processId);
 
-// Waits for the process's next notice to show and then for its window to end. A notice asked
-// for while an earlier one is still being hidden goes into that window and makes none of its
-// own, so a case that counts windows waits the earlier one out. False when either did not come.
+// Waits for the process's next notice to show and then for its window to end, so a case that
+// counts windows afterwards counts none of it. False when either did not come.
 bool WaitOutNotice(DWORD processId, DWORD timeoutMs);
 
 // GetTickCount64 when a window of the process not among `before` is first seen (a notice's
