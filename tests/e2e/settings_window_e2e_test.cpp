@@ -21,6 +21,7 @@ namespace {
 // Client points of the settings window: the topmost box's mark, the close cross and the
 // opacity slider's track (110..370 at y 170..200, thumb 18 wide, range 1..255).
 constexpr POINT kTopmostBox = {40 + 12, 230 + 15};
+constexpr POINT kFrostedGlassBox = {40 + 12, 265 + 15};
 constexpr POINT kCloseCross = {451 + 11, 20 + 10};
 constexpr int kSliderLeft = 110, kSliderWidth = 260, kSliderMiddleY = 170 + 15;
 // The main window's menu button (the first caption button, 17 px into the 185-pixel panel) and
@@ -302,6 +303,67 @@ TEST_F(SettingsWindowE2e, WithTheFileHeldATopmostClickKeepsTheWindowAnsweringAnd
     EXPECT_TRUE(PollUntil([&] { return VisibleNotice(tovik.Id()) == nullptr; }, 15000));
   }
   EXPECT_TRUE(PollUntil([&] { return !IsTopmost(main); }, 3000)) << "applied all the same";
+  CloseHandle(hold);
+  EXPECT_EQ(ToText(ReadWholeFile(file)), settings);
+}
+
+// The notice's line, in its window's client area.
+constexpr RECT kNoticeLine = {75, 45, 295, 75};
+
+// The notice's line once it holds still at the notice's full size: empty when the notice is not
+// whole (its show and hide effects change its size and its pixels).
+std::vector<DWORD> SteadyNoticeLine(DWORD processId, HWND notice) {
+  std::vector<DWORD> line;
+  for (int look = 0; look < 3; ++look) {
+    if (VisibleNotice(processId) != notice) return {};
+    std::vector<DWORD> now = Capture(notice, kNoticeLine);
+    if (look > 0 && now != line) return {};
+    line = std::move(now);
+    Sleep(40);
+  }
+  return VisibleNotice(processId) == notice ? line : std::vector<DWORD>{};
+}
+
+// A save that fails while another notice is on screen is said all the same: the notice's line
+// changes to the failure once the first has had its time.
+TEST_F(SettingsWindowE2e, ASaveThatFailsWhileAnotherNoticeShowsIsSaidAllTheSame) {
+  CreateDirectoryA((appData.path() + "halvet").c_str(), nullptr);
+  CreateDirectoryA(appData.DataFolder().c_str(), nullptr);
+  const Text file = appData.SettingsFile();
+  WriteWholeFile(file, "[ckzs]\r\nzhi=zhen\r\n[mblxg]\r\nzhi=zhen\r\n");
+  ASSERT_TRUE(tovik.Start());
+  main = tovik.WaitForMainWindow();
+  ASSERT_NE(main, nullptr);
+  const HWND settingsWindow = OpenSettings();
+  ASSERT_NE(settingsWindow, nullptr);
+  const Text settings = ToText(ReadWholeFile(file));
+  HANDLE hold = CreateFileA(file.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(hold, INVALID_HANDLE_VALUE);
+  // Posted, as the click below: the handler returns only when its notice is over.
+  const auto postClick = [&](POINT point) {
+    PointerAt(settingsWindow, point);
+    const LPARAM at = MAKELPARAM(point.x, point.y);
+    PostMessageA(settingsWindow, WM_MOUSEMOVE, 0, at);
+    PostMessageA(settingsWindow, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    PostMessageA(settingsWindow, WM_LBUTTONUP, 0, at);
+  };
+  // Frosted glass off says that it takes a restart, for one and a half seconds.
+  postClick(kFrostedGlassBox);
+  HWND notice = nullptr;
+  ASSERT_TRUE(PollUntil([&] { return (notice = VisibleNotice(tovik.Id())) != nullptr; }, 15000));
+  std::vector<DWORD> first;
+  ASSERT_TRUE(PollUntil([&] { return !(first = SteadyNoticeLine(tovik.Id(), notice)).empty(); },
+                        15000));
+  // The topmost click's save waits for the held file inside that notice's wait, and fails.
+  postClick(kTopmostBox);
+  EXPECT_TRUE(PollUntil(
+      [&] {
+        const std::vector<DWORD> line = SteadyNoticeLine(tovik.Id(), notice);
+        return !line.empty() && line != first;
+      },
+      15000))
+      << "the failure was never on screen";
   CloseHandle(hold);
   EXPECT_EQ(ToText(ReadWholeFile(file)), settings);
 }
