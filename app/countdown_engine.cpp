@@ -166,23 +166,26 @@ void CountdownEngine::ShowDigits(const DigitTexts& digits) {
 }
 
 void CountdownEngine::CountdownTick() {
-  if (paused_ || ticking_ || state_ != CountdownPhase::Running) return;
-  ticking_ = true;
-  const std::uint64_t epoch = epoch_;
+  if (paused_ || state_ != CountdownPhase::Running) return;
   if (s_.view.ChangeTimeButtonVisible()) s_.view.HideChangeTimeButton();
-  const std::int64_t now = s_.clock.NowMs();
-  const std::int64_t elapsed = SecondsSince(startMs_, now);
-  const std::int64_t left = durationS_ - elapsed;
-  ShowDigits(DigitTextsFor(left));
-  s_.view.Delay(kDisplayDelayMs);
-  if (epoch == epoch_) {
-    if (left >= 1) {
-      ArmForNextSecond(MainWindowTimer::Countdown, startMs_, elapsed);
-    } else {
-      EndCountdown();
-    }
+  const std::int64_t elapsed = SecondsSince(startMs_, s_.clock.NowMs());
+  shownS_ = elapsed;
+  ShowDigits(DigitTextsFor(durationS_ - elapsed));
+  // A tick inside another tick's delay (a notice or a save may hold that delay for seconds)
+  // keeps the digits going and arms or ends itself at once; the waiting tick then goes on from
+  // the last second shown, and only if the run it showed still runs, so nothing is done twice.
+  if (!ticking_) {
+    const std::uint64_t epoch = epoch_;
+    ticking_ = true;
+    s_.view.Delay(kDisplayDelayMs);
+    ticking_ = false;
+    if (epoch != epoch_ || state_ != CountdownPhase::Running) return;
   }
-  ticking_ = false;
+  if (durationS_ - shownS_ >= 1) {
+    ArmForNextSecond(MainWindowTimer::Countdown, startMs_, shownS_);
+  } else {
+    EndCountdown();
+  }
 }
 
 void CountdownEngine::EndCountdown() {
@@ -203,14 +206,18 @@ void CountdownEngine::EndCountdown() {
 }
 
 void CountdownEngine::CountUpTick() {
-  if (!finished_ || ticking_) return;
-  ticking_ = true;
-  const std::int64_t now = s_.clock.NowMs();
-  const std::int64_t elapsed = SecondsSince(endMs_, now);
-  ShowDigits(DigitTextsFor(elapsed));
-  s_.view.Delay(kDisplayDelayMs);
-  if (finished_) ArmForNextSecond(MainWindowTimer::CountUp, endMs_, elapsed);
-  ticking_ = false;
+  if (!finished_) return;
+  countedUpS_ = SecondsSince(endMs_, s_.clock.NowMs());
+  ShowDigits(DigitTextsFor(countedUpS_));
+  // As for the countdown's tick: one inside another tick's delay shows and re-arms at once.
+  if (!ticking_) {
+    const std::uint64_t epoch = epoch_;
+    ticking_ = true;
+    s_.view.Delay(kDisplayDelayMs);
+    ticking_ = false;
+    if (epoch != epoch_ || !finished_) return;
+  }
+  ArmForNextSecond(MainWindowTimer::CountUp, endMs_, countedUpS_);
 }
 
 void CountdownEngine::PlayReminder(const PlayOptions& options) {

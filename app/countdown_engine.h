@@ -12,6 +12,9 @@
 // - The display counts whole seconds from the countdown's own start. Every tick re-arms its
 //   timer for the next whole second, and a tick that comes a little early still counts as the
 //   second it was aimed at: a steady countdown shows every second exactly once.
+// - A tick waits 20 ms after it shows, messages flowing. A tick that comes in that wait (held
+//   there for seconds by a notice or a save) shows its second at once and arms or ends the run
+//   itself; the waiting tick afterwards goes on from the last second shown.
 // - The end waits 200 ms (messages keep flowing) before it turns the digits red; a press on
 //   the start button or the reset link in that time wins, and the rest of the end is dropped.
 #pragma once
@@ -155,7 +158,9 @@ class CountdownEngine {
   bool finished_ = false;
   bool ended_ = false;  // from the end of a run until the next start or reset
   bool linkSaysStop_ = false;
-  bool ticking_ = false;
+  bool ticking_ = false;  // a tick waits in its display delay
+  std::int64_t shownS_ = 0;      // the second from the start the latest countdown tick showed
+  std::int64_t countedUpS_ = 0;  // the second from the end the latest count-up tick showed
   // Moves at every press that sets the countdown up anew, so a wait can see it was overtaken.
   std::uint64_t epoch_ = 0;
   std::int64_t startMs_ = 0;     // the running countdown's start

@@ -80,7 +80,10 @@ class RecordingView : public CountdownView {
     pauseFace = state == CountdownPhase::Running;
     ++startButtonRefreshes;
   }
-  void SetDigitsRed(bool on) override { red = on; }
+  void SetDigitsRed(bool on) override {
+    red = on;
+    if (on) ++redTurns;
+  }
   void SetReminderLinkText(const Text& text) override { linkText = text; }
   void SetPreviewButtonText(const Text& text) override { previewText = text; }
   bool ChangeTimeButtonVisible() override { return changeTimeVisible; }
@@ -108,6 +111,7 @@ class RecordingView : public CountdownView {
   Text tipText = "启动";
   bool pauseFace = false;
   bool red = false;
+  int redTurns = 0;  // calls that turned the digits red
   Text linkText = "提醒";
   Text previewText = "试听";
   bool changeTimeVisible = false;

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <vector>
 
 #include "tests/app/countdown_doubles.h"
@@ -27,24 +29,39 @@ class CountdownEngineTest : public ::testing::Test, protected CountdownRig {
   void Press(MainControl control) { engine.OnMainButtonDown(control); }
 
   // Fires the earliest timer `jitterMs` off its due time (the clock never goes back) and
-  // gives its id; a periodic timer its handler did not re-arm is due again a period later.
+  // gives its id. Like a real one, the timer is due again a period later from the moment it
+  // fires (so a wait inside its handler does not see it due at once), unless the handler
+  // re-arms it.
   MainWindowTimer FireNext(std::int64_t jitterMs = 0) {
+    const auto next = Earliest();
+    const MainWindowTimer id = next->first;
+    clock.now = std::max(clock.now, next->second.due + jitterMs);
+    next->second.due += next->second.period;
+    if (id == MainWindowTimer::Countdown) engine.CountdownTick();
+    if (id == MainWindowTimer::CountUp) engine.CountUpTick();
+    if (id == MainWindowTimer::RingtoneEnd) engine.CheckRingtoneEnd();
+    return id;
+  }
+
+  std::map<MainWindowTimer, ManualTimers::Timer>::iterator Earliest() {
     auto next = timers.active.begin();
     for (auto it = timers.active.begin(); it != timers.active.end(); ++it) {
       if (it->second.due < next->second.due) next = it;
     }
-    const MainWindowTimer id = next->first;
-    const std::int64_t due = next->second.due;
-    clock.now = std::max(clock.now, due + jitterMs);
-    const int setsBefore = timers.sets;
-    if (id == MainWindowTimer::Countdown) engine.CountdownTick();
-    if (id == MainWindowTimer::CountUp) engine.CountUpTick();
-    if (id == MainWindowTimer::RingtoneEnd) engine.CheckRingtoneEnd();
-    auto still = timers.active.find(id);
-    if (still != timers.active.end() && timers.sets == setsBefore) {
-      still->second.due = due + still->second.period;
+    return next;
+  }
+
+  // Waits `ms` while messages are processed, as a notice or a save for a held file does: every
+  // timer due meanwhile fires inside the wait. Gives what the boxes showed after each display
+  // tick.
+  std::vector<DigitTexts> WaitFiringTimers(std::int64_t ms) {
+    const std::int64_t until = clock.now + ms;
+    std::vector<DigitTexts> shown;
+    while (!timers.active.empty() && Earliest()->second.due <= until) {
+      if (FireNext() != MainWindowTimer::RingtoneEnd) shown.push_back(view.Digits());
     }
-    return id;
+    clock.now = std::max(clock.now, until);
+    return shown;
   }
 
   // Fires the display timers `count` times and gives what the boxes showed after each.
@@ -346,6 +363,72 @@ TEST_F(CountdownEngineTest, AResetDuringATicksDisplayWaitIsNotOverrunByTheEnd) {
   EXPECT_EQ(std::count(device.log.begin(), device.log.end(), "play Tovik"), 0);
   EXPECT_TRUE(timers.active.empty());
   EXPECT_EQ(view.Digits(), (DigitTexts{"00", "00", "01"}));
+}
+
+TEST_F(CountdownEngineTest, ALongWaitInsideATicksDisplayDelayShowsEverySecondAndEndsOnce) {
+  const struct {
+    const char* name;
+    Text preset;      // seconds
+    int ticksBefore;  // display ticks before the one whose delay holds the long wait
+    int ticksAfter;
+    std::vector<std::int64_t> shown;  // what every display tick showed: down, then up
+  } cases[] = {
+      {"the end stays ahead", "10", 2, 7, {9, 8, 7, 6, 5, 4, 3, 2, 1, 0, 1, 2, 3}},
+      {"the end passes in the wait", "05", 2, 2, {4, 3, 2, 1, 0, 1, 2, 3}},
+      {"counting up", "02", 3, 2, {1, 0, 1, 2, 3, 4, 5, 6, 7}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Press(MainControl::ResetLink);
+    SetPresets("00", "00", c.preset);
+    device.log.clear();
+    view.redTurns = 0;
+    Press(MainControl::StartButton);
+    std::vector<DigitTexts> shown = Ticks(c.ticksBefore);
+    bool waited = false;
+    view.onDelay = [&](int ms) {
+      if (ms != 20 || waited) return;
+      waited = true;
+      shown.push_back(view.Digits());  // the waiting tick's own
+      for (const DigitTexts& d : WaitFiringTimers(3500)) shown.push_back(d);
+    };
+    while (!waited) FireNext();
+    view.onDelay = nullptr;
+    EXPECT_EQ(timers.Active(MainWindowTimer::Countdown),
+              engine.State() == CountdownPhase::Running);
+    for (const DigitTexts& d : Ticks(c.ticksAfter)) shown.push_back(d);
+
+    std::vector<DigitTexts> expected;
+    for (std::int64_t s : c.shown) expected.push_back(DigitTextsFor(s));
+    EXPECT_EQ(shown, expected);
+    EXPECT_EQ(std::count(device.log.begin(), device.log.end(), "play Tovik"), 1);
+    EXPECT_EQ(view.redTurns, 1);
+    EXPECT_TRUE(engine.Finished());
+    EXPECT_FALSE(timers.Active(MainWindowTimer::Countdown));
+  }
+}
+
+TEST_F(CountdownEngineTest, APauseAndContinueInALongWaitInsideATickAreNotUndoneByIt) {
+  SetPresets("00", "00", "10");
+  Press(MainControl::StartButton);
+  Ticks(2);
+  bool waited = false;
+  view.onDelay = [&](int ms) {
+    if (ms != 20 || waited) return;
+    waited = true;
+    WaitFiringTimers(1500);
+    Press(MainControl::StartButton);  // paused at 6 left
+    WaitFiringTimers(1500);
+    Press(MainControl::StartButton);  // the run goes on from the boxes
+    WaitFiringTimers(300);
+  };
+  while (!waited) FireNext();
+  view.onDelay = nullptr;
+  EXPECT_EQ(timers.Period(MainWindowTimer::Countdown), 1000u) << "as the continue armed it";
+  const std::vector<DigitTexts> shown = Ticks(6);
+  ASSERT_EQ(shown.size(), 6u);
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(shown[i], DigitTextsFor(5 - i)) << "tick " << i;
+  EXPECT_TRUE(engine.Finished());
 }
 
 TEST_F(CountdownEngineTest, AStartAfterAnEndStopsTheCountUpAndTheSoundButKeepsItsTexts) {
