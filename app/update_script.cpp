@@ -1,5 +1,6 @@
 #include "app/update_script.h"
 
+#include <atomic>
 #include <string>
 
 #include "app/file_helpers.h"
@@ -169,20 +170,23 @@ bool PathGone(const std::wstring& path) {
          GetLastError() == ERROR_FILE_NOT_FOUND;
 }
 
-// Waits, processing messages, until the script removed the hand-shake file; false when the
-// interpreter ended or the time ran out with the file still there.
-bool ScriptShowsItRuns(HANDLE interpreter, const std::wstring& handshake, DWORD timeoutMs) {
+// Waits, processing messages, until the script removed the hand-shake file. Each look decides
+// in this order: the file gone is a hand-over whatever came with it, then a cancel, then an
+// interpreter that ended or a time that ran out.
+ScriptStart WaitForHandshake(HANDLE interpreter, const std::wstring& handshake, DWORD timeoutMs,
+                             const std::atomic<bool>* cancel) {
   constexpr DWORD kLookEveryMs = 50;
   const ULONGLONG start = GetTickCount64();
+  bool ended = false;
   for (;;) {
-    if (PathGone(handshake)) return true;
+    if (PathGone(handshake)) return ScriptStart::HandedOver;
+    if (cancel && cancel->load()) return ScriptStart::Cancelled;
+    // Ended: whatever it did is done.
+    if (ended) return ScriptStart::DidNotRun;
     const ULONGLONG waited = GetTickCount64() - start;
-    if (waited >= timeoutMs) return false;
+    if (waited >= timeoutMs) return ScriptStart::DidNotRun;
     const DWORD left = static_cast<DWORD>(timeoutMs - waited);
-    if (WaitPumpingMessages(interpreter, left < kLookEveryMs ? left : kLookEveryMs)) {
-      // Ended: whatever it did is done.
-      return PathGone(handshake);
-    }
+    ended = WaitPumpingMessages(interpreter, left < kLookEveryMs ? left : kLookEveryMs) != 0;
   }
 }
 
@@ -196,22 +200,25 @@ void LeaveFailedMark(const std::wstring& path, const Text& version) {
 
 }  // namespace
 
-bool StartUpdateScript(const UpdateScriptOptions& options) {
+ScriptStart StartUpdateScript(const UpdateScriptOptions& options) {
   const Text script = BuildUpdateScript(options);
-  if (script.empty()) return false;
+  if (script.empty()) return ScriptStart::DidNotRun;
   const std::wstring folder = WithTrailingBackslash(options.folder);
   const std::wstring path = folder + options.scriptName;
   const std::wstring handshake = folder + options.handshakeName;
   const std::wstring download = folder + options.downloadName;
-  // Nothing of a hand-over that does not run may be left for a later start to run; the mark
-  // keeps that start from fetching the same version again only to wait for a script that
-  // cannot run. The script was built, so the version is digits and dots.
-  const auto giveUp = [&] {
+  // Nothing of a hand-over that does not run may be left for a later start to run.
+  const auto removeHandOver = [&] {
     DeleteFileW(path.c_str());
     DeleteFileW(handshake.c_str());
     DeleteFileW(download.c_str());
+  };
+  // The mark keeps the next start from fetching the same version again only to wait for a
+  // script that cannot run. The script was built, so the version is digits and dots.
+  const auto giveUp = [&] {
+    removeHandOver();
     LeaveFailedMark(folder + options.markName, options.version);
-    return false;
+    return ScriptStart::DidNotRun;
   };
   const Bytes bytes = ToBytes(script);
   {
@@ -249,13 +256,18 @@ bool StartUpdateScript(const UpdateScriptOptions& options) {
   KernelHandle handle(process.hProcess);
   // A policy or a rule may let the interpreter start and then refuse the script: the program
   // must not end before the script shows it runs.
-  if (!ScriptShowsItRuns(handle.get(), handshake, options.handshakeTimeoutMs)) {
-    // Late is as good as never: it must not start moving files after this.
-    TerminateProcess(handle.get(), 1);
-    WaitPumpingMessages(handle.get(), 5000);
-    return giveUp();
+  const ScriptStart outcome =
+      WaitForHandshake(handle.get(), handshake, options.handshakeTimeoutMs, options.cancel);
+  if (outcome == ScriptStart::HandedOver) return outcome;
+  // Late is as good as never: it must not start moving files after this.
+  TerminateProcess(handle.get(), 1);
+  WaitPumpingMessages(handle.get(), 5000);
+  if (outcome == ScriptStart::Cancelled) {
+    // The user's choice, as a cancelled download: the next start may offer the version again.
+    removeHandOver();
+    return outcome;
   }
-  return true;
+  return giveUp();
 }
 
 int KillProcess(DWORD processId) {

@@ -19,7 +19,9 @@
 // - A hand-shake: the program makes a file that the script's first step removes, and ends only
 //   when it is gone. An interpreter that a policy or a rule keeps from running the script ends
 //   without removing it; the program then stays, with its timer, and leaves the mark a failed
-//   move leaves, so its next start does not fetch that version again.
+//   move leaves, so its next start does not fetch that version again. A cancel during that
+//   wait (the user closed the update window) ends it the same way but leaves no mark: the user
+//   chose, as when a download is cancelled. Once the file is gone the hand-over stands.
 // - The old program stays until the move (which overwrites) succeeded; after a bounded number of
 //   failed moves, or when the download is gone before a move (a virus scanner took it), it goes, the script leaves a mark with the version it could not
 //   install (so the next start neither loops nor keeps quiet) and starts the old program again.
@@ -27,6 +29,7 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <string>
 
 #include "services/bytes.h"
@@ -48,6 +51,14 @@ struct UpdateScriptOptions {
   std::wstring systemFolder;          // where its commands live; empty: the system folder
   std::wstring interpreter;           // what runs the script; empty: cmd.exe of the system folder
   DWORD handshakeTimeoutMs = 10000;   // how long the script has to show it runs
+  const std::atomic<bool>* cancel = nullptr;  // set: stop waiting for the hand-shake
+};
+
+// How a start of the script ended.
+enum class ScriptStart {
+  HandedOver,  // the script runs: the program may end
+  DidNotRun,   // not started, refused or not in time; the mark is left
+  Cancelled,   // cancelled before the script showed that it runs; no mark
 };
 
 // 1 when the text, in the code page (0: the OEM code page), holds none of
@@ -61,12 +72,15 @@ bool ToCodePageExactly(const std::wstring& text, UINT codePage, Text* out);
 // written there or a name is refused.
 Text BuildUpdateScript(const UpdateScriptOptions& options);
 // Writes the script into the folder, starts it with no window and waits, processing messages,
-// until the script has removed the hand-shake file; true then. False when it could not be
+// until the script has removed the hand-shake file: HandedOver. DidNotRun when it could not be
 // started or did not show that it runs in time: the interpreter is ended and the script, the
 // hand-shake file and the download are removed, so nothing of the hand-over is left to run,
-// and the mark is left with the version. False with nothing done when the script cannot be
-// built (BuildUpdateScript: a path, a name or the version refused).
-bool StartUpdateScript(const UpdateScriptOptions& options);
+// and the mark is left with the version. Cancelled when the cancel flag is found set, at a look
+// every 50 ms, before the file is gone: the interpreter is ended and the same files removed,
+// but no mark is left.
+// DidNotRun with nothing done when the script cannot be built (BuildUpdateScript: a path, a
+// name or the version refused).
+ScriptStart StartUpdateScript(const UpdateScriptOptions& options);
 
 // Ends a process (0: this one) with exit code 0; 1 when TerminateProcess succeeded.
 int KillProcess(DWORD processId = 0);

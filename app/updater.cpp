@@ -344,11 +344,15 @@ int RunUpdater(App& app, const UpdaterRoutines& routines) {
   const int accepted = VerifyOffTheUiThread(check);
   app.updaterCancel = nullptr;
   if (accepted != 1 || QuitPending()) return GiveUp(app, downloadPath);
-  // The hand-shake takes a moment at most: the window stays until it is done.
-  app.updaterCancel = [] {};
-  const bool handedOver = routines.startScript(script);
+  // The hand-shake takes a moment at most: the window stays until it is done, and a close
+  // meanwhile cancels it as it cancels the download.
+  std::atomic<bool> cancelled{false};
+  script.cancel = &cancelled;
+  app.updaterCancel = [&cancelled] { cancelled = true; };
+  const ScriptStart started = routines.startScript(script);
   app.updaterCancel = nullptr;
-  if (!handedOver) {
+  if (started == ScriptStart::Cancelled) return GiveUp(app, downloadPath);
+  if (started == ScriptStart::DidNotRun) {
     // The script did not run: the program stays, says so once, and fetches nothing more; the
     // mark StartUpdateScript left keeps the next start from fetching this version again.
     DeleteFileA(downloadPath.c_str());

@@ -8,7 +8,9 @@
 //   cancels either, and so does every other close of that window (WM_CLOSE, Alt+F4, the
 //   taskbar) and a program that is ending (WM_QUIT, as at the end of the session). A thread
 //   given up on deletes the download itself when it ends, so a file it was still making or
-//   holding open is not left behind.
+//   holding open is not left behind. A close during the wait for the script's hand-shake
+//   cancels the hand-over the same way (StartUpdateScript's Cancelled), unless the script
+//   already showed that it runs.
 // - A hand-over that cannot succeed is found before anything is downloaded: a folder that
 //   cannot be written, a read-only program file or one that cannot be opened for deleting, a
 //   path the script cannot name in the code page it is read in (or the download in the ANSI
@@ -18,7 +20,8 @@
 //   equal version) gives the main window back; the download is deleted. A script that does not
 //   run (StartUpdateScript's hand-shake) leaves the program running: the update window says the
 //   version was not installed, this start fetches nothing more, and the mark below is left as
-//   for a failed move, so the next start does not fetch it again either. A download or a script
+//   for a failed move, so the next start does not fetch it again either; a hand-over cancelled
+//   by a close leaves no mark and says nothing, as a cancelled download. A download or a script
 //   left by a run that ended in the middle is removed at the next start
 //   (RemoveStaleUpdateDownload). The check runs at every start, so a broken update must never
 //   lock the user out of the timer.
@@ -53,7 +56,7 @@ struct UpdaterRoutines {
   DownloadRoutine download = &DownloadFile;  // runs on the download's own thread
   DownloadLimits limits;
   VerifyRoutine verify;  // on its own thread; default: AcceptUpdateFile with the App's version
-  std::function<bool(const UpdateScriptOptions&)> startScript = &StartUpdateScript;
+  std::function<ScriptStart(const UpdateScriptOptions&)> startScript = &StartUpdateScript;
   std::function<void()> endProgram;                                             // default: kill
   std::wstring programPath;  // empty: the running program file
   UINT scriptCodePage = 0;   // the code page the script is read in; 0: the system's OEM one
@@ -76,10 +79,10 @@ Text UpdaterProgramLockedText();
 Text UpdaterNotInstalledText();
 // 1 when a new file can be created in the folder (a probe, deleted at once).
 int FolderIsWritable(const Text& folder);
-// The close button's handler: cancels a running download, else closes the update window.
-// Every other close of the update window does the same.
+// The close button's handler: cancels a running download, verification or hand-shake wait,
+// else closes the update window. Every other close of the update window does the same.
 LRESULT OnUpdaterButtonDown(HWND window, INT_PTR index, int x, int y, int keys);
-// Shows the update window and downloads; ends the program when the hand-over starts, else
+// Shows the update window and downloads; ends the program when the hand-over starts (1), else
 // gives the main window back and returns 0.
 int RunUpdater(App& app, const UpdaterRoutines& routines);
 // Deletes the download and the hand-over script (with its hand-shake file) an earlier run left

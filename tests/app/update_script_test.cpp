@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <tlhelp32.h>
 
+#include <atomic>
+#include <thread>
 #include <vector>
 
 #include "app/kernel_handle.h"
@@ -240,7 +242,7 @@ TEST(UpdateScriptTest, TheScriptReplacesTheProgramStartsTheNewOneAndGoes) {
   options.systemFolder.clear();
   options.processId = running.dwProcessId;
   options.waitRounds = 60;
-  ASSERT_TRUE(StartUpdateScript(options));
+  ASSERT_EQ(StartUpdateScript(options), ScriptStart::HandedOver);
   // As the updater does right after starting the script.
   ASSERT_EQ(KillProcess(running.dwProcessId), 1);
 
@@ -286,7 +288,7 @@ TEST(UpdateScriptTest, WhenTheMoveFailsTheOldProgramStartsAgain) {
     options.systemFolder.clear();
     options.processId = 0x7FFFFFF0;  // no such process
     options.moveAttempts = 2;
-    ASSERT_TRUE(StartUpdateScript(options)) << c.name;
+    ASSERT_EQ(StartUpdateScript(options), ScriptStart::HandedOver) << c.name;
     EXPECT_TRUE(WaitFor([&] { return GetFileAttributesA((folder + "5update.bat").c_str()) ==
                                      INVALID_FILE_ATTRIBUTES; },
                         90000))
@@ -332,7 +334,7 @@ TEST(UpdateScriptTest, AScriptThatDoesNotRunLeavesTheMarkOfItsVersionAndNothingT
     options.processId = CurrentProcessId();
     options.version = c.version;
     options.interpreter = ToWide(interpreter);
-    EXPECT_FALSE(StartUpdateScript(options)) << c.name;
+    EXPECT_EQ(StartUpdateScript(options), ScriptStart::DidNotRun) << c.name;
     EXPECT_EQ(ToText(ReadWholeFile(program)), "old") << c.name;
     if (!c.mark) {
       EXPECT_FALSE(PathExists(mark)) << c.name;
@@ -347,6 +349,61 @@ TEST(UpdateScriptTest, AScriptThatDoesNotRunLeavesTheMarkOfItsVersionAndNothingT
     // The mark a refused move leaves, read back as the next start reads it.
     EXPECT_EQ(ToText(ReadWholeFile(mark)), c.mark) << c.name;
     EXPECT_EQ(TakeFailedUpdateMark(ToWide(program)), c.version) << c.name;
+  }
+}
+
+TEST(UpdateScriptTest, ACancelDuringTheHandShakeEndsTheInterpreterUnlessTheScriptAlreadyRuns) {
+  const struct {
+    const char* name;
+    bool scriptRan;  // the hand-shake file went before the cancel came
+    ScriptStart result;
+  } cases[] = {
+      {"cancelled while the script has not shown that it runs", false, ScriptStart::Cancelled},
+      {"cancelled after the script showed that it runs", true, ScriptStart::HandedOver},
+  };
+  for (const auto& c : cases) {
+    ScratchFolder scratch;
+    const Text folder = scratch.path();
+    const Text download = folder + "KORVEXA.exe.tmp";
+    const Text script = folder + "5update.bat";
+    const Text handshake = folder + "5update.pending";
+    WriteWholeFile(folder + "timer.exe", "old");
+    WriteWholeFile(download, "new");
+    LingeringCommand interpreter(folder + "lingering.exe");
+    ASSERT_TRUE(interpreter.planted()) << c.name;
+    std::atomic<bool> cancel{false};
+    UpdateScriptOptions options = Options(ToWide(folder), L"timer.exe");
+    options.systemFolder.clear();
+    options.processId = CurrentProcessId();
+    options.interpreter = ToWide(interpreter.path());
+    options.handshakeTimeoutMs = 60000;  // only the cancel or the file's going ends the wait
+    options.cancel = &cancel;
+    std::thread canceller([&] {
+      // The interpreter runs: the wait is on.
+      interpreter.WaitForProcess(60000);
+      if (c.scriptRan) DeleteFileA(handshake.c_str());
+      cancel = true;
+    });
+    const ULONGLONG start = GetTickCount64();
+    const ScriptStart result = StartUpdateScript(options);
+    const ULONGLONG took = GetTickCount64() - start;
+    canceller.join();
+    EXPECT_EQ(result, c.result) << c.name;
+    EXPECT_LT(took, options.handshakeTimeoutMs / 2) << c.name;
+    const HANDLE process = interpreter.WaitForProcess(0);
+    ASSERT_NE(process, nullptr) << c.name;
+    EXPECT_FALSE(PathExists(folder + "5update.failed")) << c.name << ": no mark either way";
+    EXPECT_FALSE(PathExists(handshake)) << c.name;
+    if (c.scriptRan) {
+      // The hand-over stands: the running script is left to do its work.
+      EXPECT_EQ(WaitForSingleObject(process, 0), static_cast<DWORD>(WAIT_TIMEOUT)) << c.name;
+      EXPECT_TRUE(PathExists(script)) << c.name;
+      EXPECT_TRUE(PathExists(download)) << c.name;
+    } else {
+      EXPECT_EQ(WaitForSingleObject(process, 30000), WAIT_OBJECT_0) << c.name << ": not ended";
+      EXPECT_FALSE(PathExists(script)) << c.name;
+      EXPECT_FALSE(PathExists(download)) << c.name;
+    }
   }
 }
 

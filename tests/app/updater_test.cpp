@@ -401,7 +401,7 @@ TEST_F(UpdaterTest, AVerifiedDownloadHandsOverAndEndsTheProgram) {
   };
   routines.startScript = [&](const UpdateScriptOptions& options) {
     started = options;
-    return true;
+    return ScriptStart::HandedOver;
   };
   routines.endProgram = [&] { ended = true; };
   EXPECT_EQ(RunUpdater(app, routines), 1);
@@ -479,7 +479,9 @@ TEST_F(UpdaterTest, AnEndingProgramCancelsTheDownload) {
   routines.programPath = ToWide(program_);
   routines.download = held.Routine();
   routines.limits.receiveTimeoutMs = 10 * 60 * 1000;  // only the WM_QUIT can end the wait
-  routines.startScript = [](const UpdateScriptOptions&) { return ADD_FAILURE(), false; };
+  routines.startScript = [](const UpdateScriptOptions&) {
+    return ADD_FAILURE(), ScriptStart::DidNotRun;
+  };
   const DWORD ui = GetCurrentThreadId();
   std::thread closer([&] {
     WaitForSingleObject(held.started, 60000);
@@ -556,7 +558,9 @@ TEST_F(UpdaterTest, AHandOverThatCannotSucceedIsFoundBeforeAnyDownloadAndSaysWhy
     routines.download = [&](const Text&, const Text&, const DownloadProgressCallback&,
                             const DownloadLimits&) { return ++downloads, 0; };
     routines.verify = [](const Text&, const Text&) { return 1; };
-    routines.startScript = [](const UpdateScriptOptions&) { return ADD_FAILURE(), false; };
+    routines.startScript = [](const UpdateScriptOptions&) {
+      return ADD_FAILURE(), ScriptStart::DidNotRun;
+    };
     routines.endProgram = [] { FAIL() << "the program must go on"; };
     app.mainWindow->Visible(0);
     EXPECT_EQ(RunUpdater(app, routines), 0) << c.name;
@@ -603,7 +607,9 @@ TEST_F(UpdaterTest, EveryCloseOfTheUpdateWindowCancelsTheDownload) {
     routines.programPath = ToWide(program_);
     routines.download = held.Routine();
     routines.limits.receiveTimeoutMs = 10 * 60 * 1000;  // only the close can end the wait
-    routines.startScript = [](const UpdateScriptOptions&) { return ADD_FAILURE(), false; };
+    routines.startScript = [](const UpdateScriptOptions&) {
+      return ADD_FAILURE(), ScriptStart::DidNotRun;
+    };
     routines.endProgram = [] { FAIL() << "the program must go on"; };
     app.mainWindow->Visible(0);
     std::thread closer([&] {
@@ -666,7 +672,9 @@ TEST_F(UpdaterTest, TheWindowAnswersWhileTheFileIsVerifiedAndItsCloseButtonCance
   routines.programPath = ToWide(program_);
   routines.download = WritingDownload("new program");
   routines.verify = held.Routine();
-  routines.startScript = [&](const UpdateScriptOptions&) { return ++scripts, true; };
+  routines.startScript = [&](const UpdateScriptOptions&) {
+    return ++scripts, ScriptStart::HandedOver;
+  };
   routines.endProgram = [] { FAIL() << "the program must go on"; };
   const HWND main = app.mainWindow->WindowHandle();
   std::atomic<bool> answered{false};
@@ -720,7 +728,9 @@ TEST_F(UpdaterTest, AnEndingProgramOrSessionCancelsTheVerification) {
     routines.programPath = ToWide(place.path() + "timer.exe");
     routines.download = WritingDownload("new program");
     routines.verify = held.Routine();
-    routines.startScript = [](const UpdateScriptOptions&) { return ADD_FAILURE(), false; };
+    routines.startScript = [](const UpdateScriptOptions&) {
+      return ADD_FAILURE(), ScriptStart::DidNotRun;
+    };
     routines.endProgram = [] { FAIL() << "the hand-over never started"; };
     app.mainWindow->Visible(0);
     std::thread ender([&] {
@@ -748,7 +758,9 @@ TEST_F(UpdaterTest, AHandOverThatDoesNotStartGivesTheTimerBack) {
   routines.programPath = ToWide(program_);
   routines.download = WritingDownload("new program");
   routines.verify = [](const Text&, const Text&) { return 1; };
-  routines.startScript = [&](const UpdateScriptOptions&) { return ++scripts, false; };
+  routines.startScript = [&](const UpdateScriptOptions&) {
+    return ++scripts, ScriptStart::DidNotRun;
+  };
   routines.endProgram = [&] { ended = true; };
   app.mainWindow->Visible(0);
   EXPECT_EQ(RunUpdater(app, routines), 0);
@@ -854,7 +866,9 @@ TEST_F(UpdaterTest, TheRealVerificationHandsOverOnlyANewerBuildOfOurs) {
                             const DownloadLimits&) {
       return CopyFileA(SignedSample(c.file).c_str(), path.c_str(), FALSE) ? 0 : -1;
     };
-    routines.startScript = [&](const UpdateScriptOptions&) { return ++scripts, true; };
+    routines.startScript = [&](const UpdateScriptOptions&) {
+      return ++scripts, ScriptStart::HandedOver;
+    };
     routines.endProgram = [&] { ended = true; };
     app.mainWindow->Visible(0);
     EXPECT_EQ(RunUpdater(app, routines), c.handedOver) << c.file;
@@ -918,6 +932,72 @@ TEST_F(UpdaterTest, AHandOverWhoseScriptNeverRunsKeepsTheProgramAndSaysSo) {
   ClickAt(updater, 370, 20);
   EXPECT_TRUE(PumpUntil([&] { return !IsWindow(updater) || !IsWindowVisible(updater); }));
   EXPECT_TRUE(IsWindowVisible(app.mainWindow->WindowHandle()));
+}
+
+TEST_F(UpdaterTest, ACloseDuringTheHandShakeCancelsTheHandOverAndGivesTheTimerBack) {
+  App& app = TheApp();
+  app.updateUrl = "http://127.0.0.1:1/n.exe";
+  // Long enough that only the close can end the wait well before it.
+  constexpr DWORD kHandshakeTimeoutMs = 60000;
+  const struct {
+    const char* name;
+    bool button;  // else WM_CLOSE, as the taskbar or Alt+F4 close it
+  } ways[] = {{"the close button", true}, {"WM_CLOSE", false}};
+  for (const auto& way : ways) {
+    ScratchFolder place;
+    const Text program = place.path() + "timer.exe";
+    WriteWholeFile(program, "old");
+    LingeringCommand interpreter(place.path() + "lingering.exe");
+    ASSERT_TRUE(interpreter.planted()) << way.name;
+    bool ended = false;
+    UpdaterRoutines routines;
+    routines.programPath = ToWide(program);
+    routines.scriptInterpreter = ToWide(interpreter.path());
+    routines.download = WritingDownload("new program");
+    routines.verify = [](const Text&, const Text&) { return 1; };
+    routines.startScript = [](const UpdateScriptOptions& options) {
+      UpdateScriptOptions longer = options;
+      longer.handshakeTimeoutMs = kHandshakeTimeoutMs;
+      return StartUpdateScript(longer);
+    };
+    routines.endProgram = [&] { ended = true; };
+    app.mainWindow->Visible(0);
+    std::atomic<bool> closed{false};
+    std::atomic<bool> interpreterRan{false};
+    std::thread user([&] {
+      // The interpreter runs: the updater waits for the script's hand-shake.
+      interpreterRan = interpreter.WaitForProcess(60000) != nullptr;
+      const HWND updater = app.updaterWindow->WindowHandle();
+      if (way.button) {
+        ClickAt(updater, 370, 20);
+      } else {
+        PostMessageA(updater, WM_CLOSE, 0, 0);
+      }
+      closed = true;
+    });
+    const ULONGLONG start = GetTickCount64();
+    EXPECT_EQ(RunUpdater(app, routines), 0) << way.name;
+    const ULONGLONG took = GetTickCount64() - start;
+    EXPECT_TRUE(PumpUntil([&] { return closed.load(); }, 30000)) << way.name;
+    user.join();
+    ASSERT_TRUE(interpreterRan) << way.name;
+    EXPECT_LT(took, kHandshakeTimeoutMs / 2) << way.name << ": the wait ran on";
+    EXPECT_FALSE(ended) << way.name;
+    EXPECT_EQ(WaitForSingleObject(interpreter.WaitForProcess(0), 30000), WAIT_OBJECT_0)
+        << way.name << ": the interpreter was ended";
+    // Nothing of the hand-over is left, and no mark: the next start may offer it again.
+    for (const Text& left : {place.path() + "KORVEXA.exe.tmp", place.path() + "5update.bat",
+                             place.path() + "5update.pending", place.path() + "5update.failed"}) {
+      EXPECT_TRUE(Missing(left)) << way.name << ": " << left;
+    }
+    EXPECT_EQ(ToText(ReadWholeFile(program)), "old") << way.name;
+    EXPECT_TRUE(IsWindowVisible(app.mainWindow->WindowHandle())) << way.name;
+    // Closed as the user asked, saying nothing.
+    EXPECT_NE(app.updaterLabels[2].Caption(), UpdaterNotInstalledText()) << way.name;
+    const HWND updater = app.updaterWindow->WindowHandle();
+    EXPECT_TRUE(PumpUntil([&] { return !IsWindow(updater) || !IsWindowVisible(updater); }))
+        << way.name;
+  }
 }
 
 TEST_F(UpdaterTest, AStartRemovesADownloadAnEarlierRunLeft) {
